@@ -1,0 +1,15 @@
+#include "platform/core/Component.h"
+
+#include "platform/core/GameObject.h"
+
+namespace fletch {
+
+Transform& Component::transform() const { return owner_->transform(); }
+
+void Component::setEnabled(bool on) {
+  if (enabled_ == on) return;
+  enabled_ = on;
+  enabledChanged();
+}
+
+}  // namespace fletch

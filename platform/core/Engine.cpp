@@ -1,0 +1,108 @@
+#include "platform/core/Engine.h"
+
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/Behaviour.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Renderer.h"
+
+namespace fletch {
+
+Engine::Engine(EngineOptions options)
+    : random_(options.seed),
+      assets_(options.assets),
+      sequences_(time_, log_),
+      loader_(*this),
+      screenSize_(options.screenSize) {
+  previous_ = current_;
+  current_ = this;
+  sequences_.makeActive();
+  log_.setEcho(options.echoLog);
+  settings_ = ProjectSettings::load(assets_);
+  prefs_ = std::make_unique<Prefs>(
+      options.dataDir.empty() ? Prefs::defaultDataDir() : options.dataDir, log_);
+  physics_ = std::make_unique<PhysicsWorld>(settings_);
+  audio_ = std::make_unique<AudioSystem>(time_, options.gameTimeAudio);
+  scene_ = std::make_unique<Scene>(*this, "");
+}
+
+Engine::~Engine() {
+  // Sequences hold locals that may refer to objects: they go first, then the scene, whose
+  // components unregister from the subsystems, then the subsystems.
+  sequences_.clear();
+  scene_.reset();
+  renderer_.reset();
+  audio_.reset();
+  physics_.reset();
+  if (current_ == this) current_ = previous_;
+  if (current_) current_->sequences_.makeActive();
+}
+
+Engine& Engine::current() {
+  if (!current_) throw ScriptError("no engine is running");
+  return *current_;
+}
+
+void Engine::setRenderer(std::unique_ptr<Renderer> renderer) { renderer_ = std::move(renderer); }
+
+GameObject& Engine::instantiate(const TemplateRef& tmpl, glm::vec3 position, glm::quat rotation) {
+  if (!tmpl.def) throw ScriptError("cloned an empty template");
+  GameObject& root = loader_.instantiate(*scene_, *tmpl.def, position, rotation);
+  scene_->awakeSubtree(root);
+  return root;
+}
+
+GameObject& Engine::instantiate(const TemplateRef& tmpl, glm::vec3 position, glm::vec3 euler) {
+  return instantiate(tmpl, position, quatFromEuler(euler));
+}
+
+void Engine::applySceneLoad() {
+  std::string name = *pendingScene_;
+  pendingScene_.reset();
+  // Build the new scene beside the old one first, so that a broken file keeps the game going.
+  auto next = std::make_unique<Scene>(*this, name);
+  try {
+    loader_.buildScene(*next);
+  } catch (const std::exception& e) {
+    lastLoadError_ = e.what();
+    log_.error(std::string("cannot load scene \"") + name + "\": " + e.what());
+    return;
+  }
+  lastLoadError_.clear();
+  sequences_.clear();
+  scene_ = std::move(next);
+  time_.markSceneLoad();
+  for (size_t i = 0; i < scene_->objects().size(); ++i) {
+    GameObject& o = *scene_->objects()[i];
+    if (!o.parent()) scene_->awakeSubtree(o);
+  }
+  scene_->runPendingStarts();
+}
+
+void Engine::deliverContact(GameObject& bodyObject, const Collision& collision) {
+  if (bodyObject.isGone() || !bodyObject.activeInHierarchy()) return;
+  for (size_t i = 0; i < bodyObject.components().size(); ++i) {
+    auto* b = dynamic_cast<Behaviour*>(bodyObject.components()[i].get());
+    if (!b || !b->started() || !b->enabled()) continue;
+    scene_->invoke(*b, "onCollisionEnter", [&] { b->onCollisionEnter(collision); });
+    if (bodyObject.isGone()) return;
+  }
+}
+
+void Engine::frame(double realSeconds) {
+  sequences_.makeActive();
+  if (pendingScene_) applySceneLoad();                                     // 1
+  input_.beginFrame();                                                     // 2
+  time_.advance(realSeconds);                                              // 3
+  scene_->runPendingStarts();                                              // 4
+  physics_->simulate(time_.deltaTime(), time_.fixedDeltaTime(),            // 5
+                     [this](GameObject& o, const Collision& c) { deliverContact(o, c); });
+  scene_->forEachRunning("update", [](Behaviour& b) { b.update(); });      // 6
+  sequences_.resumeDue();                                                  // 7
+  scene_->forEachRunning("lateUpdate", [](Behaviour& b) { b.lateUpdate(); });  // 8
+  scene_->sweep(time_.clock());                                            // 9
+  if (drawing_ && renderer_) renderer_->draw(*scene_);                     // 10
+  audio_->update();
+  time_.endFrame();
+}
+
+}  // namespace fletch

@@ -1,0 +1,133 @@
+// The engine: owns the current scene and every subsystem, and runs the frame loop.
+//
+// One frame, in this order (the game relies on it):
+//  1. Apply a scene load asked for in the previous frame: the old scene goes with everything in
+//     it (objects, clones, sequences); the new scene's objects are built, every creation step
+//     runs, then every step before the first frame.
+//  2. Read input for this frame.
+//  3. Advance time: frame time = real duration of the last frame, capped at 0.1 s, times the
+//     time scale.
+//  4. Steps before the first frame of objects cloned since the last frame.
+//  5. Physics: as many fixed steps as the scaled time allows; after each step the new contacts
+//     go to the behaviours of the body's object.
+//  6. Per-frame steps of every running behaviour.
+//  7. Timed sequences whose wait is over resume (one-frame waits resume here the next frame).
+//  8. Late steps.
+//  9. Removals asked for during the frame, and delayed removals that are due.
+// 10. Render (when this frame is to be drawn) and audio.
+#pragma once
+
+#include <filesystem>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/core/AssetStore.h"
+#include "platform/core/GameTime.h"
+#include "platform/core/Log.h"
+#include "platform/core/ProjectSettings.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneLoader.h"
+#include "platform/core/SequenceScheduler.h"
+#include "platform/core/Template.h"
+#include "platform/input/Input.h"
+#include "platform/prefs/Prefs.h"
+
+namespace fletch {
+
+class PhysicsWorld;
+class AudioSystem;
+class Renderer;
+struct Collision;
+
+struct EngineOptions {
+  std::filesystem::path assets = AssetStore::defaultRoot();
+  // Where prefs.json lives; empty means the user's data folder.
+  std::filesystem::path dataDir;
+  uint64_t seed = 1;
+  // Print log lines (tests keep them in memory only).
+  bool echoLog = true;
+  // Audio whose "is playing" follows game time (tests, fast headless runs) instead of the mixer.
+  bool gameTimeAudio = true;
+  // Drawable size in pixels; the window updates it.
+  glm::ivec2 screenSize{1280, 720};
+};
+
+class Engine {
+ public:
+  explicit Engine(EngineOptions options = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // The running engine (the last one made); scripts reach the platform through it.
+  static Engine& current();
+  static bool exists() { return current_ != nullptr; }
+
+  Log& log() { return log_; }
+  GameTime& time() { return time_; }
+  Random& random() { return random_; }
+  Prefs& prefs() { return *prefs_; }
+  Input& input() { return input_; }
+  SequenceScheduler& sequences() { return sequences_; }
+  AssetStore& assets() { return assets_; }
+  SceneLoader& loader() { return loader_; }
+  const ProjectSettings& settings() const { return settings_; }
+  PhysicsWorld& physics() { return *physics_; }
+  AudioSystem& audio() { return *audio_; }
+  Renderer* renderer() { return renderer_.get(); }
+  void setRenderer(std::unique_ptr<Renderer> renderer);
+
+  // The scene being played (an empty one before the first load).
+  Scene& scene() { return *scene_; }
+  // Asks for a scene by name; it replaces the current one at the start of the next frame.
+  void loadScene(const std::string& name) { pendingScene_ = name; }
+  bool sceneLoadPending() const { return pendingScene_.has_value(); }
+  // Set when the last scene load failed (the message was logged; the old scene stays).
+  const std::string& lastLoadError() const { return lastLoadError_; }
+
+  // Clones a template into the scene; its creation steps run inside this call.
+  GameObject& instantiate(const TemplateRef& tmpl, glm::vec3 position, glm::quat rotation);
+  GameObject& instantiate(const TemplateRef& tmpl, glm::vec3 position, glm::vec3 eulerDegrees);
+
+  // Runs one frame that lasted `realSeconds` of real time.
+  void frame(double realSeconds);
+  // Whether frame() draws (a headless run draws only the frames it saves).
+  void setDrawing(bool on) { drawing_ = on; }
+
+  glm::ivec2 screenSize() const { return screenSize_; }
+  void setScreenSize(glm::ivec2 size) { screenSize_ = size; }
+
+ private:
+  void applySceneLoad();
+  void deliverContact(GameObject& bodyObject, const Collision& collision);
+
+  static inline Engine* current_ = nullptr;
+  Engine* previous_ = nullptr;
+
+  Log log_;
+  GameTime time_;
+  Random random_;
+  AssetStore assets_;
+  ProjectSettings settings_;
+  std::unique_ptr<Prefs> prefs_;
+  Input input_;
+  SequenceScheduler sequences_;
+  SceneLoader loader_;
+  std::unique_ptr<PhysicsWorld> physics_;
+  std::unique_ptr<AudioSystem> audio_;
+  std::unique_ptr<Renderer> renderer_;
+  std::unique_ptr<Scene> scene_;
+  std::optional<std::string> pendingScene_;
+  std::string lastLoadError_;
+  glm::ivec2 screenSize_;
+  bool drawing_ = false;
+};
+
+// Shorthand for scripts.
+inline Engine& engine() { return Engine::current(); }
+
+}  // namespace fletch

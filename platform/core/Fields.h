@@ -1,0 +1,139 @@
+// Editor fields: each component lists once the public fields a scene file may set, with the
+// member it fills and whether the file must give it. The loader checks types and names.
+#pragma once
+
+#include <functional>
+#include <glm/glm.hpp>
+#include <initializer_list>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "platform/core/Ref.h"
+
+namespace fletch {
+
+class GameObject;
+class LoadContext;
+
+// Thrown for a bad value; the loader adds the file, the object and the field.
+class FieldError : public std::runtime_error {
+ public:
+  explicit FieldError(const std::string& what) : std::runtime_error(what) {}
+};
+
+// How one C++ type is read from JSON. Asset types specialise this in their own headers.
+template <class T, class Enable = void>
+struct FieldCodec;
+
+template <>
+struct FieldCodec<int> {
+  static void read(const nlohmann::json& j, int& out, LoadContext&) {
+    if (!j.is_number_integer()) throw FieldError("expected a whole number");
+    out = j.get<int>();
+  }
+};
+template <>
+struct FieldCodec<float> {
+  static void read(const nlohmann::json& j, float& out, LoadContext&) {
+    if (!j.is_number()) throw FieldError("expected a number");
+    out = j.get<float>();
+  }
+};
+template <>
+struct FieldCodec<bool> {
+  static void read(const nlohmann::json& j, bool& out, LoadContext&) {
+    if (!j.is_boolean()) throw FieldError("expected true or false");
+    out = j.get<bool>();
+  }
+};
+template <>
+struct FieldCodec<std::string> {
+  static void read(const nlohmann::json& j, std::string& out, LoadContext&) {
+    if (!j.is_string()) throw FieldError("expected a string");
+    out = j.get<std::string>();
+  }
+};
+template <int N>
+struct FieldCodec<glm::vec<N, float, glm::defaultp>> {
+  static void read(const nlohmann::json& j, glm::vec<N, float, glm::defaultp>& out,
+                   LoadContext&) {
+    if (!j.is_array() || j.size() != size_t(N))
+      throw FieldError("expected an array of " + std::to_string(N) + " numbers");
+    for (int i = 0; i < N; ++i) {
+      if (!j[i].is_number())
+        throw FieldError("expected an array of " + std::to_string(N) + " numbers");
+      out[i] = j[i].get<float>();
+    }
+  }
+};
+template <class T>
+struct FieldCodec<std::vector<T>> {
+  static void read(const nlohmann::json& j, std::vector<T>& out, LoadContext& ctx) {
+    if (!j.is_array()) throw FieldError("expected an array");
+    out.clear();
+    out.resize(j.size());
+    for (size_t i = 0; i < j.size(); ++i) {
+      try {
+        FieldCodec<T>::read(j[i], out[i], ctx);
+      } catch (const FieldError& e) {
+        throw FieldError("entry " + std::to_string(i) + ": " + e.what());
+      }
+    }
+  }
+};
+
+// A reference to another object of the same scene (or of the same template), by name or path.
+template <>
+struct FieldCodec<Ref<GameObject>> {
+  static void read(const nlohmann::json& j, Ref<GameObject>& out, LoadContext& ctx);
+};
+
+struct FieldSpec {
+  std::string name;
+  bool required = false;
+  std::function<void(const nlohmann::json&, LoadContext&)> set;
+};
+
+class Fields {
+ public:
+  enum Need { Optional, Required };
+
+  template <class T>
+  void add(const char* name, T& member, Need need = Optional) {
+    specs_.push_back({name, need == Required, [&member](const nlohmann::json& j, LoadContext& c) {
+                        FieldCodec<T>::read(j, member, c);
+                      }});
+  }
+  // An enumeration given in the file by its value's name (or its number).
+  template <class E>
+    requires std::is_enum_v<E>
+  void add(const char* name, E& member, std::initializer_list<const char*> names,
+           Need need = Optional) {
+    std::vector<std::string> list(names.begin(), names.end());
+    specs_.push_back({name, need == Required, [&member, list](const nlohmann::json& j, LoadContext&) {
+                        if (j.is_number_integer()) {
+                          member = static_cast<E>(j.get<int>());
+                          return;
+                        }
+                        if (j.is_string()) {
+                          for (size_t i = 0; i < list.size(); ++i)
+                            if (list[i] == j.get<std::string>()) {
+                              member = static_cast<E>(int(i));
+                              return;
+                            }
+                        }
+                        std::string all;
+                        for (auto& n : list) all += (all.empty() ? "" : ", ") + n;
+                        throw FieldError("expected one of " + all);
+                      }});
+  }
+
+  const std::vector<FieldSpec>& specs() const { return specs_; }
+
+ private:
+  std::vector<FieldSpec> specs_;
+};
+
+}  // namespace fletch

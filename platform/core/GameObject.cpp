@@ -1,0 +1,86 @@
+#include "platform/core/GameObject.h"
+
+#include <algorithm>
+
+#include "platform/core/Scene.h"
+
+namespace fletch {
+
+std::weak_ptr<GameObject> weakOwnerOf(const GameObject& object) {
+  return const_cast<GameObject&>(object).weak_from_this();
+}
+bool isObjectGone(const GameObject& object) { return object.isGone(); }
+
+GameObject::GameObject(Scene& scene, std::string name)
+    : scene_(scene), name_(std::move(name)), transform_(*this) {}
+
+GameObject::~GameObject() = default;
+
+bool GameObject::activeInHierarchy() const {
+  for (const GameObject* o = this; o; o = o->parent_)
+    if (!o->activeSelf_) return false;
+  return !gone_;
+}
+
+void GameObject::markInactiveBelow() {
+  ++epoch_;
+  for (GameObject* c : children_) c->markInactiveBelow();
+}
+
+void GameObject::setActive(bool on) {
+  if (activeSelf_ == on) return;
+  bool wasActive = activeInHierarchy();
+  activeSelf_ = on;
+  if (wasActive && !on) {
+    markInactiveBelow();
+  } else if (!wasActive && activeInHierarchy()) {
+    scene_.objectActivated(*this);
+  }
+}
+
+void GameObject::setParent(GameObject* parent, bool worldPositionStays) {
+  if (parent == parent_) return;
+  for (GameObject* p = parent; p; p = p->parent_)
+    if (p == this) throw ScriptError("cannot make \"" + name_ + "\" a child of itself");
+  bool wasActive = activeInHierarchy();
+  glm::vec3 pos = transform_.position();
+  glm::quat rot = transform_.rotation();
+  glm::vec3 scale = transform_.lossyScale();
+  if (parent_) {
+    auto& siblings = parent_->children_;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+  }
+  parent_ = parent;
+  if (parent_) parent_->children_.push_back(this);
+  if (worldPositionStays) {
+    transform_.setPosition(pos);
+    transform_.setRotation(rot);
+    glm::vec3 ps = parent_ ? parent_->transform_.lossyScale() : glm::vec3(1.0f);
+    for (int i = 0; i < 3; ++i) ps[i] = ps[i] == 0.0f ? 1.0f : ps[i];
+    transform_.setLocalScale(scale / ps);
+  }
+  bool nowActive = activeInHierarchy();
+  if (wasActive && !nowActive) markInactiveBelow();
+  if (!wasActive && nowActive) scene_.objectActivated(*this);
+}
+
+GameObject* GameObject::findChild(std::string_view path) const {
+  auto slash = path.find('/');
+  std::string_view head = path.substr(0, slash);
+  for (GameObject* c : children_) {
+    if (c->name_ != head) continue;
+    if (slash == std::string_view::npos) return c;
+    if (GameObject* found = c->findChild(path.substr(slash + 1))) return found;
+  }
+  return nullptr;
+}
+
+Component& GameObject::addComponent(std::unique_ptr<Component> component) {
+  component->owner_ = this;
+  Component& ref = *component;
+  components_.push_back(std::move(component));
+  scene_.componentAdded(ref);
+  return ref;
+}
+
+}  // namespace fletch

@@ -1,0 +1,113 @@
+// A scene object: name, tag, layer, active flag, place in the hierarchy, transform, components.
+// Objects are owned by their scene; code holds them through Ref handles.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/ScriptError.h"
+#include "platform/core/Transform.h"
+
+namespace fletch {
+
+class Scene;
+
+class GameObject : public std::enable_shared_from_this<GameObject> {
+ public:
+  GameObject(Scene& scene, std::string name);
+  ~GameObject();
+  GameObject(const GameObject&) = delete;
+  GameObject& operator=(const GameObject&) = delete;
+
+  const std::string& name() const { return name_; }
+  void setName(std::string name) { name_ = std::move(name); }
+  const std::string& tag() const { return tag_; }
+  void setTag(std::string tag) { tag_ = std::move(tag); }
+  bool compareTag(std::string_view tag) const { return tag_ == tag; }
+  // Collision and camera layer, 0 to 31.
+  int layer() const { return layer_; }
+  void setLayer(int layer) { layer_ = layer < 0 ? 0 : (layer > 31 ? 31 : layer); }
+
+  bool activeSelf() const { return activeSelf_; }
+  // Switched on itself and every ancestor switched on.
+  bool activeInHierarchy() const;
+  // Switching off stops the timed sequences of this object and all below it for good;
+  // switching on runs the creation steps that have not run yet.
+  void setActive(bool on);
+
+  Transform& transform() { return transform_; }
+  const Transform& transform() const { return transform_; }
+
+  GameObject* parent() const { return parent_; }
+  const std::vector<GameObject*>& children() const { return children_; }
+  // Keeps the world position, rotation and (as far as possible) scale by default.
+  void setParent(GameObject* parent, bool worldPositionStays = true);
+  // A descendant by name or by a path "child/grandchild".
+  GameObject* findChild(std::string_view path) const;
+
+  template <class T>
+  T* getComponent() const {
+    for (const auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+  // The component, or a ScriptError naming the object and the type.
+  template <class T>
+  T& need() const {
+    if (T* t = getComponent<T>()) return *t;
+    throw ScriptError("object \"" + name_ + "\" has no " + std::string(T::kTypeName));
+  }
+  template <class T>
+  std::vector<T*> getComponents() const {
+    std::vector<T*> out;
+    for (const auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    return out;
+  }
+  // This object's component, or the first one found below it (depth first).
+  template <class T>
+  T* getComponentInChildren() const {
+    if (T* t = getComponent<T>()) return t;
+    for (GameObject* c : children_)
+      if (T* t = c->getComponentInChildren<T>()) return t;
+    return nullptr;
+  }
+  template <class T, class... Args>
+  T& addComponent(Args&&... args) {
+    auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *c;
+    addComponent(std::move(c));
+    return ref;
+  }
+  Component& addComponent(std::unique_ptr<Component> component);
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+  Scene& scene() const { return scene_; }
+  // Removed: no longer part of the frame, every Ref to it empty, memory freed at the sweep.
+  bool isGone() const { return gone_; }
+  // Changes whenever this object leaves the active hierarchy or is removed.
+  uint32_t activationEpoch() const { return epoch_; }
+
+ private:
+  friend class Scene;
+  void markInactiveBelow();
+
+  Scene& scene_;
+  std::string name_;
+  std::string tag_ = "Untagged";
+  int layer_ = 0;
+  bool activeSelf_ = true;
+  bool gone_ = false;
+  uint32_t epoch_ = 0;
+  Transform transform_;
+  GameObject* parent_ = nullptr;
+  std::vector<GameObject*> children_;
+  std::vector<std::unique_ptr<Component>> components_;
+};
+
+}  // namespace fletch

@@ -1,0 +1,32 @@
+// Project-wide settings from assets/project.json: the start-up scene, layer names and which
+// layers never collide with each other.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace fletch {
+
+class AssetStore;
+
+struct ProjectSettings {
+  std::string startScene = "Startup";
+  std::vector<std::string> layers{"Default"};
+  // Bit j of collisionMasks[i]: layers i and j collide.
+  std::array<uint32_t, 32> collisionMasks;
+  // Window size in pixels at start.
+  int windowWidth = 1280;
+  int windowHeight = 720;
+
+  ProjectSettings() { collisionMasks.fill(0xffffffffu); }
+  // The layer of that name, or -1.
+  int layerIndex(const std::string& name) const;
+  bool layersCollide(int a, int b) const { return (collisionMasks[a & 31] >> (b & 31)) & 1u; }
+
+  // Reads project.json from the store; throws std::runtime_error naming the file and place.
+  static ProjectSettings load(const AssetStore& assets);
+};
+
+}  // namespace fletch

@@ -1,0 +1,185 @@
+#include "platform/core/Scene.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Engine.h"
+
+namespace fletch {
+
+Scene::Scene(Engine& engine, std::string name, bool scratch)
+    : engine_(engine), name_(std::move(name)), scratch_(scratch) {}
+
+Scene::~Scene() {
+  if (!scratch_) {
+    for (auto& o : objects_) {
+      o->gone_ = true;
+      for (auto& c : o->components_) c->detached();
+    }
+  }
+  behaviours_.clear();
+  pendingStarts_.clear();
+  objects_.clear();
+}
+
+GameObject& Scene::createObject(std::string name, GameObject* parent) {
+  auto obj = std::make_shared<GameObject>(*this, std::move(name));
+  GameObject& ref = *obj;
+  objects_.push_back(std::move(obj));
+  if (parent) ref.setParent(parent, false);
+  return ref;
+}
+
+GameObject* Scene::findWithTag(std::string_view tag) const {
+  for (const auto& o : objects_)
+    if (o->tag() == tag && o->activeInHierarchy()) return o.get();
+  return nullptr;
+}
+
+std::vector<GameObject*> Scene::findAllWithTag(std::string_view tag) const {
+  std::vector<GameObject*> out;
+  for (const auto& o : objects_)
+    if (o->tag() == tag && o->activeInHierarchy()) out.push_back(o.get());
+  return out;
+}
+
+GameObject* Scene::find(std::string_view name) const {
+  for (const auto& o : objects_)
+    if (o->name() == name && o->activeInHierarchy()) return o.get();
+  return nullptr;
+}
+
+void Scene::destroy(GameObject& object, float delaySeconds) {
+  double due = engine_.time().clock() + (delaySeconds > 0 ? delaySeconds : 0.0f);
+  removals_.push_back({weakOwnerOf(object), due});
+}
+
+void Scene::markGone(GameObject& object) {
+  if (!object.gone_) {
+    object.gone_ = true;
+    ++object.epoch_;
+  }
+  for (GameObject* c : object.children_) markGone(*c);
+  anyGone_ = true;
+}
+
+void Scene::destroyNow(GameObject& object) { markGone(object); }
+
+void Scene::invoke(Behaviour& b, const char* stepName, const std::function<void()>& step) {
+  try {
+    step();
+  } catch (const std::exception& e) {
+    engine_.log().error(std::string(b.typeName()) + "." + stepName + " on \"" +
+                        b.gameObject().name() + "\": " + e.what() + " (rest of the step skipped)");
+  }
+}
+
+void Scene::awakeSubtree(GameObject& root) {
+  if (building_ > 0 || scratch_ || !root.activeInHierarchy()) return;
+  // Components can be added while awake runs; index so that growth is safe.
+  for (size_t i = 0; i < root.components_.size(); ++i) {
+    auto* b = dynamic_cast<Behaviour*>(root.components_[i].get());
+    if (!b) continue;
+    if (!b->awoken_) {
+      b->awoken_ = true;
+      invoke(*b, "awake", [b] { b->awake(); });
+    }
+    if (!b->started_ && !b->startQueued_) {
+      b->startQueued_ = true;
+      pendingStarts_.push_back(b);
+    }
+    if (root.gone_ || !root.activeInHierarchy()) return;
+  }
+  for (size_t i = 0; i < root.children_.size(); ++i) awakeSubtree(*root.children_[i]);
+}
+
+void Scene::objectActivated(GameObject& object) { awakeSubtree(object); }
+
+void Scene::componentAdded(Component& component) {
+  if (scratch_) return;
+  component.attached();
+  if (auto* b = dynamic_cast<Behaviour*>(&component)) {
+    behaviours_.push_back(b);
+    if (building_ == 0 && b->gameObject().activeInHierarchy()) {
+      b->awoken_ = true;
+      invoke(*b, "awake", [b] { b->awake(); });
+      b->startQueued_ = true;
+      pendingStarts_.push_back(b);
+    }
+  }
+}
+
+void Scene::runPendingStarts() {
+  // Starts may clone objects that queue starts of their own: those run in a later frame.
+  std::vector<Behaviour*> batch;
+  batch.swap(pendingStarts_);
+  for (Behaviour* b : batch) {
+    GameObject& o = b->gameObject();
+    if (o.isGone()) continue;
+    if (!o.activeInHierarchy()) {
+      b->startQueued_ = false;  // queued again when switched on
+      continue;
+    }
+    if (!b->enabled()) {
+      pendingStarts_.push_back(b);
+      continue;
+    }
+    b->startQueued_ = false;
+    b->started_ = true;
+    invoke(*b, "start", [b] { b->start(); });
+  }
+}
+
+void Scene::forEachRunning(const char* stepName, const std::function<void(Behaviour&)>& step) {
+  const size_t n = behaviours_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Behaviour* b = behaviours_[i];
+    if (!b->started_ || !b->enabled()) continue;
+    GameObject& o = b->gameObject();
+    if (!o.activeInHierarchy()) continue;
+    invoke(*b, stepName, [&] { step(*b); });
+  }
+}
+
+void Scene::sweep(double clock) {
+  if (!removals_.empty()) {
+    std::vector<PendingRemoval> later;
+    // Removals asked for now are applied with the others; the copy keeps the loop safe.
+    auto due = std::move(removals_);
+    removals_.clear();
+    for (auto& r : due) {
+      auto o = r.object.lock();
+      if (!o || o->gone_) continue;
+      if (clock + 1e-6 >= r.due) {
+        markGone(*o);
+      } else {
+        later.push_back(r);
+      }
+    }
+    for (auto& r : later) removals_.push_back(r);
+  }
+  if (!anyGone_) return;
+  anyGone_ = false;
+  for (auto& o : objects_)
+    if (o->gone_)
+      for (auto& c : o->components_) c->detached();
+  auto isGoneBehaviour = [](Behaviour* b) { return b->gameObject().isGone(); };
+  behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(), isGoneBehaviour),
+                    behaviours_.end());
+  pendingStarts_.erase(
+      std::remove_if(pendingStarts_.begin(), pendingStarts_.end(), isGoneBehaviour),
+      pendingStarts_.end());
+  for (auto& o : objects_) {
+    if (!o->gone_) continue;
+    if (o->parent_ && !o->parent_->gone_) {
+      auto& sib = o->parent_->children_;
+      sib.erase(std::remove(sib.begin(), sib.end(), o.get()), sib.end());
+    }
+  }
+  objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
+                                [](const std::shared_ptr<GameObject>& o) { return o->gone_; }),
+                 objects_.end());
+}
+
+}  // namespace fletch

@@ -1,0 +1,86 @@
+// A scene: owns its objects, runs their lifecycle steps in the engine's order, and sweeps
+// removed objects at one known point of the frame.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/GameObject.h"
+
+namespace fletch {
+
+class Behaviour;
+class Engine;
+
+class Scene {
+ public:
+  // A scratch scene only checks files: nothing in it is attached to a subsystem or run.
+  Scene(Engine& engine, std::string name, bool scratch = false);
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  const std::string& name() const { return name_; }
+  Engine& engine() const { return engine_; }
+  bool scratch() const { return scratch_; }
+
+  // A new, empty, switched-on object (child of `parent` when given).
+  GameObject& createObject(std::string name, GameObject* parent = nullptr);
+  // The first switched-on object with that tag, or null.
+  GameObject* findWithTag(std::string_view tag) const;
+  std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
+  // The first switched-on object with that name, or null.
+  GameObject* find(std::string_view name) const;
+  const std::vector<std::shared_ptr<GameObject>>& objects() const { return objects_; }
+
+  // Removes the object (and everything below it) at the end of this frame, or `delaySeconds`
+  // of scaled game time from now.
+  void destroy(GameObject& object, float delaySeconds = 0);
+  // Removes it now: from here on it takes no part in the frame and every Ref to it is empty;
+  // its memory goes at the sweep, so the calling step can finish safely.
+  void destroyNow(GameObject& object);
+
+  // --- The frame loop's side ---
+  // Runs the creation steps of every switched-on behaviour under `root` that has not had one.
+  void awakeSubtree(GameObject& root);
+  // Runs the step before the first frame for every behaviour waiting for it.
+  void runPendingStarts();
+  // Calls `step` on every started, enabled behaviour of a switched-on object.
+  void forEachRunning(const char* stepName, const std::function<void(Behaviour&)>& step);
+  // Frees what was removed and what is due; `clock` is the scaled game clock.
+  void sweep(double clock);
+  // While building, creation steps wait until the whole unit (scene or template) exists.
+  void beginBuild() { ++building_; }
+  void endBuild() { --building_; }
+
+  // --- Hooks from GameObject ---
+  void objectActivated(GameObject& object);
+  void componentAdded(Component& component);
+
+  size_t behaviourCount() const { return behaviours_.size(); }
+
+  // Runs one lifecycle step of a behaviour; a failure is logged with the class and step.
+  void invoke(Behaviour& b, const char* stepName, const std::function<void()>& step);
+
+ private:
+  struct PendingRemoval {
+    std::weak_ptr<GameObject> object;
+    double due;
+  };
+  void markGone(GameObject& object);
+
+  Engine& engine_;
+  std::string name_;
+  bool scratch_;
+  int building_ = 0;
+  bool anyGone_ = false;
+  std::vector<std::shared_ptr<GameObject>> objects_;
+  std::vector<Behaviour*> behaviours_;
+  std::vector<Behaviour*> pendingStarts_;
+  std::vector<PendingRemoval> removals_;
+};
+
+}  // namespace fletch

@@ -1,0 +1,286 @@
+#include "platform/core/SceneLoader.h"
+
+#include <algorithm>
+
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/JsonErrors.h"
+#include "platform/core/Scene.h"
+
+namespace fletch {
+
+using nlohmann::json;
+
+const std::string& TemplateRef::path() const {
+  static const std::string none;
+  return def ? def->file : none;
+}
+
+void FieldCodec<TemplateRef>::read(const json& j, TemplateRef& out, LoadContext& ctx) {
+  if (j.is_null()) {
+    out.def.reset();
+    return;
+  }
+  if (!j.is_string()) throw FieldError("expected a template path such as \"templates/x.json\"");
+  out.def = ctx.loadTemplate(j.get<std::string>());
+}
+
+void FieldCodec<Ref<GameObject>>::read(const json& j, Ref<GameObject>& out, LoadContext& ctx) {
+  if (j.is_null()) {
+    out.reset();
+    return;
+  }
+  if (!j.is_string()) throw FieldError("expected the name or path of an object");
+  std::string path = j.get<std::string>();
+  std::string where = ctx.where;
+  // Objects further down the file may not exist yet: resolve once the unit is complete.
+  ctx.defer([&out, path, where, &ctx] {
+    GameObject* target = ctx.findObject(path);
+    if (!target)
+      throw SceneError(ctx.file() + ": " + where + ": no object named \"" + path + "\"");
+    out = Ref<GameObject>(target);
+  });
+}
+
+namespace {
+
+GameObject* findInTree(GameObject& o, const std::string& name) {
+  if (o.name() == name) return &o;
+  for (GameObject* c : o.children())
+    if (GameObject* f = findInTree(*c, name)) return f;
+  return nullptr;
+}
+
+glm::vec3 readVec3(const json& j, const std::string& what) {
+  if (!j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() ||
+      !j[2].is_number())
+    throw FieldError(what + ": expected an array of 3 numbers");
+  return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+}
+
+}  // namespace
+
+GameObject* LoadContext::findObject(const std::string& path) const {
+  auto slash = path.find('/');
+  std::string head = path.substr(0, slash);
+  for (GameObject* r : roots) {
+    if (r->name() != head) continue;
+    if (slash == std::string::npos) return r;
+    if (GameObject* f = r->findChild(path.substr(slash + 1))) return f;
+  }
+  if (slash != std::string::npos) return nullptr;
+  for (GameObject* r : roots)
+    if (GameObject* f = findInTree(*r, path)) return f;
+  return nullptr;
+}
+
+std::shared_ptr<const TemplateDef> LoadContext::loadTemplate(const std::string& path) {
+  return engine_.loader().loadTemplate(path);
+}
+
+GameObject& SceneLoader::buildObject(Scene& scene, const json& def, GameObject* parent,
+                                     LoadContext& ctx, const std::string& place) {
+  auto fail = [&](const std::string& what) -> SceneError {
+    return SceneError(ctx.file() + ": " + place + ": " + what);
+  };
+  if (!def.is_object()) throw fail("expected an object definition");
+
+  static const char* known[] = {"name",     "tag",      "active",     "layer",   "position",
+                                "rotation", "scale",    "components", "children", "template"};
+  for (auto it = def.begin(); it != def.end(); ++it)
+    if (std::find_if(std::begin(known), std::end(known),
+                     [&](const char* k) { return it.key() == k; }) == std::end(known))
+      throw fail("unknown key \"" + it.key() + "\"");
+
+  GameObject* objPtr = nullptr;
+  if (def.contains("template")) {
+    if (!def["template"].is_string()) throw fail("\"template\": expected a template path");
+    auto t = loadTemplate(def["template"].get<std::string>());
+    LoadContext inner(engine_, t->file);
+    objPtr = &buildObject(scene, t->object, parent, inner, "object");
+    inner.roots.push_back(objPtr);
+    finish(inner);
+  } else {
+    std::string name = "GameObject";
+    if (def.contains("name")) {
+      if (!def["name"].is_string()) throw fail("\"name\": expected a string");
+      name = def["name"];
+    }
+    objPtr = &scene.createObject(name, parent);
+  }
+  GameObject& obj = *objPtr;
+  std::string label = "object \"" + obj.name() + "\"";
+  if (def.contains("name") && def.contains("template")) {
+    if (!def["name"].is_string()) throw fail("\"name\": expected a string");
+    obj.setName(def["name"]);
+  }
+  try {
+    if (def.contains("tag")) {
+      if (!def["tag"].is_string()) throw FieldError("\"tag\": expected a string");
+      obj.setTag(def["tag"]);
+    }
+    if (def.contains("layer")) {
+      const json& l = def["layer"];
+      int index = -1;
+      if (l.is_string()) index = engine_.settings().layerIndex(l);
+      if (l.is_number_integer()) index = l.get<int>();
+      if (index < 0 || index > 31) throw FieldError("\"layer\": unknown layer " + l.dump());
+      obj.setLayer(index);
+    }
+    if (def.contains("position")) obj.transform().setLocalPosition(readVec3(def["position"], "\"position\""));
+    if (def.contains("rotation"))
+      obj.transform().setLocalEulerAngles(readVec3(def["rotation"], "\"rotation\""));
+    if (def.contains("scale")) obj.transform().setLocalScale(readVec3(def["scale"], "\"scale\""));
+  } catch (const FieldError& e) {
+    throw fail(label + ", " + e.what());
+  }
+
+  if (def.contains("components")) {
+    const json& comps = def["components"];
+    if (!comps.is_array()) throw fail(label + ", \"components\": expected an array");
+    for (size_t ci = 0; ci < comps.size(); ++ci) {
+      const json& cdef = comps[ci];
+      std::string cplace = place + "/components/" + std::to_string(ci);
+      if (!cdef.is_object() || !cdef.contains("type") || !cdef["type"].is_string())
+        throw SceneError(ctx.file() + ": " + cplace + ": " + label +
+                         ": expected a component with a \"type\" name");
+      std::string type = cdef["type"];
+      auto component = ComponentRegistry::instance().create(type);
+      if (!component)
+        throw SceneError(ctx.file() + ": " + cplace + ": " + label + ": unknown component type \"" +
+                         type + "\"");
+      Fields fields;
+      component->declareFields(fields);
+      for (auto it = cdef.begin(); it != cdef.end(); ++it) {
+        if (it.key() == "type") continue;
+        if (it.key() == "enabled") {
+          if (!it.value().is_boolean())
+            throw SceneError(ctx.file() + ": " + cplace + ": " + label + ", " + type +
+                             ".enabled: expected true or false");
+          component->setEnabled(it.value().get<bool>());
+          continue;
+        }
+        const auto& specs = fields.specs();
+        auto spec = std::find_if(specs.begin(), specs.end(),
+                                 [&](const FieldSpec& s) { return s.name == it.key(); });
+        std::string fieldWhere = label + ", " + type + "." + it.key();
+        if (spec == specs.end())
+          throw SceneError(ctx.file() + ": " + cplace + ": " + fieldWhere + ": unknown field");
+        ctx.where = cplace + ": " + fieldWhere;
+        try {
+          spec->set(it.value(), ctx);
+        } catch (const FieldError& e) {
+          throw SceneError(ctx.file() + ": " + ctx.where + ": " + e.what());
+        } catch (const SceneError&) {
+          throw;
+        } catch (const std::exception& e) {
+          throw SceneError(ctx.file() + ": " + ctx.where + ": " + e.what());
+        }
+      }
+      for (const auto& s : fields.specs())
+        if (s.required && !cdef.contains(s.name))
+          throw SceneError(ctx.file() + ": " + cplace + ": " + label + ", " + type + "." + s.name +
+                           ": required field missing");
+      obj.addComponent(std::move(component));
+    }
+  }
+
+  if (def.contains("children")) {
+    const json& kids = def["children"];
+    if (!kids.is_array()) throw fail(label + ", \"children\": expected an array");
+    for (size_t i = 0; i < kids.size(); ++i)
+      buildObject(scene, kids[i], &obj, ctx, place + "/children/" + std::to_string(i));
+  }
+  if (def.contains("active")) {
+    if (!def["active"].is_boolean()) throw fail(label + ", \"active\": expected true or false");
+    obj.setActive(def["active"].get<bool>());
+  }
+  return obj;
+}
+
+void SceneLoader::finish(LoadContext& ctx) {
+  // Resolution can queue more (nested units), so index rather than iterate.
+  for (size_t i = 0; i < ctx.deferred_.size(); ++i) ctx.deferred_[i]();
+  ctx.deferred_.clear();
+}
+
+void SceneLoader::buildScene(Scene& scene) {
+  const std::string file = "scenes/" + scene.name() + ".json";
+  auto text = engine_.assets().readText(file);
+  if (!text) throw SceneError(file + ": no such scene file");
+  json doc;
+  try {
+    doc = parseJsonOrThrow(*text, file);
+  } catch (const std::runtime_error& e) {
+    throw SceneError(e.what());
+  }
+  if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
+    throw SceneError(file + ": top level: expected {\"objects\": [...]}");
+  for (auto it = doc.begin(); it != doc.end(); ++it)
+    if (it.key() != "objects") throw SceneError(file + ": top level: unknown key \"" + it.key() + "\"");
+  LoadContext ctx(engine_, file);
+  scene.beginBuild();
+  const json& objects = doc["objects"];
+  for (size_t i = 0; i < objects.size(); ++i)
+    ctx.roots.push_back(&buildObject(scene, objects[i], nullptr, ctx, "/objects/" + std::to_string(i)));
+  finish(ctx);
+  scene.endBuild();
+}
+
+GameObject& SceneLoader::instantiate(Scene& scene, const TemplateDef& def, glm::vec3 position,
+                                     glm::quat rotation) {
+  LoadContext ctx(engine_, def.file);
+  scene.beginBuild();
+  try {
+    GameObject& root = buildObject(scene, def.object, nullptr, ctx, "object");
+    ctx.roots.push_back(&root);
+    finish(ctx);
+    root.transform().setPosition(position);
+    root.transform().setRotation(rotation);
+    scene.endBuild();
+    return root;
+  } catch (...) {
+    scene.endBuild();
+    throw;
+  }
+}
+
+std::shared_ptr<const TemplateDef> SceneLoader::loadTemplate(const std::string& path) {
+  if (auto it = templates_.find(path); it != templates_.end()) return it->second;
+  if (std::find(loading_.begin(), loading_.end(), path) != loading_.end()) {
+    // A template that names itself (directly or through others) is fine as data; it is
+    // checked once, by the outermost load.
+    return nullptr;
+  }
+  std::optional<std::string> text;
+  try {
+    text = engine_.assets().readText(path);
+  } catch (const std::exception& e) {
+    throw FieldError(e.what());
+  }
+  if (!text) throw FieldError("no template file \"" + path + "\"");
+  json doc;
+  try {
+    doc = parseJsonOrThrow(*text, path);
+  } catch (const std::runtime_error& e) {
+    throw SceneError(e.what());
+  }
+  if (!doc.is_object() || !doc.contains("object") || doc.size() != 1)
+    throw SceneError(path + ": top level: expected {\"object\": {...}}");
+  auto def = std::make_shared<TemplateDef>(TemplateDef{path, doc["object"]});
+  // Check it once by building it where nothing runs.
+  loading_.push_back(path);
+  try {
+    Scene scratch(engine_, "check", true);
+    instantiate(scratch, *def, glm::vec3(0), glm::quat(1, 0, 0, 0));
+  } catch (...) {
+    loading_.pop_back();
+    throw;
+  }
+  loading_.pop_back();
+  templates_[path] = def;
+  return def;
+}
+
+}  // namespace fletch

@@ -1,0 +1,80 @@
+// Builds scenes and template clones from their JSON files. A scene file is
+//   {"objects": [OBJECT, ...]}
+// and a template file is {"object": OBJECT}, where OBJECT is
+//   {"name": "Player", "tag": "Player", "active": true, "layer": "Default",
+//    "position": [x, y, z], "rotation": [ex, ey, ez], "scale": [sx, sy, sz],
+//    "components": [{"type": "PlayerController", "field": value, ...}],
+//    "children": [OBJECT, ...]}
+// or {"template": "templates/x.json", ...} to place a template with its own name and transform.
+// Object references are names or paths ("Archer/Pivot"); templates, pictures and sounds are
+// paths under the assets folder.
+#pragma once
+
+#include <functional>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/core/Template.h"
+
+namespace fletch {
+
+class Engine;
+class GameObject;
+class Scene;
+
+// A broken scene or template file; the message names the file, the place and the problem.
+class SceneError : public std::runtime_error {
+ public:
+  explicit SceneError(const std::string& what) : std::runtime_error(what) {}
+};
+
+// What a field reader needs while one unit (a scene or a template clone) is being built.
+class LoadContext {
+ public:
+  LoadContext(Engine& engine, std::string file) : engine_(engine), file_(std::move(file)) {}
+  Engine& engine() const { return engine_; }
+  const std::string& file() const { return file_; }
+  // Resolves an object reference once the whole unit exists.
+  void defer(std::function<void()> resolve) { deferred_.push_back(std::move(resolve)); }
+  // The object of the unit with that name or path, or null.
+  GameObject* findObject(const std::string& path) const;
+  std::shared_ptr<const TemplateDef> loadTemplate(const std::string& path);
+
+  std::vector<GameObject*> roots;
+  std::string where;  // the object and field being read, for messages
+  std::vector<std::function<void()>> deferred_;
+
+ private:
+  Engine& engine_;
+  std::string file_;
+};
+
+class SceneLoader {
+ public:
+  explicit SceneLoader(Engine& engine) : engine_(engine) {}
+
+  // Fills `scene` from "scenes/<name>.json" (no creation steps run yet).
+  void buildScene(Scene& scene);
+  // Builds a clone of the template at a world position and rotation (no creation steps yet).
+  GameObject& instantiate(Scene& scene, const TemplateDef& def, glm::vec3 position,
+                          glm::quat rotation);
+  // The template at that path, read and checked once per run.
+  std::shared_ptr<const TemplateDef> loadTemplate(const std::string& path);
+
+ private:
+  GameObject& buildObject(Scene& scene, const nlohmann::json& def, GameObject* parent,
+                          LoadContext& ctx, const std::string& place);
+  void finish(LoadContext& ctx);
+
+  Engine& engine_;
+  std::map<std::string, std::shared_ptr<const TemplateDef>> templates_;
+  std::vector<std::string> loading_;  // templates being checked, to catch cycles
+};
+
+}  // namespace fletch

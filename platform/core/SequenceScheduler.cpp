@@ -1,0 +1,135 @@
+#include "platform/core/SequenceScheduler.h"
+
+#include <algorithm>
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/GameTime.h"
+#include "platform/core/Log.h"
+
+namespace fletch {
+
+Sequence& Sequence::operator=(Sequence&& other) noexcept {
+  if (this != &other) {
+    if (handle_) handle_.destroy();
+    handle_ = other.handle_;
+    other.handle_ = {};
+  }
+  return *this;
+}
+
+void WaitSeconds::await_suspend(Sequence::Handle h) const noexcept {
+  auto& p = h.promise();
+  p.wait = Sequence::promise_type::Wait::Seconds;
+  p.resumeAt = SequenceScheduler::active().clock() + double(seconds);
+}
+
+void WaitFrame::await_suspend(Sequence::Handle h) const noexcept {
+  auto& p = h.promise();
+  p.wait = Sequence::promise_type::Wait::Frame;
+  p.resumeFrame = SequenceScheduler::active().frame() + 1;
+}
+
+struct SequenceScheduler::Entry {
+  Sequence::Handle handle;
+  std::weak_ptr<GameObject> owner;
+  uint32_t epoch = 0;
+  std::string label;
+
+  ~Entry() {
+    if (handle) handle.destroy();
+  }
+};
+
+SequenceScheduler::SequenceScheduler(GameTime& time, Log& log) : time_(time), log_(log) {}
+
+SequenceScheduler::~SequenceScheduler() {
+  clear();
+  if (active_ == this) active_ = nullptr;
+}
+
+SequenceScheduler& SequenceScheduler::active() {
+  if (!active_) throw ScriptError("a timed sequence waited with no engine running");
+  return *active_;
+}
+
+double SequenceScheduler::clock() const { return time_.clock(); }
+uint64_t SequenceScheduler::frame() const { return time_.frame(); }
+
+bool SequenceScheduler::alive(const Entry& e) const {
+  auto owner = e.owner.lock();
+  if (!owner || owner->isGone() || owner->activationEpoch() != e.epoch) return false;
+  if (!owner->activeInHierarchy()) return false;
+  const auto& p = e.handle.promise();
+  if (p.hasContext) {
+    auto ctx = p.context.lock();
+    if (!ctx || ctx->isGone()) return false;
+  }
+  return true;
+}
+
+bool SequenceScheduler::resume(Entry& e) {
+  e.handle.promise().wait = Sequence::promise_type::Wait::None;
+  e.handle.resume();
+  auto& p = e.handle.promise();
+  if (p.error) {
+    try {
+      std::rethrow_exception(p.error);
+    } catch (const std::exception& ex) {
+      log_.error(e.label + ": " + ex.what() + " (sequence stopped)");
+    } catch (...) {
+      log_.error(e.label + ": unknown failure (sequence stopped)");
+    }
+    return false;
+  }
+  return !e.handle.done();
+}
+
+void SequenceScheduler::start(Behaviour& owner, Sequence sequence, std::string_view name) {
+  auto e = std::make_unique<Entry>();
+  e->handle = sequence.release();
+  if (!e->handle) return;
+  GameObject& object = owner.gameObject();
+  const auto& p = e->handle.promise();
+  std::string cls = p.contextClass ? p.contextClass : owner.typeName();
+  e->label = cls + "." + (name.empty() ? std::string("sequence") : std::string(name));
+  if (!object.activeInHierarchy()) {
+    log_.error(e->label + ": cannot start a sequence on the switched-off object \"" +
+               object.name() + "\"");
+    return;
+  }
+  e->owner = weakOwnerOf(object);
+  e->epoch = object.activationEpoch();
+  if (!resume(*e)) return;
+  (resuming_ ? started_ : entries_).push_back(std::move(e));
+}
+
+void SequenceScheduler::resumeDue() {
+  using Wait = Sequence::promise_type::Wait;
+  resuming_ = true;
+  const double now = time_.clock();
+  const uint64_t frame = time_.frame();
+  for (auto& slot : entries_) {
+    Entry& e = *slot;
+    if (!alive(e)) {
+      slot.reset();
+      continue;
+    }
+    const auto& p = e.handle.promise();
+    // A small tolerance: frame times summed in floating point land a hair short of a wait.
+    bool due = (p.wait == Wait::Frame && p.resumeFrame <= frame) ||
+               (p.wait == Wait::Seconds && now + 1e-6 >= p.resumeAt) || p.wait == Wait::None;
+    if (due && !resume(e)) slot.reset();
+  }
+  resuming_ = false;
+  entries_.erase(std::remove(entries_.begin(), entries_.end(), nullptr), entries_.end());
+  for (auto& e : started_) entries_.push_back(std::move(e));
+  started_.clear();
+}
+
+void SequenceScheduler::clear() {
+  entries_.clear();
+  started_.clear();
+}
+
+}  // namespace fletch

@@ -1,0 +1,108 @@
+#include "platform/core/Transform.h"
+
+#include <cmath>
+#include <glm/gtx/euler_angles.hpp>
+
+#include "platform/core/GameObject.h"
+
+namespace fletch {
+
+namespace {
+
+float wrapDegrees(float d) {
+  float r = std::fmod(d, 360.0f);
+  if (r < 0) r += 360.0f;
+  // fmod of a tiny negative value can give exactly 360 after the addition.
+  if (r >= 360.0f) r -= 360.0f;
+  return r;
+}
+
+}  // namespace
+
+glm::quat quatFromEuler(glm::vec3 d) {
+  glm::vec3 r = glm::radians(d);
+  // Applied to a vector: first about z, then x, then y.
+  glm::mat4 m = glm::eulerAngleYXZ(r.y, r.x, r.z);
+  return glm::normalize(glm::quat_cast(m));
+}
+
+glm::vec3 eulerFromQuat(glm::quat q) {
+  glm::mat4 m = glm::mat4_cast(glm::normalize(q));
+  float y = 0, x = 0, z = 0;
+  glm::extractEulerAngleYXZ(m, y, x, z);
+  glm::vec3 deg = glm::degrees(glm::vec3(x, y, z));
+  // Clean float noise so that 0 stays 0 rather than 359.99998.
+  for (int i = 0; i < 3; ++i) {
+    float rounded = std::round(deg[i] * 1e4f) / 1e4f;
+    if (std::fabs(rounded - deg[i]) < 1e-4f) deg[i] = rounded;
+    deg[i] = wrapDegrees(deg[i]);
+  }
+  return deg;
+}
+
+glm::vec3 Transform::localEulerAngles() const { return eulerFromQuat(localRotation_); }
+void Transform::setLocalEulerAngles(glm::vec3 d) { localRotation_ = quatFromEuler(d); }
+
+glm::mat4 Transform::localToWorld() const {
+  glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                glm::scale(glm::mat4(1.0f), localScale_);
+  if (GameObject* p = owner_.parent()) return p->transform().localToWorld() * m;
+  return m;
+}
+
+glm::vec3 Transform::position() const {
+  if (GameObject* p = owner_.parent()) return p->transform().transformPoint(localPosition_);
+  return localPosition_;
+}
+
+void Transform::setPosition(glm::vec3 world) {
+  if (GameObject* p = owner_.parent()) {
+    localPosition_ = p->transform().inverseTransformPoint(world);
+  } else {
+    localPosition_ = world;
+  }
+}
+
+glm::quat Transform::rotation() const {
+  if (GameObject* p = owner_.parent()) return p->transform().rotation() * localRotation_;
+  return localRotation_;
+}
+
+void Transform::setRotation(glm::quat world) {
+  if (GameObject* p = owner_.parent()) {
+    localRotation_ = glm::normalize(glm::inverse(p->transform().rotation()) * world);
+  } else {
+    localRotation_ = glm::normalize(world);
+  }
+}
+
+glm::vec3 Transform::eulerAngles() const { return eulerFromQuat(rotation()); }
+void Transform::setEulerAngles(glm::vec3 d) { setRotation(quatFromEuler(d)); }
+
+glm::vec3 Transform::lossyScale() const {
+  if (GameObject* p = owner_.parent()) return p->transform().lossyScale() * localScale_;
+  return localScale_;
+}
+
+glm::vec3 Transform::transformPoint(glm::vec3 local) const {
+  return glm::vec3(localToWorld() * glm::vec4(local, 1.0f));
+}
+
+glm::vec3 Transform::transformVector(glm::vec3 local) const {
+  return glm::vec3(localToWorld() * glm::vec4(local, 0.0f));
+}
+
+glm::vec3 Transform::inverseTransformPoint(glm::vec3 world) const {
+  return glm::vec3(worldToLocal() * glm::vec4(world, 1.0f));
+}
+
+void Transform::translate(glm::vec3 delta, Space space) {
+  glm::vec3 worldDelta = space == Space::Self ? rotation() * delta : delta;
+  setPosition(position() + worldDelta);
+}
+
+void Transform::rotate(glm::vec3 eulerDegrees) {
+  localRotation_ = glm::normalize(localRotation_ * quatFromEuler(eulerDegrees));
+}
+
+}  // namespace fletch

@@ -1,0 +1,72 @@
+// This frame's input: mouse button 0, the pointer position, the keys the game reads, touches.
+// Events from the window, a replay file or a test are queued and take effect together at the
+// start of the next frame. On a touch screen the first touch drives the mouse state.
+#pragma once
+
+#include <array>
+#include <glm/glm.hpp>
+#include <vector>
+
+namespace fletch {
+
+enum class Key { R, D, E, P, Escape };
+constexpr int kKeyCount = 5;
+const char* keyName(Key key);
+
+enum class TouchPhase { Began, Moved, Stationary, Ended };
+const char* touchPhaseName(TouchPhase phase);
+
+struct Touch {
+  int id = 0;
+  glm::vec2 position{0.0f};  // pixels from the bottom-left corner
+  TouchPhase phase = TouchPhase::Began;
+};
+
+class Input {
+ public:
+  // --- What the game reads (positions in pixels from the bottom-left corner) ---
+  bool getMouseButton(int button) const { return button == 0 && held_; }
+  bool getMouseButtonDown(int button) const { return button == 0 && down_; }
+  bool getMouseButtonUp(int button) const { return button == 0 && up_; }
+  glm::vec2 mousePosition() const { return mouse_; }
+  bool getKey(Key k) const { return keys_[int(k)].held; }
+  bool getKeyDown(Key k) const { return keys_[int(k)].down; }
+  bool getKeyUp(Key k) const { return keys_[int(k)].up; }
+  int touchCount() const { return int(touches_.size()); }
+  // The touch at `index` (0 is the first); an out-of-range index gives a default touch.
+  Touch getTouch(int index) const;
+
+  // --- What feeds it: queued, applied by beginFrame() ---
+  void pressMouse(glm::vec2 pixels);
+  void moveMouse(glm::vec2 pixels);
+  void releaseMouse(glm::vec2 pixels);
+  void keyDown(Key k);
+  void keyUp(Key k);
+  // A touch event; the first touch also presses, moves and releases the mouse.
+  void touch(int id, glm::vec2 pixels, TouchPhase phase);
+
+  // Called by the loop at the start of each frame.
+  void beginFrame();
+
+ private:
+  struct KeyState {
+    bool held = false, down = false, up = false;
+  };
+  struct Event {
+    enum Kind { MouseDown, MouseMove, MouseUp, KeyDown, KeyUp, TouchEvent } kind;
+    glm::vec2 pos{0.0f};
+    Key key = Key::R;
+    int id = 0;
+    TouchPhase phase = TouchPhase::Began;
+  };
+  void applyTouch(const Event& e);
+
+  std::vector<Event> queue_;
+  bool held_ = false, down_ = false, up_ = false;
+  glm::vec2 mouse_{0.0f};
+  std::array<KeyState, kKeyCount> keys_{};
+  std::vector<Touch> touches_;
+  int mouseTouchId_ = -1;  // the touch that drives the mouse, if any
+};
+
+}  // namespace fletch

@@ -1,0 +1,22 @@
+// What a body's first contact with another collider tells the behaviours of its object.
+#pragma once
+
+#include <glm/glm.hpp>
+#include <string>
+#include <vector>
+
+#include "platform/core/GameObject.h"
+
+namespace fletch {
+
+class Collider;
+
+struct Collision {
+  // The other collider's object, and its tag at the moment of contact.
+  Ref<GameObject> gameObject;
+  std::string tag;
+  // World points where the two touch; the first is the deepest.
+  std::vector<glm::vec3> contacts;
+};
+
+}  // namespace fletch

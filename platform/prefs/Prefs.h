@@ -1,0 +1,42 @@
+// The preferences store: 32-bit integers under string keys, kept in prefs.json in the data
+// folder. Every write goes to disk at once and atomically (temporary file, flush, rename),
+// so a crash mid-write leaves the previous file whole.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+
+namespace fletch {
+
+class Log;
+
+class Prefs {
+ public:
+  // Reads <dataDir>/prefs.json. A corrupt or unreadable file is moved aside, never deleted,
+  // with one warning; the store then starts empty.
+  Prefs(std::filesystem::path dataDir, Log& log);
+
+  // The stored value, or `fallback` when the key was never written.
+  int32_t getInt(const std::string& key, int32_t fallback = 0) const;
+  bool hasKey(const std::string& key) const { return values_.count(key) > 0; }
+  // Stores the value and writes the file through.
+  void setInt(const std::string& key, int32_t value);
+
+  const std::filesystem::path& file() const { return file_; }
+
+  // --data-dir when given, else $XDG_DATA_HOME/fletch, else ~/.local/share/fletch.
+  static std::filesystem::path defaultDataDir();
+
+ private:
+  void load();
+  bool save();
+
+  std::filesystem::path dir_;
+  std::filesystem::path file_;
+  Log& log_;
+  std::map<std::string, int32_t> values_;
+};
+
+}  // namespace fletch
