@@ -45,13 +45,6 @@ void FieldCodec<Ref<GameObject>>::read(const json& j, Ref<GameObject>& out, Load
 
 namespace {
 
-GameObject* findInTree(GameObject& o, const std::string& name) {
-  if (o.name() == name) return &o;
-  for (GameObject* c : o.children())
-    if (GameObject* f = findInTree(*c, name)) return f;
-  return nullptr;
-}
-
 glm::vec3 readVec3(const json& j, const std::string& what) {
   if (!j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() ||
       !j[2].is_number())
@@ -62,16 +55,22 @@ glm::vec3 readVec3(const json& j, const std::string& what) {
 }  // namespace
 
 GameObject* LoadContext::findObject(const std::string& path) const {
+  // "A/B/C": an object named A anywhere in the unit (roots first), then B and C below it.
   auto slash = path.find('/');
   std::string head = path.substr(0, slash);
-  for (GameObject* r : roots) {
-    if (r->name() != head) continue;
-    if (slash == std::string::npos) return r;
-    if (GameObject* f = r->findChild(path.substr(slash + 1))) return f;
-  }
-  if (slash != std::string::npos) return nullptr;
+  std::vector<GameObject*> candidates;
+  std::function<void(GameObject&)> collect = [&](GameObject& o) {
+    if (o.name() == head) candidates.push_back(&o);
+    for (GameObject* c : o.children()) collect(*c);
+  };
   for (GameObject* r : roots)
-    if (GameObject* f = findInTree(*r, path)) return f;
+    if (r->name() == head) candidates.push_back(r);
+  for (GameObject* r : roots)
+    for (GameObject* c : r->children()) collect(*c);
+  for (GameObject* c : candidates) {
+    if (slash == std::string::npos) return c;
+    if (GameObject* f = c->findChild(path.substr(slash + 1))) return f;
+  }
   return nullptr;
 }
 
