@@ -1,5 +1,6 @@
 #include "platform/core/Transform.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/gtx/euler_angles.hpp>
 
@@ -27,9 +28,17 @@ glm::quat quatFromEuler(glm::vec3 d) {
 }
 
 glm::vec3 eulerFromQuat(glm::quat q) {
-  glm::mat4 m = glm::mat4_cast(glm::normalize(q));
-  float y = 0, x = 0, z = 0;
-  glm::extractEulerAngleYXZ(m, y, x, z);
+  // R = Ry * Rx * Rz; glm stores columns, so R[row][col] is m[col][row].
+  glm::mat3 m = glm::mat3_cast(glm::normalize(q));
+  float sx = std::clamp(-m[2][1], -1.0f, 1.0f);
+  float x = std::asin(sx), y = 0, z = 0;
+  if (std::fabs(sx) < 0.99999f) {
+    y = std::atan2(m[2][0], m[2][2]);
+    z = std::atan2(m[0][1], m[1][1]);
+  } else {
+    // Looking straight up or down, y and z turn about the same axis: give it all to y.
+    y = std::atan2(-m[0][2], m[0][0]);
+  }
   glm::vec3 deg = glm::degrees(glm::vec3(x, y, z));
   // Clean float noise so that 0 stays 0 rather than 359.99998.
   for (int i = 0; i < 3; ++i) {
