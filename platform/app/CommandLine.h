@@ -1,0 +1,56 @@
+// The command line of the fletch executable: argv in, run options (or a message and an exit
+// code) out. Parsing touches nothing but the file system checks of its paths, so tests can
+// run it as a table.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace fletch {
+
+struct AppOptions {
+  // No window: SDL's dummy video, software rendering, dummy audio.
+  bool headless = false;
+  // The scene to start in; empty means the start-up scene of assets/project.json.
+  std::string scene;
+  // Stop after this many seconds of run time (unscaled, so a paused game still stops).
+  std::optional<double> seconds;
+  // Headless only: every frame lasts 1/60 s and nothing waits for real time.
+  bool fast = false;
+  // Seed of the shared random source.
+  uint64_t seed = 1;
+  // Preferences folder; empty means Prefs::defaultDataDir().
+  std::filesystem::path dataDir;
+  // Put "[frame clock] " before every log line.
+  bool logTime = false;
+  // PNG of the last frame; empty for none.
+  std::filesystem::path screenshot;
+  // Folder for numbered PNGs taken every `every` seconds of run time; empty for none.
+  std::filesystem::path recordDir;
+  double every = 0;
+  // Input events to play back, and the file to write this run's input events to.
+  std::filesystem::path inputFile;
+  std::filesystem::path recordInputFile;
+};
+
+struct CommandLineResult {
+  // Set when the game should run; otherwise `exitCode` and `message` say what to do.
+  std::optional<AppOptions> options;
+  // 0 after --help or --version, 2 for a wrong flag or value.
+  int exitCode = 0;
+  // Usage or version text (for standard output), or one error line and the usage (standard
+  // error, when exitCode is not 0).
+  std::string message;
+};
+
+class CommandLine {
+ public:
+  // Parses argv (argv[0] is the program name); never throws.
+  static CommandLineResult parse(int argc, const char* const* argv);
+  // The usage text, as --help prints it.
+  static std::string usage();
+};
+
+}  // namespace fletch

@@ -1,0 +1,53 @@
+// Turns SDL's window events into the game's input events: the left mouse button, the keys
+// R, D, E, P and Escape, and touches, with points normalised to the window (from its
+// bottom-left corner), so that high-density screens need no special case: the engine scales
+// them to drawable pixels.
+#pragma once
+
+#include <SDL2/SDL_events.h>
+
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <map>
+#include <vector>
+
+#include "platform/input/InputReplay.h"
+
+namespace fletch {
+
+class EventPump {
+ public:
+  // Sets SDL's input hints; call before SDL's video starts. Touches arrive as touches only,
+  // not also as made-up mouse clicks (a tap would count twice), and the mouse makes no
+  // touches.
+  static void configureSdl();
+
+  // The window's size in points (SDL's mouse coordinates); 1280 x 720 until told.
+  void setWindowSize(glm::ivec2 points);
+  // Reads every waiting SDL event.
+  void poll();
+  // Handles one SDL event (what poll does with each; tests feed made-up ones).
+  void handle(const SDL_Event& event);
+  // The input events gathered since the last call, oldest first. Runs of pointer moves are
+  // merged into their last one: only the final position of a frame matters.
+  std::vector<InputReplay::Event> take();
+  // The window was closed (or the app asked to quit).
+  bool quitRequested() const { return quit_; }
+  // True once after each change of the window's size.
+  bool takeResized();
+
+ private:
+  using Event = InputReplay::Event;
+  glm::dvec2 fromWindowPoint(int x, int y) const;
+  void push(const Event& e);
+  void touchEvent(const SDL_TouchFingerEvent& f, TouchPhase phase);
+
+  glm::ivec2 window_{1280, 720};
+  std::vector<Event> pending_;
+  // SDL's finger ids are arbitrary 64-bit numbers; the game sees small ones, lowest free first.
+  std::map<SDL_FingerID, int> fingers_;
+  bool quit_ = false;
+  bool resized_ = false;
+};
+
+}  // namespace fletch
