@@ -15,7 +15,9 @@ struct Collision {
   // The other collider's object, and its tag at the moment of contact.
   Ref<GameObject> gameObject;
   std::string tag;
-  // World points where the two touch; the first is the deepest.
+  // The other collider itself (one of possibly several on that object).
+  Ref<Collider> collider;
+  // World points where the two touch, on the other collider's surface; the first is the deepest.
   std::vector<glm::vec3> contacts;
 };
 

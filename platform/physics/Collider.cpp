@@ -1,0 +1,37 @@
+#include "platform/physics/Collider.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include "platform/core/Engine.h"
+#include "platform/physics/PhysicsWorld.h"
+
+namespace fletch {
+
+Collider::Collider() = default;
+
+Collider::~Collider() {
+  if (world_) world_->remove(*this);
+}
+
+void Collider::setCenter(glm::vec3 center) {
+  center_ = center;
+  shapeChanged();
+}
+
+void Collider::attached() {
+  gameObject().scene().engine().physics().add(*this);
+}
+
+void Collider::detached() {
+  if (world_) world_->remove(*this);
+}
+
+void Collider::enabledChanged() {
+  shapeChanged();
+}
+
+void Collider::shapeChanged() {
+  if (world_) world_->markDirty();
+}
+
+}  // namespace fletch
