@@ -1,3 +1,16 @@
+// fletch: the game's executable. See CommandLine for the flags and App for the run.
 #include <cstdio>
+#include <iostream>
 
-int main() { return 0; }
+#include "platform/app/App.h"
+#include "platform/app/CommandLine.h"
+
+int main(int argc, char** argv) {
+  fletch::CommandLineResult cli = fletch::CommandLine::parse(argc, argv);
+  if (!cli.options) {
+    std::fputs(cli.message.c_str(), cli.exitCode == 0 ? stdout : stderr);
+    return cli.exitCode;
+  }
+  fletch::App app(*cli.options, std::cerr);
+  return app.run();
+}
