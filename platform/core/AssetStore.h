@@ -4,8 +4,10 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
+#include <typeindex>
 
 namespace fletch {
 
@@ -15,7 +17,10 @@ class AssetStore {
   const std::filesystem::path& root() const { return root_; }
 
   // Serves `text` for `path` ahead of the folder (tests).
-  void put(const std::string& path, std::string text) { overlay_[path] = std::move(text); }
+  void put(const std::string& path, std::string text) {
+    overlay_[path] = std::move(text);
+    decoded_.erase(path);
+  }
   // The file's text, or nothing when it does not exist. Paths are relative to the root and
   // may not climb out of it.
   std::optional<std::string> readText(const std::string& path) const;
@@ -23,12 +28,22 @@ class AssetStore {
   std::filesystem::path resolve(const std::string& path) const;
   bool exists(const std::string& path) const;
 
+  // The decoded asset of type T for `path`, made by `decode(path)` on first use and kept for
+  // the store's life, so that each picture is decoded once however many objects use it.
+  template <class T, class Decode>
+  std::shared_ptr<const T> decoded(const std::string& path, Decode&& decode) {
+    auto& slot = decoded_[path][std::type_index(typeid(T))];
+    if (!slot) slot = std::shared_ptr<const T>(decode(path));
+    return std::static_pointer_cast<const T>(slot);
+  }
+
   // The assets folder next to the sources, or FLETCH_ASSETS when set.
   static std::filesystem::path defaultRoot();
 
  private:
   std::filesystem::path root_;
   std::map<std::string, std::string> overlay_;
+  std::map<std::string, std::map<std::type_index, std::shared_ptr<const void>>> decoded_;
 };
 
 }  // namespace fletch

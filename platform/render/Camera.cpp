@@ -1,0 +1,85 @@
+#include "platform/render/Camera.h"
+
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+
+namespace fletch {
+
+FLETCH_REGISTER(Camera);
+
+namespace {
+// Keeps the maps finite for a zero size or a minimised window.
+constexpr float kMinSize = 1e-4f;
+}  // namespace
+
+Camera::Camera() {
+  if (Engine::exists()) layers_ = LayerMask::allExcept("UI", Engine::current().settings());
+}
+
+void Camera::declareFields(Fields& f) {
+  f.add("orthographicSize", orthographicSize_);
+  f.add("depth", depth_);
+  f.add("layers", layers_);
+  f.add("background", background_);
+  f.add("clear", clear_);
+}
+
+void Camera::setOrthographicSize(float worldUnits) {
+  if (!(worldUnits > 0) || !std::isfinite(worldUnits))
+    throw ScriptError("orthographic size must be positive, not " + std::to_string(worldUnits));
+  orthographicSize_ = worldUnits;
+}
+
+void Camera::setLayers(const std::vector<std::string>& names) {
+  try {
+    layers_ = LayerMask::named(names, gameObject().scene().engine().settings());
+  } catch (const FieldError& e) {
+    throw ScriptError(std::string("camera layers: ") + e.what());
+  }
+}
+
+Camera* Camera::main() {
+  for (GameObject* o : Engine::current().scene().findAllWithTag("MainCamera"))
+    for (Camera* c : o->getComponents<Camera>())
+      if (c->enabled()) return c;
+  return nullptr;
+}
+
+glm::vec2 Camera::screenSize() const {
+  glm::ivec2 s = gameObject().scene().engine().screenSize();
+  return {float(std::max(s.x, 1)), float(std::max(s.y, 1))};
+}
+
+float Camera::pixelsPerUnit() const {
+  return screenSize().y / (2.0f * std::max(orthographicSize_, kMinSize));
+}
+
+glm::mat4 Camera::worldToView() const {
+  // The camera's scale does not zoom: only its place and turn matter.
+  const Transform& t = transform();
+  glm::mat4 view = glm::mat4_cast(glm::conjugate(t.rotation()));
+  return glm::translate(view, -t.position());
+}
+
+Ray Camera::screenPointToRay(glm::vec2 pixels) const {
+  const Transform& t = transform();
+  glm::vec2 half = screenSize() * 0.5f;
+  glm::vec2 local = (pixels - half) / pixelsPerUnit();
+  glm::quat q = t.rotation();
+  return Ray{t.position() + q * glm::vec3(local, 0.0f), glm::normalize(q * glm::vec3(0, 0, 1))};
+}
+
+glm::vec3 Camera::screenToWorldPoint(glm::vec2 pixels) const {
+  return screenPointToRay(pixels).origin;
+}
+
+glm::vec2 Camera::worldToScreenPoint(glm::vec3 world) const {
+  glm::vec4 v = worldToView() * glm::vec4(world, 1.0f);
+  return screenSize() * 0.5f + glm::vec2(v) * pixelsPerUnit();
+}
+
+}  // namespace fletch

@@ -1,0 +1,70 @@
+// An orthographic camera looking along its +z axis (world +z unless turned): it sees what lies
+// in front of its plane, farther objects behind nearer ones. The visible height is always
+// 2 × orthographicSize world units; the width follows the screen's aspect.
+// Screen points are pixels from the bottom-left corner of the drawable (Engine::screenSize()).
+#pragma once
+
+#include <glm/glm.hpp>
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Ray.h"
+#include "platform/render/LayerMask.h"
+
+namespace fletch {
+
+class Camera : public Component {
+  FLETCH_COMPONENT(Camera)
+
+ public:
+  // Draws every layer except "UI" until told otherwise.
+  Camera();
+  void declareFields(Fields& f) override;
+
+  // Half the visible height in world units (the game uses 5 to 6).
+  float orthographicSize() const { return orthographicSize_; }
+  // Must be positive and finite (ScriptError otherwise).
+  void setOrthographicSize(float worldUnits);
+  // Draw order among cameras: lower first (main 0, display camera 1).
+  float depth() const { return depth_; }
+  void setDepth(float depth) { depth_ = depth; }
+  // The layers whose objects it draws.
+  LayerMask layers() const { return layers_; }
+  // By layer names of the project; ScriptError for an unknown name.
+  void setLayers(const std::vector<std::string>& names);
+  bool drawsLayer(int layer) const { return layers_.contains(layer); }
+  // [r, g, b, a] in 0..1, filled before drawing when clear() is true.
+  glm::vec4 background() const { return background_; }
+  void setBackground(glm::vec4 rgba) { background_ = rgba; }
+  // True: fills the screen with the background first; false: draws over earlier cameras.
+  bool clears() const { return clear_; }
+  void setClears(bool on) { clear_ = on; }
+
+  // The enabled camera of the first switched-on object tagged "MainCamera", or null.
+  static Camera* main();
+
+  // The ray from the screen point (pixels, bottom-left origin) into the scene: its origin lies
+  // on the camera's plane under the point and it runs along the camera's view (+z).
+  Ray screenPointToRay(glm::vec2 pixels) const;
+  // The world point on the camera's plane under a screen point.
+  glm::vec3 screenToWorldPoint(glm::vec2 pixels) const;
+  // The screen point (pixels, bottom-left origin) where a world point is drawn.
+  glm::vec2 worldToScreenPoint(glm::vec3 world) const;
+
+  // The screen it maps to: Engine::screenSize() in pixels.
+  glm::vec2 screenSize() const;
+  // Screen pixels per world unit (screen height / visible height; 18 for 180 px and size 5).
+  float pixelsPerUnit() const;
+  // World to camera space: x right, y up, z along the view (distance in front of the plane).
+  glm::mat4 worldToView() const;
+
+ private:
+  float orthographicSize_ = 5.0f;
+  float depth_ = 0.0f;
+  LayerMask layers_;
+  glm::vec4 background_{0.0f, 0.0f, 0.0f, 1.0f};
+  bool clear_ = true;
+};
+
+}  // namespace fletch

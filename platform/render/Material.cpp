@@ -1,0 +1,44 @@
+#include "platform/render/Material.h"
+
+#include <cmath>
+#include <string>
+
+#include "platform/core/ScriptError.h"
+
+namespace fletch {
+
+void Material::check(std::string_view property) {
+  if (property != "_MainTex")
+    throw ScriptError("material has no texture property \"" + std::string(property) +
+                      "\" (only \"_MainTex\")");
+}
+
+namespace {
+glm::vec2 finiteOr(glm::vec2 v, const char* what) {
+  if (!std::isfinite(v.x) || !std::isfinite(v.y))
+    throw ScriptError(std::string("texture ") + what + " must be finite");
+  return v;
+}
+}  // namespace
+
+void Material::setTextureOffset(std::string_view property, glm::vec2 offset) {
+  check(property);
+  offset_ = finiteOr(offset, "offset");
+}
+
+glm::vec2 Material::textureOffset(std::string_view property) const {
+  check(property);
+  return offset_;
+}
+
+void Material::setTextureScale(std::string_view property, glm::vec2 scale) {
+  check(property);
+  scale_ = finiteOr(scale, "scale");
+}
+
+glm::vec2 Material::textureScale(std::string_view property) const {
+  check(property);
+  return scale_;
+}
+
+}  // namespace fletch

@@ -1,0 +1,37 @@
+// How a sprite is filled: its main texture, a colour that tints it, and where the texture sits
+// on the quad ("_MainTex" offset and scale, in texture widths). Every sprite owns its copy, so
+// changing one object's material never changes another's.
+#pragma once
+
+#include <glm/glm.hpp>
+#include <string_view>
+
+#include "platform/render/Texture.h"
+
+namespace fletch {
+
+class Material {
+ public:
+  // The picture; empty draws plain white (times `color`).
+  Texture mainTexture;
+  // Tint, [r, g, b, a] in 0..1; (1, 1, 1, 1) shows the texture as it is.
+  glm::vec4 color{1.0f};
+
+  // The only texture property is "_MainTex"; any other name is a ScriptError.
+  // Offset in texture widths; it wraps, so an offset that keeps growing scrolls seamlessly.
+  void setTextureOffset(std::string_view property, glm::vec2 offset);
+  glm::vec2 textureOffset(std::string_view property) const;
+  // How many times the texture spans the quad (1, 1 = once; 1/4 picks a quarter of an atlas).
+  void setTextureScale(std::string_view property, glm::vec2 scale);
+  glm::vec2 textureScale(std::string_view property) const;
+
+  glm::vec2 mainTextureOffset() const { return offset_; }
+  glm::vec2 mainTextureScale() const { return scale_; }
+
+ private:
+  static void check(std::string_view property);
+  glm::vec2 offset_{0.0f};
+  glm::vec2 scale_{1.0f};
+};
+
+}  // namespace fletch

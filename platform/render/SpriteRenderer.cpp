@@ -1,0 +1,17 @@
+#include "platform/render/SpriteRenderer.h"
+
+#include "platform/core/ComponentRegistry.h"
+
+namespace fletch {
+
+FLETCH_REGISTER(SpriteRenderer);
+
+void SpriteRenderer::declareFields(Fields& f) {
+  // The file's texture and colour go straight into the material, which is the one truth.
+  f.add("texture", material_.mainTexture);
+  f.add("color", material_.color);
+  f.add("size", size_);
+  f.add("order", order_);
+}
+
+}  // namespace fletch

@@ -1,0 +1,48 @@
+#include "platform/render/TextLabel.h"
+
+#include <atomic>
+#include <cmath>
+
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Fields.h"
+#include "platform/core/ScriptError.h"
+
+namespace fletch {
+
+FLETCH_REGISTER(TextLabel);
+
+namespace {
+std::atomic<uint64_t> nextLabelId{1};
+}  // namespace
+
+TextLabel::TextLabel() : id_(nextLabelId++) {}
+
+void TextLabel::declareFields(Fields& f) {
+  f.add("text", text_);
+  f.add("fontSize", fontSize_);
+  f.add("color", color_);
+  f.add("align", align_, {"left", "center", "right"});
+  f.add("order", order_);
+}
+
+void TextLabel::setText(std::string text) {
+  if (text == text_) return;
+  text_ = std::move(text);
+  ++version_;
+}
+
+void TextLabel::setFontSize(float worldUnits) {
+  if (!(worldUnits >= 0) || !std::isfinite(worldUnits))
+    throw ScriptError("font size must be zero or more, not " + std::to_string(worldUnits));
+  if (worldUnits == fontSize_) return;
+  fontSize_ = worldUnits;
+  ++version_;
+}
+
+void TextLabel::setAlign(TextAlign align) {
+  if (align == align_) return;
+  align_ = align;
+  ++version_;
+}
+
+}  // namespace fletch

@@ -1,0 +1,202 @@
+// Cameras: which layers each draws, the display camera on top, switching things off, and the
+// maps between screen pixels and the world.
+#include <gtest/gtest.h>
+
+#include "platform/core/ScriptError.h"
+#include "platform/render/Camera.h"
+#include "platform/render/SpriteRenderer.h"
+#include "tests/platform/RenderFixtures.h"
+
+namespace fletch::test {
+namespace {
+
+// Main camera (default layers: all but "UI") plus a display camera tagged "uiCamera" that
+// draws only "UI". Red on Default at x = -3, green on UI at x = +3, and at the centre a
+// yellow Default sprite far nearer than a blue UI one.
+std::string twoCameraScene(const std::string& uiCameraFields) {
+  std::string objects =
+      R"({"name": "UI Camera", "tag": "uiCamera", "position": [0, 0, -10], "components": [)"
+      R"({"type": "Camera", "depth": 1, "layers": ["UI"])" +
+      uiCameraFields + "}]}, " + spriteObject("Red", -3, 0, 0, "[1,0,0,1]") + ", " +
+      spriteObject("Green", 3, 0, 0, "[0,1,0,1]", "", R"(, "layer": "UI")") + ", " +
+      spriteObject("Yellow", 0, 0, -5, "[1,1,0,1]") + ", " +
+      spriteObject("Blue", 0, 0, 5, "[0,0,1,1]", "", R"(, "layer": "UI")");
+  return sceneWith(objects, 0, 0, 5, R"(, "background": [0, 0, 0.2, 1])");
+}
+
+TEST(RenderCamera, EachCameraDrawsItsLayersAndTheDisplayCameraDrawsOnTop) {
+  struct Case {
+    const char* what;
+    std::string uiFields;
+    Rgb red, green, centre, empty;
+  };
+  const Rgb navy{0, 0, 51}, grey{128, 128, 128};
+  const Case cases[] = {
+      {"display camera over the main one", R"(, "clear": false)", kRed, kGreen, kBlue, navy},
+      {"a clearing display camera hides the main one",
+       R"(, "clear": true, "background": [0.5, 0.5, 0.5, 1])", grey, kGreen, kBlue, grey},
+      {"display camera drawing the default layer instead",
+       R"(, "clear": false, "layers": ["Default"])", kRed, navy, kYellow, navy},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestEngine t;
+    useHeadless(t);
+    t.loadJson("Cameras", twoCameraScene(c.uiFields));
+    ASSERT_EQ(t->lastLoadError(), "");
+    Shot shot = shoot(t);
+    EXPECT_EQ(shot.at(160 - 54, 90), c.red);
+    EXPECT_EQ(shot.at(160 + 54, 90), c.green);
+    EXPECT_EQ(shot.at(160, 90), c.centre);
+    EXPECT_EQ(shot.at(20, 20), c.empty);
+  }
+}
+
+TEST(RenderCamera, DepthDecidesTheOrderOfCameras) {
+  // The display camera listed first but deeper still draws last; swap depths and it is hidden.
+  for (float uiDepth : {1.0f, -1.0f}) {
+    SCOPED_TRACE(uiDepth);
+    TestEngine t;
+    useHeadless(t);
+    std::string ui = R"({"name": "UI Camera", "tag": "uiCamera", "position": [0, 0, -10],)"
+                     R"( "components": [{"type": "Camera", "layers": ["UI"], "depth": )" +
+                     std::to_string(uiDepth) + "}]}";
+    t.loadJson("Order",
+               sceneWith(ui + ", " + spriteObject("Red", 0, 0, 0, "[1,0,0,1]") + ", " +
+                         spriteObject("Blue", 0, 0, 0, "[0,0,1,1]", "", R"(, "layer": "UI")")));
+    EXPECT_EQ(shoot(t).at(160, 90), uiDepth > 0 ? kBlue : kRed);
+  }
+}
+
+TEST(RenderCamera, SwitchedOffPartsDrawNothing) {
+  struct Case {
+    const char* what;
+    std::string objects;
+    std::string cameraFields;
+    Rgb centre;
+  };
+  const Case cases[] = {
+      {"all on", spriteObject("S", 0, 0, 0, "[1,0,0,1]"), "", kRed},
+      {"renderer off", spriteObject("S", 0, 0, 0, "[1,0,0,1]", R"(, "enabled": false)"), "",
+       kBlack},
+      {"object off", spriteObject("S", 0, 0, 0, "[1,0,0,1]", "", R"(, "active": false)"), "",
+       kBlack},
+      {"parent off",
+       R"({"name": "P", "active": false, "children": [)" + spriteObject("S", 0, 0, 0, "[1,0,0,1]") +
+           "]}",
+       "", kBlack},
+      // No camera draws: not even its background.
+      {"camera off", spriteObject("S", 0, 0, 0, "[1,0,0,1]"),
+       R"(, "enabled": false, "background": [0, 1, 0, 1])", kBlack},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestEngine t;
+    useHeadless(t);
+    t.loadJson("Off", sceneWith(c.objects, 0, 0, 5, c.cameraFields));
+    ASSERT_EQ(t->lastLoadError(), "");
+    EXPECT_EQ(shoot(t).at(160, 90), c.centre);
+  }
+}
+
+TEST(RenderCamera, SwitchingOffFromCodeTakesEffectOnTheNextFrame) {
+  TestEngine t;
+  useHeadless(t);
+  t.loadJson("Code", sceneWith(spriteObject("S", 0, 0, 0, "[1,0,0,1]")));
+  EXPECT_EQ(shoot(t).at(160, 90), kRed);
+  auto& sprite = t.object("S").need<SpriteRenderer>();
+  sprite.setEnabled(false);
+  EXPECT_EQ(shoot(t).at(160, 90), kBlack);
+  sprite.setEnabled(true);
+  t.object("Main Camera").need<Camera>().setEnabled(false);
+  EXPECT_EQ(shoot(t).at(160, 90), kBlack);
+  t.object("Main Camera").need<Camera>().setEnabled(true);
+  t.object("S").setActive(false);
+  EXPECT_EQ(shoot(t).at(160, 90), kBlack);
+  t.object("S").setActive(true);
+  EXPECT_EQ(shoot(t).at(160, 90), kRed);
+}
+
+TEST(RenderCamera, ScreenAndWorldPointsMapBothWaysAndKeepTheVerticalView) {
+  struct Case {
+    int w, h;
+    glm::vec3 cam;
+    float size;
+  };
+  const Case cases[] = {{320, 180, {0, 0, -10}, 5},
+                        {180, 320, {0, 0, -10}, 5},
+                        {640, 180, {3, -2, -10}, 5},
+                        {1280, 720, {-7.5f, 12, -10}, 6}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    TestEngine t;
+    t->setScreenSize({c.w, c.h});
+    t.loadJson("Map", sceneWith(""));
+    Camera* cam = Camera::main();
+    ASSERT_NE(cam, nullptr);
+    cam->transform().setPosition(c.cam);
+    cam->setOrthographicSize(c.size);
+    // The screen's top and bottom edges are size units above and below the camera.
+    glm::vec3 top = cam->screenToWorldPoint({0, float(c.h)});
+    glm::vec3 bottom = cam->screenToWorldPoint({float(c.w), 0});
+    EXPECT_NEAR(top.y - c.cam.y, c.size, 1e-4);
+    EXPECT_NEAR(bottom.y - c.cam.y, -c.size, 1e-4);
+    EXPECT_NEAR(bottom.x - top.x, 2 * c.size * c.w / c.h, 1e-3);
+    for (glm::vec3 p : {glm::vec3(0, 0, 0), glm::vec3(1.25f, -3.5f, 4), glm::vec3(-6, 2, 0.5f)}) {
+      glm::vec2 s = cam->worldToScreenPoint(p);
+      Ray r = cam->screenPointToRay(s);
+      EXPECT_NEAR(r.origin.x, p.x, 1e-4);
+      EXPECT_NEAR(r.origin.y, p.y, 1e-4);
+      EXPECT_NEAR(r.origin.z, c.cam.z, 1e-4);
+      EXPECT_NEAR(r.direction.z, 1, 1e-6);
+      EXPECT_NEAR(glm::length(glm::vec2(r.direction)), 0, 1e-6);
+    }
+  }
+}
+
+TEST(RenderCamera, AnotherAspectShowsTheSameHeight) {
+  // A sprite 4 units above the camera sits at 90 % of the screen height, however wide.
+  for (glm::ivec2 size : {glm::ivec2(320, 180), glm::ivec2(180, 320), glm::ivec2(640, 180)}) {
+    SCOPED_TRACE(size.x);
+    TestEngine t;
+    useHeadless(t, size.x, size.y);
+    t.loadJson("Aspect",
+               sceneWith(spriteObject("S", 0, 4, 0, "[1,1,1,1]", R"(, "size": [0.4, 0.2])")));
+    Shot shot = shoot(t);
+    EXPECT_EQ(t->screenSize(), size);
+    auto [lo, hi] = shot.brightRows();
+    float rowsPerUnit = size.y / 10.0f;
+    EXPECT_NEAR((lo + hi + 1) * 0.5f, size.y * 0.9f, 1.0f);
+    EXPECT_NEAR(hi + 1 - lo, 0.2f * rowsPerUnit, 1.5f);
+  }
+}
+
+TEST(RenderCamera, MainIsTheEnabledCameraTaggedMainCamera) {
+  TestEngine t;
+  t.loadJson("Main", sceneWith(R"({"name": "Other", "components": [{"type": "Camera"}]})"));
+  Camera* main = Camera::main();
+  ASSERT_NE(main, nullptr);
+  EXPECT_EQ(&main->gameObject(), &t.object("Main Camera"));
+  main->setEnabled(false);
+  EXPECT_EQ(Camera::main(), nullptr);
+  main->setEnabled(true);
+  t.object("Main Camera").setActive(false);
+  EXPECT_EQ(Camera::main(), nullptr);
+}
+
+TEST(RenderCamera, BadLayerNamesAndSizesAreRefused) {
+  TestEngine t;
+  t.loadJson("BadLayer", sceneWith("", 0, 0, 5, R"(, "layers": ["Default", "Nope"])"));
+  EXPECT_NE(t->lastLoadError().find("Camera.layers: unknown layer \"Nope\""), std::string::npos)
+      << t->lastLoadError();
+  t.loadJson("Good", sceneWith(""));
+  Camera& cam = t.object("Main Camera").need<Camera>();
+  EXPECT_THROW(cam.setLayers({"Nope"}), ScriptError);
+  EXPECT_THROW(cam.setOrthographicSize(0), ScriptError);
+  cam.setLayers({"UI", "Archer"});
+  EXPECT_TRUE(cam.drawsLayer(t->settings().layerIndex("Archer")));
+  EXPECT_FALSE(cam.drawsLayer(t->settings().layerIndex("Default")));
+}
+
+}  // namespace
+}  // namespace fletch::test

@@ -1,0 +1,109 @@
+// Text labels: glyphs made again only when needed, placed by their alignment, and made at the
+// pixel size they are shown at.
+#include <gtest/gtest.h>
+
+#include "platform/render/Camera.h"
+#include "platform/render/TextLabel.h"
+#include "tests/platform/RenderFixtures.h"
+
+namespace fletch::test {
+namespace {
+
+std::string labelObject(const std::string& fields, const std::string& extra = "") {
+  return R"({"name": "L")" + extra + R"(, "components": [{"type": "TextLabel")" + fields + "}]}";
+}
+
+TEST(RenderLabel, GlyphsAreMadeAgainOnlyWhenTheTextOrItsSizeChanges) {
+  TestEngine t;
+  useHeadless(t);
+  t.loadJson("Label", sceneWith(labelObject(R"(, "text": "12")")));
+  TextLabel& label = t.object("L").need<TextLabel>();
+  EXPECT_EQ(label.renderCount(), 1);
+  t.step(5);
+  label.setText("12");
+  label.setColor({1, 0, 0, 1});
+  t.step(3);
+  EXPECT_EQ(label.renderCount(), 1) << "same text, only a new colour";
+  label.setText("13");
+  EXPECT_EQ(label.renderCount(), 1) << "nothing is made before it is drawn";
+  t.step(3);
+  EXPECT_EQ(label.renderCount(), 2);
+  label.setFontSize(2);
+  t.step();
+  EXPECT_EQ(label.renderCount(), 3);
+  t.object("L").setActive(false);
+  t.step(2);
+  t.object("L").setActive(true);
+  t.step();
+  EXPECT_EQ(label.renderCount(), 3) << "switching the object off and on keeps the glyphs";
+  // A zoom shows the text at another pixel size: it is made again at that size.
+  t.object("Main Camera").need<Camera>().setOrthographicSize(2.5f);
+  t.step(2);
+  EXPECT_EQ(label.renderCount(), 4);
+}
+
+TEST(RenderLabel, AlignmentPlacesTheTextAroundItsObject) {
+  struct Case {
+    const char* align;
+    bool leftOfAnchor, rightOfAnchor;
+  };
+  const Case cases[] = {{"left", false, true}, {"center", true, true}, {"right", true, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.align);
+    TestEngine t;
+    useHeadless(t);
+    t.loadJson("Align", sceneWith(labelObject(R"(, "text": "HHHH", "align": ")" +
+                                              std::string(c.align) + "\"")));
+    ASSERT_EQ(t->lastLoadError(), "");
+    Shot shot = shoot(t);
+    EXPECT_EQ(shot.anyBright(100, 80, 158, 100), c.leftOfAnchor);
+    EXPECT_EQ(shot.anyBright(162, 80, 220, 100), c.rightOfAnchor);
+  }
+}
+
+TEST(RenderLabel, TextIsDrawnAtTheSizeItIsShown) {
+  // One world unit of line height is 18 pixels at size 5 and 36 at size 2.5; capitals fill
+  // about 0.63 of a DejaVu line, and the glyph texture is made anew, not stretched.
+  for (float size : {5.0f, 2.5f}) {
+    SCOPED_TRACE(size);
+    TestEngine t;
+    useHeadless(t);
+    t.loadJson("Size",
+               sceneWith(labelObject(R"(, "text": "HIH", "color": [1, 1, 1, 1])"), 0, 0, size));
+    Shot shot = shoot(t);
+    auto [lo, hi] = shot.brightRows();
+    float line = 180 / (2 * size);
+    EXPECT_NEAR(hi + 1 - lo, 0.63f * line, 0.1f * line + 1);
+    EXPECT_NEAR((lo + hi + 1) * 0.5f, 90, 0.2f * line) << "vertically centred";
+    EXPECT_EQ(t.object("L").need<TextLabel>().renderCount(), 1);
+  }
+}
+
+TEST(RenderLabel, ColourTintsAndLayersApply) {
+  TestEngine t;
+  useHeadless(t);
+  t.loadJson(
+      "Tint",
+      sceneWith(labelObject(R"(, "text": "HHHH", "color": [0, 1, 0, 1], "fontSize": 2)") + ", " +
+                labelObject(R"(, "text": "HHHH", "fontSize": 2)",
+                            R"(, "layer": "UI", "position": [0, 3, 0])")));
+  Shot shot = shoot(t);
+  bool green = false;
+  for (int x = 130; x < 190; ++x) green = green || shot.at(x, 90) == kGreen;
+  EXPECT_TRUE(green);
+  EXPECT_FALSE(shot.anyBright(0, 90 + 40, 320, 180)) << "the UI label is not the main camera's";
+}
+
+TEST(RenderLabel, BadFieldsAreRefused) {
+  TestEngine t;
+  t.loadJson("BadAlign", sceneWith(labelObject(R"(, "align": "middle")")));
+  EXPECT_NE(t->lastLoadError().find("TextLabel.align: expected one of left, center, right"),
+            std::string::npos)
+      << t->lastLoadError();
+  t.loadJson("BadText", sceneWith(labelObject(R"(, "text": 5)")));
+  EXPECT_NE(t->lastLoadError().find("TextLabel.text: expected a string"), std::string::npos)
+      << t->lastLoadError();
+}
+
+}  // namespace
+}  // namespace fletch::test

@@ -1,0 +1,190 @@
+// Pictures and materials: texture offset and scale with wrapping, texture fields in scene
+// files (and their errors), one decode per path, and each object's own material.
+#include <gtest/gtest.h>
+
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/ScriptError.h"
+#include "platform/render/SdlRenderer.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/Texture.h"
+#include "tests/platform/RenderFixtures.h"
+
+namespace fletch {
+
+// A component with a list of pictures, as a menu's head icons would have.
+class TextureListProbe : public Component {
+  FLETCH_COMPONENT(TextureListProbe)
+ public:
+  void declareFields(Fields& f) override { f.add("pictures", pictures); }
+  std::vector<Texture> pictures;
+};
+FLETCH_REGISTER(TextureListProbe);
+
+namespace test {
+namespace {
+
+// 16 × 16 picture: left half red, right half blue (x grows right, texture v grows up).
+std::string halvesPng() {
+  return pngBytes(16, 16, [](int x, int) { return x < 8 ? kRed : kBlue; });
+}
+
+struct OffsetCase {
+  const char* what;
+  glm::vec2 offset, scale;
+  Rgb quarters[4];  // at world x = -1.5, -0.5, 0.5, 1.5 on a 4 × 2 sprite
+  int pieces;
+};
+
+TEST(RenderTexture, OffsetAndScaleWrapAroundTheTexture) {
+  const OffsetCase cases[] = {
+      {"plain", {0, 0}, {1, 1}, {kRed, kRed, kBlue, kBlue}, 1},
+      {"half a width along", {0.5f, 0}, {1, 1}, {kBlue, kBlue, kRed, kRed}, 2},
+      {"a quarter along", {0.25f, 0}, {1, 1}, {kRed, kBlue, kBlue, kRed}, 2},
+      {"grown for ever: same as half", {1000.5f, 0}, {1, 1}, {kBlue, kBlue, kRed, kRed}, 2},
+      {"negative", {-0.5f, 0}, {1, 1}, {kBlue, kBlue, kRed, kRed}, 2},
+      {"vertical offset leaves columns alone", {0, 0.37f}, {1, 1}, {kRed, kRed, kBlue, kBlue}, 2},
+      {"tiled twice", {0, 0}, {2, 1}, {kRed, kBlue, kRed, kBlue}, 2},
+      {"mirrored by a negative scale", {0, 0}, {-1, 1}, {kBlue, kBlue, kRed, kRed}, 1},
+      {"one atlas tile (right half)", {0.5f, 0}, {0.5f, 1}, {kBlue, kBlue, kBlue, kBlue}, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestEngine t;
+    useHeadless(t);
+    t.addFile("textures/halves.png", halvesPng());
+    t.loadJson("Offset",
+               sceneWith(spriteObject("S", 0, 0, 0, "[1,1,1,1]",
+                                      R"(, "texture": "textures/halves.png", "size": [4, 2])")));
+    Material& m = t.object("S").need<SpriteRenderer>().material();
+    m.setTextureOffset("_MainTex", c.offset);
+    m.setTextureScale("_MainTex", c.scale);
+    Shot shot = shoot(t);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(shot.at(160 + int((i - 1.5f) * 18), 90), c.quarters[i]);
+    // Every piece was accepted by SDL (a refused one draws nothing and counts nothing).
+    EXPECT_EQ(static_cast<SdlRenderer*>(t->renderer())->lastFrameQuads(), c.pieces);
+  }
+}
+
+TEST(RenderTexture, VerticalOffsetMovesRowsUp) {
+  // Top half green, bottom half yellow; offset 0.5 in v swaps them.
+  TestEngine t;
+  useHeadless(t);
+  t.addFile("textures/rows.png",
+            pngBytes(16, 16, [](int, int y) { return y < 8 ? kGreen : kYellow; }));
+  t.loadJson("Rows",
+             sceneWith(spriteObject("S", 0, 0, 0, "[1,1,1,1]",
+                                    R"(, "texture": "textures/rows.png", "size": [2, 4])")));
+  Shot plain = shoot(t);
+  EXPECT_EQ(plain.at(160, 90 + 27), kGreen);
+  EXPECT_EQ(plain.at(160, 90 - 27), kYellow);
+  t.object("S").need<SpriteRenderer>().material().setTextureOffset("_MainTex", {0, 0.5f});
+  Shot moved = shoot(t);
+  EXPECT_EQ(moved.at(160, 90 + 27), kYellow);
+  EXPECT_EQ(moved.at(160, 90 - 27), kGreen);
+}
+
+TEST(RenderTexture, ColourTintsTheTexture) {
+  TestEngine t;
+  useHeadless(t);
+  t.addFile("textures/white.png", pngBytes(8, 8, [](int, int) { return kWhite; }));
+  t.loadJson("Tint", sceneWith(spriteObject("S", 0, 0, 0, "[0,1,0,1]",
+                                            R"(, "texture": "textures/white.png")")));
+  EXPECT_EQ(shoot(t).at(160, 90), kGreen);
+}
+
+TEST(RenderTexture, BadPicturesAreLoadErrorsNamingThePath) {
+  struct Case {
+    std::string value;
+    std::string expect;
+  };
+  const Case cases[] = {
+      {R"("textures/missing.png")", R"(picture "textures/missing.png": no such file)"},
+      {R"("textures/broken.png")", R"(picture "textures/broken.png" is not a readable PNG)"},
+      {R"("../../etc/passwd")", R"("../../etc/passwd" is outside the assets folder)"},
+      {"42", "expected a picture path"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    TestEngine t;
+    t.addFile("textures/broken.png", "this is not a picture");
+    t.loadJson("Bad",
+               sceneWith(spriteObject("S", 0, 0, 0, "[1,1,1,1]", ", \"texture\": " + c.value)));
+    const std::string& err = t->lastLoadError();
+    EXPECT_NE(err.find("scenes/Bad.json"), std::string::npos) << err;
+    EXPECT_NE(err.find("SpriteRenderer.texture"), std::string::npos) << err;
+    EXPECT_NE(err.find(c.expect), std::string::npos) << err;
+  }
+}
+
+TEST(RenderTexture, EachPathIsDecodedOnceAndListsOfPicturesLoad) {
+  TestEngine t;
+  t.addFile("textures/a.png", halvesPng());
+  t.addFile("textures/b.png", pngBytes(4, 2, [](int, int) { return kGreen; }));
+  t.loadJson(
+      "Shared",
+      sceneWith(spriteObject("S1", 0, 0, 0, "[1,1,1,1]", R"(, "texture": "textures/a.png")") +
+                ", " +
+                spriteObject("S2", 0, 0, 0, "[1,1,1,1]", R"(, "texture": "textures/a.png")") +
+                R"(, {"name": "Icons", "components": [{"type": "TextureListProbe",)"
+                R"( "pictures": ["textures/b.png", "textures/a.png", null]}]})"));
+  ASSERT_EQ(t->lastLoadError(), "");
+  const Texture& a1 = t.object("S1").need<SpriteRenderer>().material().mainTexture;
+  const Texture& a2 = t.object("S2").need<SpriteRenderer>().material().mainTexture;
+  EXPECT_TRUE(a1 == a2);
+  EXPECT_EQ(a1.path(), "textures/a.png");
+  EXPECT_EQ(a1.width(), 16);
+  EXPECT_TRUE(a1.opaque());
+  const auto& list = t.object("Icons").need<TextureListProbe>().pictures;
+  ASSERT_EQ(list.size(), 3u);
+  EXPECT_EQ(list[0].path(), "textures/b.png");
+  EXPECT_EQ(list[0].width(), 4);
+  EXPECT_EQ(list[0].height(), 2);
+  EXPECT_TRUE(list[1] == a1);
+  EXPECT_TRUE(list[2].empty());
+  EXPECT_TRUE(Texture::load("textures/a.png") == a1);
+
+  t.loadJson("BadList", sceneWith(R"({"name": "Icons", "components": [{"type": "TextureListProbe",)"
+                                  R"( "pictures": ["textures/b.png", "textures/nope.png"]}]})"));
+  EXPECT_NE(t->lastLoadError().find(R"(entry 1: picture "textures/nope.png": no such file)"),
+            std::string::npos)
+      << t->lastLoadError();
+}
+
+TEST(RenderTexture, EveryCloneHasItsOwnMaterial) {
+  TestEngine t;
+  t.addFile("templates/tile.json", R"({"object": {"name": "Tile", "components": [)"
+                                   R"({"type": "SpriteRenderer", "color": [1, 0, 0, 1]}]}})");
+  t.loadJson("Clones", sceneWith(""));
+  TemplateRef tmpl{t->loader().loadTemplate("templates/tile.json")};
+  GameObject& a = t->instantiate(tmpl, {0, 0, 0}, glm::vec3(0));
+  GameObject& b = t->instantiate(tmpl, {1, 0, 0}, glm::vec3(0));
+  Material& ma = a.need<SpriteRenderer>().material();
+  ma.color = {0, 1, 0, 1};
+  ma.setTextureOffset("_MainTex", {0.25f, 0.5f});
+  const Material& mb = b.need<SpriteRenderer>().material();
+  EXPECT_EQ(mb.color, glm::vec4(1, 0, 0, 1));
+  EXPECT_EQ(mb.textureOffset("_MainTex"), glm::vec2(0));
+  EXPECT_EQ(ma.textureOffset("_MainTex"), glm::vec2(0.25f, 0.5f));
+  EXPECT_THROW(ma.setTextureOffset("_BumpMap", {1, 1}), ScriptError);
+  EXPECT_THROW(ma.textureScale("_Other"), ScriptError);
+}
+
+TEST(RenderTexture, ScreenshotFailureIsReportedAndLeavesNoFile) {
+  TestEngine t;
+  auto r = Renderer::createHeadless({32, 32});
+  std::string error;
+  EXPECT_FALSE(r->saveScreenshot("/tmp/never.png", &error));
+  EXPECT_EQ(error, "no frame has been drawn yet");
+  t->setRenderer(std::move(r));
+  t->setDrawing(true);
+  t.loadJson("Empty", sceneWith(""));
+  auto dir = std::filesystem::temp_directory_path() / "fletch-no-such-dir" / "shot.png";
+  EXPECT_FALSE(t->renderer()->saveScreenshot(dir, &error));
+  EXPECT_NE(error.find("fletch-no-such-dir"), std::string::npos) << error;
+  EXPECT_FALSE(std::filesystem::exists(dir.parent_path()));
+  EXPECT_EQ(Renderer::createHeadless({0, 10}), nullptr);
+}
+
+}  // namespace
+}  // namespace test
+}  // namespace fletch
