@@ -1,24 +1,63 @@
-// Audio: clips, sources and the global volume.
+// Audio: the clips read so far, the sources of the running scenes and the global volume.
+// Sound comes from one of two backends, chosen when the engine is made: one that follows game
+// time (deterministic, no device; tests and fast headless runs) or SDL_mixer (real play).
 #pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/audio/AudioBackend.h"
 
 namespace fletch {
 
+class AssetStore;
+class AudioSource;
 class GameTime;
 
 class AudioSystem {
  public:
+  // `followGameTime`: true for the game-time backend, false for SDL_mixer (opened lazily).
   AudioSystem(GameTime& time, bool followGameTime);
   ~AudioSystem();
-  // Global volume, 0 (silent) to 1.
+  AudioSystem(const AudioSystem&) = delete;
+  AudioSystem& operator=(const AudioSystem&) = delete;
+
+  // Global volume, 0 (silent) to 1 (full); the pause screen sets 0 and 1.
   float volume() const { return volume_; }
-  void setVolume(float v) { volume_ = v < 0 ? 0 : (v > 1 ? 1 : v); }
-  // Called once per frame by the loop.
+  // Clamped to 0..1; applies at once to what is playing.
+  void setVolume(float v);
+  // Called once per frame by the loop (phase 10); the mixer itself runs on SDL's thread.
   void update();
+
+  // True for the game-time backend (the constructor's flag).
+  bool followsGameTime() const { return followGameTime_; }
+  // Whether sound reaches a device: false for game-time audio, before the first play and
+  // when no device could be opened.
+  bool audible() const { return backend_->audible(); }
+
+  // How many sources of the running scenes are playing now (0 to a few dozen).
+  int playingCount() const;
+
+  // The clip at `path` under the assets folder, read once per path; throws FieldError naming
+  // the path when the file is missing, outside the folder or not a WAV sound.
+  AudioClipRef clip(const std::string& path, const AssetStore& assets);
+  // The same through the running engine's assets.
+  AudioClipRef clip(const std::string& path);
+
+  // --- For AudioSource ---
+  void attach(AudioSource& source);
+  void detach(AudioSource& source);
+  AudioBackend& backend() { return *backend_; }
 
  private:
   GameTime& time_;
   bool followGameTime_;
   float volume_ = 1;
+  std::unique_ptr<AudioBackend> backend_;
+  std::map<std::string, std::shared_ptr<const AudioClip>> clips_;
+  std::vector<AudioSource*> sources_;
 };
 
 }  // namespace fletch

@@ -1,0 +1,34 @@
+// What plays sound for the audio system: one voice per source, started, asked and stopped.
+// Two kinds: GameClockBackend (follows game time, no device) and MixerBackend (SDL_mixer).
+#pragma once
+
+#include "platform/audio/AudioClip.h"
+
+namespace fletch {
+
+// The playback state a source keeps for its backend.
+struct AudioVoice {
+  AudioClipRef clip;      // what is (or was last) playing
+  double startClock = 0;  // scaled game clock at play(), seconds
+  int channel = -1;       // mixer channel, -1 for none
+  bool active = false;    // play() was called and stop() was not
+};
+
+class AudioBackend {
+ public:
+  virtual ~AudioBackend() = default;
+  // Starts `clip` on `voice` at `volume` (0 to 1, the source's own level).
+  virtual void play(AudioVoice& voice, const AudioClipRef& clip, float volume) = 0;
+  // Whether the voice's sound is still going.
+  virtual bool isPlaying(const AudioVoice& voice) const = 0;
+  // Silences the voice at once.
+  virtual void stop(AudioVoice& voice) = 0;
+  // The source's own level changed while it may be playing (0 to 1).
+  virtual void setVoiceVolume(AudioVoice& voice, float volume) = 0;
+  // The global level, 0 (silent) to 1.
+  virtual void setMasterVolume(float volume) = 0;
+  // Whether sound actually reaches a device.
+  virtual bool audible() const = 0;
+};
+
+}  // namespace fletch

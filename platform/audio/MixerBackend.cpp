@@ -1,0 +1,127 @@
+#include "platform/audio/MixerBackend.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cmath>
+
+namespace fletch {
+
+namespace {
+constexpr int kFirstChannels = 16;
+// Far more than the game ever plays at once; past it a play is timed but silent.
+constexpr int kMaxChannels = 256;
+
+int mixLevel(float volume) {
+  float v = volume < 0 ? 0 : (volume > 1 ? 1 : volume);
+  return int(std::lround(v * MIX_MAX_VOLUME));
+}
+}  // namespace
+
+MixerBackend::MixerBackend(const GameTime& time, Warn warn)
+    : fallback_(time), warn_(std::move(warn)) {}
+
+MixerBackend::~MixerBackend() {
+  if (state_ != State::Open) return;
+  // Channels must stop before their chunks go, and chunks before the device closes.
+  Mix_HaltChannel(-1);
+  for (auto& [key, c] : chunks_)
+    if (c.chunk) Mix_FreeChunk(c.chunk);
+  chunks_.clear();
+  Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  deviceOwner_ = nullptr;
+}
+
+bool MixerBackend::open() {
+  if (state_ != State::Closed) return state_ == State::Open;
+  state_ = State::Silent;
+  if (deviceOwner_) {
+    warn_("audio: another engine holds the sound device; this one plays silently");
+    return false;
+  }
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    warn_(std::string("audio: no sound device (") + SDL_GetError() + "); playing silently");
+    return false;
+  }
+  // 1024 frames at 44.1 kHz keep the delay near 23 ms, short enough for a bow release.
+  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    warn_(std::string("audio: cannot open the sound device (") + Mix_GetError() +
+          "); playing silently");
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+  }
+  owners_.assign(size_t(Mix_AllocateChannels(kFirstChannels)), nullptr);
+  Mix_MasterVolume(mixLevel(master_));
+  deviceOwner_ = this;
+  state_ = State::Open;
+  return true;
+}
+
+Mix_Chunk* MixerBackend::chunkFor(const AudioClipRef& clip) {
+  auto it = chunks_.find(clip.clip.get());
+  if (it != chunks_.end()) return it->second.chunk;
+  const std::string& bytes = clip.clip->bytes();
+  Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
+  if (!chunk)
+    warn_("audio: the mixer cannot play \"" + clip.path() + "\" (" + Mix_GetError() +
+          "); it stays silent");
+  // A failure is remembered too, so that it is said once.
+  chunks_[clip.clip.get()] = Chunk{clip.clip, chunk};
+  return chunk;
+}
+
+bool MixerBackend::ownsChannel(const AudioVoice& voice) const {
+  return voice.channel >= 0 && size_t(voice.channel) < owners_.size() &&
+         owners_[size_t(voice.channel)] == &voice;
+}
+
+void MixerBackend::play(AudioVoice& voice, const AudioClipRef& clip, float volume) {
+  stop(voice);
+  // Timed like the game-time backend in every case, so that a silent play still ends.
+  fallback_.play(voice, clip, volume);
+  if (!open()) return;
+  Mix_Chunk* chunk = chunkFor(clip);
+  if (!chunk) return;
+  int channel = Mix_PlayChannel(-1, chunk, 0);
+  while (channel < 0 && int(owners_.size()) < kMaxChannels) {
+    owners_.resize(size_t(Mix_AllocateChannels(int(owners_.size()) * 2)), nullptr);
+    channel = Mix_PlayChannel(-1, chunk, 0);
+  }
+  if (channel < 0) {
+    if (!warnedChannels_)
+      warn_("audio: all " + std::to_string(owners_.size()) + " channels busy; a sound was dropped");
+    warnedChannels_ = true;
+    return;
+  }
+  Mix_Volume(channel, mixLevel(volume));
+  owners_[size_t(channel)] = &voice;
+  voice.channel = channel;
+}
+
+bool MixerBackend::isPlaying(const AudioVoice& voice) const {
+  if (!voice.active) return false;
+  if (voice.channel < 0) return fallback_.isPlaying(voice);
+  // Another voice may have taken the channel since this one's sound ended.
+  return ownsChannel(voice) && Mix_Playing(voice.channel) != 0;
+}
+
+void MixerBackend::stop(AudioVoice& voice) {
+  if (ownsChannel(voice)) {
+    Mix_HaltChannel(voice.channel);
+    owners_[size_t(voice.channel)] = nullptr;
+  }
+  voice.channel = -1;
+  fallback_.stop(voice);
+}
+
+void MixerBackend::setVoiceVolume(AudioVoice& voice, float volume) {
+  if (ownsChannel(voice)) Mix_Volume(voice.channel, mixLevel(volume));
+}
+
+void MixerBackend::setMasterVolume(float volume) {
+  master_ = volume;
+  if (state_ == State::Open) Mix_MasterVolume(mixLevel(volume));
+}
+
+}  // namespace fletch

@@ -1,0 +1,59 @@
+// Real sound through SDL_mixer. The device opens at the first play; with no device (or the
+// dummy driver failing) it warns once and plays silently, timing voices by game time instead.
+// A channel is taken per play and "is playing" asks the mixer about the voice's channel.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/audio/GameClockBackend.h"
+
+struct Mix_Chunk;
+
+namespace fletch {
+
+class MixerBackend : public AudioBackend {
+ public:
+  using Warn = std::function<void(const std::string&)>;
+  // `warn` receives the one line said when sound cannot be had.
+  MixerBackend(const GameTime& time, Warn warn);
+  ~MixerBackend() override;
+  MixerBackend(const MixerBackend&) = delete;
+  MixerBackend& operator=(const MixerBackend&) = delete;
+
+  void play(AudioVoice& voice, const AudioClipRef& clip, float volume) override;
+  bool isPlaying(const AudioVoice& voice) const override;
+  void stop(AudioVoice& voice) override;
+  void setVoiceVolume(AudioVoice& voice, float volume) override;
+  void setMasterVolume(float volume) override;
+  bool audible() const override { return state_ == State::Open; }
+
+ private:
+  enum class State { Closed, Open, Silent };
+  // Opens the device if not tried yet; false means silence from here on.
+  bool open();
+  // The clip converted to the device's format, made once; null when the mixer cannot take it.
+  Mix_Chunk* chunkFor(const AudioClipRef& clip);
+  bool ownsChannel(const AudioVoice& voice) const;
+
+  struct Chunk {
+    std::shared_ptr<const AudioClip> clip;  // keeps the key alive
+    Mix_Chunk* chunk = nullptr;
+  };
+
+  GameClockBackend fallback_;
+  Warn warn_;
+  State state_ = State::Closed;
+  float master_ = 1;
+  bool warnedChannels_ = false;
+  std::vector<const AudioVoice*> owners_;  // by channel: the voice that last started it
+  std::map<const AudioClip*, Chunk> chunks_;
+
+  // SDL_mixer's channels are process-wide: one engine at a time may own them.
+  static inline MixerBackend* deviceOwner_ = nullptr;
+};
+
+}  // namespace fletch
