@@ -78,6 +78,39 @@ std::shared_ptr<const TemplateDef> LoadContext::loadTemplate(const std::string& 
   return engine_.loader().loadTemplate(path);
 }
 
+// Sets the fields a definition gives on a component; "type" names the component itself.
+void SceneLoader::applyFields(Component& component, const Fields& fields, const json& cdef,
+                              LoadContext& ctx, const std::string& cplace,
+                              const std::string& label) {
+  const std::string type = component.typeName();
+  for (auto it = cdef.begin(); it != cdef.end(); ++it) {
+    if (it.key() == "type") continue;
+    if (it.key() == "enabled") {
+      if (!it.value().is_boolean())
+        throw SceneError(ctx.file() + ": " + cplace + ": " + label + ", " + type +
+                         ".enabled: expected true or false");
+      component.setEnabled(it.value().get<bool>());
+      continue;
+    }
+    const auto& specs = fields.specs();
+    auto spec = std::find_if(specs.begin(), specs.end(),
+                             [&](const FieldSpec& s) { return s.name == it.key(); });
+    std::string fieldWhere = label + ", " + type + "." + it.key();
+    if (spec == specs.end())
+      throw SceneError(ctx.file() + ": " + cplace + ": " + fieldWhere + ": unknown field");
+    ctx.where = cplace + ": " + fieldWhere;
+    try {
+      spec->set(it.value(), ctx);
+    } catch (const FieldError& e) {
+      throw SceneError(ctx.file() + ": " + ctx.where + ": " + e.what());
+    } catch (const SceneError&) {
+      throw;
+    } catch (const std::exception& e) {
+      throw SceneError(ctx.file() + ": " + ctx.where + ": " + e.what());
+    }
+  }
+}
+
 GameObject& SceneLoader::buildObject(Scene& scene, const json& def, GameObject* parent,
                                      LoadContext& ctx, const std::string& place) {
   auto fail = [&](const std::string& what) -> SceneError {
@@ -85,8 +118,9 @@ GameObject& SceneLoader::buildObject(Scene& scene, const json& def, GameObject* 
   };
   if (!def.is_object()) throw fail("expected an object definition");
 
-  static const char* known[] = {"name",     "tag",      "active",     "layer",   "position",
-                                "rotation", "scale",    "components", "children", "template"};
+  static const char* known[] = {"name",       "tag",      "active",   "layer",
+                                "position",   "rotation", "scale",    "components",
+                                "children",   "template", "set"};
   for (auto it = def.begin(); it != def.end(); ++it)
     if (std::find_if(std::begin(known), std::end(known),
                      [&](const char* k) { return it.key() == k; }) == std::end(known))
@@ -100,6 +134,23 @@ GameObject& SceneLoader::buildObject(Scene& scene, const json& def, GameObject* 
     objPtr = &buildObject(scene, t->object, parent, inner, "object");
     inner.roots.push_back(objPtr);
     finish(inner);
+    // "set": {"Component": {"field": value}} changes a placed template's fields, with
+    // references resolved in the enclosing file (a template cannot name scene objects).
+    if (def.contains("set")) {
+      const json& set = def["set"];
+      if (!set.is_object()) throw fail("\"set\": expected {\"Component\": {fields}}");
+      for (auto it = set.begin(); it != set.end(); ++it) {
+        Component* target = nullptr;
+        for (const auto& c : objPtr->components())
+          if (it.key() == c->typeName()) target = c.get();
+        if (!target) throw fail("\"set\": the template has no " + it.key() + " on its root");
+        if (!it.value().is_object()) throw fail("\"set\"." + it.key() + ": expected an object");
+        Fields fields;
+        target->declareFields(fields);
+        applyFields(*target, fields, it.value(), ctx, place + "/set/" + it.key(),
+                    "object \"" + objPtr->name() + "\"");
+      }
+    }
   } else {
     std::string name = "GameObject";
     if (def.contains("name")) {
@@ -151,32 +202,7 @@ GameObject& SceneLoader::buildObject(Scene& scene, const json& def, GameObject* 
                          type + "\"");
       Fields fields;
       component->declareFields(fields);
-      for (auto it = cdef.begin(); it != cdef.end(); ++it) {
-        if (it.key() == "type") continue;
-        if (it.key() == "enabled") {
-          if (!it.value().is_boolean())
-            throw SceneError(ctx.file() + ": " + cplace + ": " + label + ", " + type +
-                             ".enabled: expected true or false");
-          component->setEnabled(it.value().get<bool>());
-          continue;
-        }
-        const auto& specs = fields.specs();
-        auto spec = std::find_if(specs.begin(), specs.end(),
-                                 [&](const FieldSpec& s) { return s.name == it.key(); });
-        std::string fieldWhere = label + ", " + type + "." + it.key();
-        if (spec == specs.end())
-          throw SceneError(ctx.file() + ": " + cplace + ": " + fieldWhere + ": unknown field");
-        ctx.where = cplace + ": " + fieldWhere;
-        try {
-          spec->set(it.value(), ctx);
-        } catch (const FieldError& e) {
-          throw SceneError(ctx.file() + ": " + ctx.where + ": " + e.what());
-        } catch (const SceneError&) {
-          throw;
-        } catch (const std::exception& e) {
-          throw SceneError(ctx.file() + ": " + ctx.where + ": " + e.what());
-        }
-      }
+      applyFields(*component, fields, cdef, ctx, cplace, label);
       for (const auto& s : fields.specs())
         if (s.required && !cdef.contains(s.name))
           throw SceneError(ctx.file() + ": " + cplace + ": " + label + ", " + type + "." + s.name +

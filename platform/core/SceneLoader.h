@@ -5,7 +5,8 @@
 //    "position": [x, y, z], "rotation": [ex, ey, ez], "scale": [sx, sy, sz],
 //    "components": [{"type": "PlayerController", "field": value, ...}],
 //    "children": [OBJECT, ...]}
-// or {"template": "templates/x.json", ...} to place a template with its own name and transform.
+// or {"template": "templates/x.json", ...} to place a template with its own name and transform,
+// and "set": {"Component": {"field": value}} for fields of the template root's components.
 // Object references are names or paths ("Archer/Pivot"); templates, pictures and sounds are
 // paths under the assets folder.
 #pragma once
@@ -24,7 +25,9 @@
 
 namespace fletch {
 
+class Component;
 class Engine;
+class Fields;
 class GameObject;
 class Scene;
 
@@ -70,6 +73,8 @@ class SceneLoader {
  private:
   GameObject& buildObject(Scene& scene, const nlohmann::json& def, GameObject* parent,
                           LoadContext& ctx, const std::string& place);
+  void applyFields(Component& component, const Fields& fields, const nlohmann::json& cdef,
+                   LoadContext& ctx, const std::string& place, const std::string& label);
   void finish(LoadContext& ctx);
 
   Engine& engine_;

@@ -145,5 +145,25 @@ TEST(SceneFiles, TemplateReferencesResolveInsideTheClone) {
   EXPECT_FLOAT_EQ(right.other->transform().position().x, 5);
 }
 
+TEST(SceneFiles, APlacedTemplateCanSetFieldsThatNameSceneObjects) {
+  TestEngine t;
+  t.addFile("templates/archer.json", R"({"object": {"name": "Archer",
+    "components": [{"type": "Probe", "label": "archer", "other": "Hand"}],
+    "children": [{"name": "Hand"}]}})");
+  t.loadJson("Set", R"({"objects": [
+    {"name": "Panel"},
+    {"template": "templates/archer.json", "name": "Hero",
+     "set": {"Probe": {"label": "hero", "other": "Panel"}}}
+  ]})");
+  ASSERT_EQ(t->lastLoadError(), "");
+  auto& probe = t.object("Hero").need<Probe>();
+  EXPECT_EQ(probe.label, "hero");
+  EXPECT_EQ(probe.other->name(), "Panel");
+  t.loadJson("SetBad", R"({"objects": [
+    {"template": "templates/archer.json", "set": {"Settings": {"count": 1}}}]})");
+  EXPECT_NE(t->lastLoadError().find("the template has no Settings on its root"), std::string::npos)
+      << t->lastLoadError();
+}
+
 }  // namespace
 }  // namespace fletch::test

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/render/Camera.h"
+
 #include <atomic>
 #include <cmath>
 #include <unistd.h>
@@ -70,6 +72,30 @@ GameObject& TestEngine::object(const std::string& name) {
     if (o->name() == name) return *o;
   ADD_FAILURE() << "no object named " << name;
   throw std::runtime_error("no object named " + name);
+}
+
+glm::vec2 TestEngine::screenOf(glm::vec3 world) {
+  Camera* camera = Camera::main();
+  if (!camera) {
+    ADD_FAILURE() << "no main camera";
+    return glm::vec2(0.0f);
+  }
+  return camera->worldToScreenPoint(world);
+}
+
+void TestEngine::tap(const std::string& objectName) {
+  glm::vec3 at = object(objectName).transform().position();
+  press(at);
+  step();
+  release(at);
+  step();
+}
+
+void TestEngine::pressKey(Key key) {
+  engine_->input().keyDown(key);
+  step();
+  engine_->input().keyUp(key);
+  step();
 }
 
 }  // namespace fletch::test

@@ -36,6 +36,16 @@ class TestEngine {
   // The object of the current scene with that name (switched on or not), or a test failure.
   GameObject& object(const std::string& name);
 
+  // Input, queued for the next frame. World points go through the main camera.
+  glm::vec2 screenOf(glm::vec3 world);
+  void press(glm::vec3 world) { engine_->input().pressMouse(screenOf(world)); }
+  void move(glm::vec3 world) { engine_->input().moveMouse(screenOf(world)); }
+  void release(glm::vec3 world) { engine_->input().releaseMouse(screenOf(world)); }
+  // Press in one frame, release in the next, on the object's position.
+  void tap(const std::string& objectName);
+  // Key down in one frame, up in the next.
+  void pressKey(Key key);
+
  private:
   std::filesystem::path dataDir_;
   bool ownDataDir_ = false;
