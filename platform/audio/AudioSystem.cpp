@@ -47,18 +47,17 @@ int AudioSystem::playingCount() const {
                            [](const AudioSource* s) { return s->isPlaying(); }));
 }
 
-AudioClipRef AudioSystem::clip(const std::string& path, const AssetStore& assets) {
-  if (auto it = clips_.find(path); it != clips_.end()) return {it->second};
-  std::optional<std::string> bytes;
-  try {
-    bytes = assets.readText(path);
-  } catch (const std::exception& e) {
-    throw FieldError(std::string("sound: ") + e.what());
-  }
-  if (!bytes) throw FieldError("no sound file \"" + path + "\"");
-  auto clip = AudioClip::fromWav(path, std::move(*bytes));
-  clips_[path] = clip;
-  return {clip};
+AudioClipRef AudioSystem::clip(const std::string& path, AssetStore& assets) {
+  return {assets.decoded<AudioClip>(path, [&assets](const std::string& p) {
+    std::optional<std::string> bytes;
+    try {
+      bytes = assets.readText(p);
+    } catch (const std::exception& e) {
+      throw FieldError(std::string("sound: ") + e.what());
+    }
+    if (!bytes) throw FieldError("no sound file \"" + p + "\"");
+    return AudioClip::fromWav(p, std::move(*bytes));
+  })};
 }
 
 AudioClipRef AudioSystem::clip(const std::string& path) {

@@ -3,7 +3,6 @@
 // time (deterministic, no device; tests and fast headless runs) or SDL_mixer (real play).
 #pragma once
 
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,9 +39,9 @@ class AudioSystem {
   // How many sources of the running scenes are playing now (0 to a few dozen).
   int playingCount() const;
 
-  // The clip at `path` under the assets folder, read once per path; throws FieldError naming
-  // the path when the file is missing, outside the folder or not a WAV sound.
-  AudioClipRef clip(const std::string& path, const AssetStore& assets);
+  // The clip at `path` under the assets folder, decoded once per path (the store keeps it);
+  // throws FieldError naming the path when the file is missing, outside the folder or no WAV.
+  AudioClipRef clip(const std::string& path, AssetStore& assets);
   // The same through the running engine's assets.
   AudioClipRef clip(const std::string& path);
 
@@ -56,7 +55,6 @@ class AudioSystem {
   bool followGameTime_;
   float volume_ = 1;
   std::unique_ptr<AudioBackend> backend_;
-  std::map<std::string, std::shared_ptr<const AudioClip>> clips_;
   std::vector<AudioSource*> sources_;
 };
 
