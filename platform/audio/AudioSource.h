@@ -37,6 +37,7 @@ class AudioSource : public Behaviour {
   // Silences the source at once.
   void stop();
 
+  // Creation step: plays the clip when playOnAwake is set.
   void awake() override;
 
  protected:

@@ -46,8 +46,11 @@ class AudioSystem {
   AudioClipRef clip(const std::string& path);
 
   // --- For AudioSource ---
+  // A source joined a running scene.
   void attach(AudioSource& source);
+  // A source left (its object was removed): its sound stops.
   void detach(AudioSource& source);
+  // The backend that plays the sources' voices.
   AudioBackend& backend() { return *backend_; }
 
  private:
