@@ -120,10 +120,11 @@ TEST(InputReplay, MalformedLinesNameTheFileTheLineAndTheProblem) {
     std::string error;
     auto replay = InputReplay::parse("# header\n" + good + c.text + "\n" + good, "r.txt", &error);
     EXPECT_FALSE(replay);
-    if (c.error.back() == ' ')
+    if (c.error.back() == ' ') {
       EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;  // nlohmann's own explanation follows
-    else
+    } else {
       EXPECT_EQ(error, c.error);
+    }
   }
 }
 
