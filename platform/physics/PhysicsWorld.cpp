@@ -63,6 +63,9 @@ PhysicsWorld::PhysicsWorld(const ProjectSettings& settings) : settings_(settings
                                                      solver_.get(), config_.get());
   world_->getPairCache()->setOverlapFilterCallback(filter_.get());
   world_->setGravity(toBt(gravity_));
+  // Bullet corrects shallow overlaps by adding velocity (0.2 × depth / step), which at 2 ms
+  // steps makes a box landing at 4 m/s hop off again; split impulses move it out instead.
+  world_->getSolverInfo().m_splitImpulsePenetrationThreshold = 0;
   // Static colliders move only when their objects do, and their bounds are updated then:
   // no need to refresh them all every step.
   world_->setForceUpdateAllAabbs(false);
