@@ -174,7 +174,13 @@ int App::loop() {
   glm::ivec2 size(settings.windowWidth, settings.windowHeight);
 
   if (options_.headless) {
-    engine.setRenderer(Renderer::createHeadless(size));
+    auto surface = Renderer::createHeadless(size);
+    if (!surface) {
+      errors_ << "fletch: error: cannot make a " << size.x << " x " << size.y
+              << " drawing surface: " << SDL_GetError() << "\n";
+      return 1;
+    }
+    engine.setRenderer(std::move(surface));
   } else {
     std::string error;
     std::unique_ptr<Renderer> window;
