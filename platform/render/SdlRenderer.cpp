@@ -80,8 +80,9 @@ std::unique_ptr<SdlRenderer> SdlRenderer::openWindow(const std::string& title, g
 std::unique_ptr<SdlRenderer> SdlRenderer::openHeadless(glm::ivec2 size) {
   if (size.x < 1 || size.y < 1) return nullptr;
   std::unique_ptr<SdlRenderer> r(new SdlRenderer());
-  // No alpha in the frame itself: screenshots come out opaque whatever was blended.
-  r->surface_ = SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, SDL_PIXELFORMAT_XRGB8888);
+  // The pictures' own format: SDL's software blits and triangles take their fast paths only
+  // when source and target formats match. Screenshots drop the alpha channel.
+  r->surface_ = SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!r->surface_) return nullptr;
   r->renderer_ = SDL_CreateSoftwareRenderer(r->surface_);
   if (!r->renderer_) return nullptr;
@@ -226,15 +227,9 @@ void SdlRenderer::drawCamera(Camera& camera) {
   }
 }
 
-namespace {
-
-// A quad in SDL's pixel space (top-left origin): corner at local (x0, y0) plus its two edges.
-struct ScreenQuad {
-  glm::vec2 origin, edgeX, edgeY;
-};
-
-ScreenQuad project(const glm::mat4& modelView, float ppu, glm::vec2 screen, glm::vec2 lo,
-                   glm::vec2 hi) {
+// Corner at local `lo`, edges towards (hi.x, lo.y) and (lo.x, hi.y).
+SdlRenderer::ScreenQuad SdlRenderer::project(const glm::mat4& modelView, float ppu,
+                                             glm::vec2 screen, glm::vec2 lo, glm::vec2 hi) {
   auto toPixels = [&](glm::vec2 local) {
     glm::vec4 v = modelView * glm::vec4(local, 0.0f, 1.0f);
     return glm::vec2(screen.x * 0.5f + v.x * ppu, screen.y * 0.5f - v.y * ppu);
@@ -243,14 +238,12 @@ ScreenQuad project(const glm::mat4& modelView, float ppu, glm::vec2 screen, glm:
   return {o, toPixels({hi.x, lo.y}) - o, toPixels({lo.x, hi.y}) - o};
 }
 
-bool offScreen(const ScreenQuad& q, glm::vec2 screen) {
+bool SdlRenderer::offScreen(const ScreenQuad& q, glm::vec2 screen) {
   glm::vec2 a = q.origin, b = q.origin + q.edgeX, c = q.origin + q.edgeY, d = b + q.edgeY;
   glm::vec2 mn = glm::min(glm::min(a, b), glm::min(c, d));
   glm::vec2 mx = glm::max(glm::max(a, b), glm::max(c, d));
   return mx.x < 0 || mx.y < 0 || mn.x > screen.x || mn.y > screen.y;
 }
-
-}  // namespace
 
 void SdlRenderer::drawSprite(const SpriteRenderer& sprite, const glm::mat4& modelView, float ppu) {
   const Material& m = sprite.material();
@@ -271,6 +264,13 @@ void SdlRenderer::drawSprite(const SpriteRenderer& sprite, const glm::mat4& mode
     spansX_.assign(1, {0, 1, 0, 1});
     spansY_.assign(1, {0, 1, 0, 1});
   }
+  bool opaque = color.a == 255 && (!tex || m.mainTexture.opaque());
+  // Blending is the software renderer's slow path: opaque sprites skip it.
+  SDL_BlendMode blend = opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+  glm::ivec2 texels =
+      tex ? glm::ivec2(m.mainTexture.width(), m.mainTexture.height()) : glm::ivec2(0);
+  if (copyAligned(tex, texels, q, color, blend)) return;
+
   vertices_.clear();
   for (const QuadSpan& sy : spansY_)
     for (const QuadSpan& sx : spansX_) {
@@ -284,9 +284,60 @@ void SdlRenderer::drawSprite(const SpriteRenderer& sprite, const glm::mat4& mode
       corner(sx.s0, sy.s1, sx.u0, sy.u1);
       corner(sx.s1, sy.s1, sx.u1, sy.u1);
     }
-  bool opaque = color.a == 255 && (!tex || m.mainTexture.opaque());
-  // Blending is the software renderer's slow path: opaque sprites skip it.
-  submit(tex, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  submit(tex, blend);
+}
+
+namespace {
+
+bool nearWhole(float v) {
+  return std::fabs(v - std::round(v)) < 1e-3f;
+}
+
+}  // namespace
+
+bool SdlRenderer::copyAligned(SDL_Texture* tex, glm::ivec2 texels, const ScreenQuad& q,
+                              SDL_Color color, SDL_BlendMode blend) {
+  // Unturned quads go through SDL's rectangle fills and blits, several times faster in
+  // software than its triangle rasteriser, and exact as long as every piece starts and ends
+  // on whole texels (a smoothly scrolled texture does not: it takes the triangle path).
+  if (std::fabs(q.edgeX.y) > 1e-3f || std::fabs(q.edgeY.x) > 1e-3f) return false;
+  // Except plain opaque colour, which SDL's triangles fill faster than its rectangle fill.
+  if (!tex && blend == SDL_BLENDMODE_NONE) return false;
+  if (tex) {
+    for (const QuadSpan& s : spansX_)
+      if (!nearWhole(s.u0 * texels.x) || !nearWhole(s.u1 * texels.x) || s.u0 == s.u1) return false;
+    for (const QuadSpan& s : spansY_)
+      if (!nearWhole(s.u0 * texels.y) || !nearWhole(s.u1 * texels.y) || s.u0 == s.u1) return false;
+    // Screen x grows with local x and screen y against local y unless mirrored; SDL's
+    // software flipped blit is slower even than its triangles, so mirrored quads go as those.
+    if ((q.edgeX.x < 0) != (spansX_[0].u1 < spansX_[0].u0)) return false;
+    if ((q.edgeY.y > 0) != (spansY_[0].u1 < spansY_[0].u0)) return false;
+  }
+  int pieces = 0;
+  for (const QuadSpan& sy : spansY_)
+    for (const QuadSpan& sx : spansX_) {
+      glm::vec2 a = q.origin + sx.s0 * q.edgeX + sy.s0 * q.edgeY;
+      glm::vec2 b = q.origin + sx.s1 * q.edgeX + sy.s1 * q.edgeY;
+      SDL_FRect dst{std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x),
+                    std::fabs(b.y - a.y)};
+      if (!tex) {
+        SDL_SetRenderDrawBlendMode(renderer_, blend);
+        SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+        if (SDL_RenderFillRectF(renderer_, &dst) == 0) ++pieces;
+        continue;
+      }
+      SDL_Rect src{int(std::lround(std::min(sx.u0, sx.u1) * texels.x)),
+                   int(std::lround((1.0f - std::max(sy.u0, sy.u1)) * texels.y)),
+                   int(std::lround(std::fabs(sx.u1 - sx.u0) * texels.x)),
+                   int(std::lround(std::fabs(sy.u1 - sy.u0) * texels.y))};
+      // A white tint leaves the blit on its fast path; any other costs several times more.
+      SDL_SetTextureBlendMode(tex, blend);
+      SDL_SetTextureColorMod(tex, color.r, color.g, color.b);
+      SDL_SetTextureAlphaMod(tex, color.a);
+      if (SDL_RenderCopyF(renderer_, tex, &src, &dst) == 0) ++pieces;
+    }
+  quads_ += pieces;
+  return true;
 }
 
 void SdlRenderer::drawLabel(TextLabel& label, const glm::mat4& modelView, float ppu) {
@@ -308,15 +359,22 @@ void SdlRenderer::drawLabel(TextLabel& label, const glm::mat4& modelView, float 
                                                    : -extent.x * 0.5f;
   glm::vec2 lo(left, -extent.y * 0.5f), hi(left + extent.x, extent.y * 0.5f);
   glm::vec2 screen(size_);
-  // The top-left corner of the text in local space is (lo.x, hi.y): start the quad there.
-  ScreenQuad q = project(modelView, ppu, screen, {lo.x, hi.y}, {hi.x, lo.y});
+  ScreenQuad q = project(modelView, ppu, screen, lo, hi);
   if (offScreen(q, screen)) return;
   // Whole pixels keep each glyph texel on one screen pixel.
   q.origin = glm::round(q.origin);
+  if (std::fabs(q.edgeX.y) < 1e-3f && std::fabs(q.edgeY.x) < 1e-3f) {
+    q.edgeX = glm::round(q.edgeX);
+    q.edgeY = glm::round(q.edgeY);
+  }
+  spansX_.assign(1, {0, 1, 0, 1});
+  spansY_.assign(1, {0, 1, 0, 1});
+  if (copyAligned(glyphs->texture, {glyphs->width, glyphs->height}, q, color, SDL_BLENDMODE_BLEND))
+    return;
   vertices_.clear();
   auto corner = [&](float s, float t) {
     glm::vec2 p = q.origin + s * q.edgeX + t * q.edgeY;
-    vertices_.push_back({{p.x, p.y}, color, {s, t}});
+    vertices_.push_back({{p.x, p.y}, color, {s, 1.0f - t}});
   };
   corner(0, 0);
   corner(1, 0);
@@ -423,9 +481,15 @@ bool SdlRenderer::saveScreenshot(const std::filesystem::path& png, std::string* 
     setError(error, "no frame has been drawn yet");
     return false;
   }
-  SDL_Surface* shot = surface_;
   SDL_Surface* owned = nullptr;
-  if (!surface_) {
+  if (surface_) {
+    SDL_RenderFlush(renderer_);
+    owned = SDL_ConvertSurfaceFormat(surface_, SDL_PIXELFORMAT_XRGB8888, 0);
+    if (!owned) {
+      setError(error, std::string("cannot hold the frame: ") + SDL_GetError());
+      return false;
+    }
+  } else {
     owned = SDL_CreateRGBSurfaceWithFormat(0, size_.x, size_.y, 32, SDL_PIXELFORMAT_XRGB8888);
     if (!owned) {
       setError(error, std::string("cannot hold the frame: ") + SDL_GetError());
@@ -440,12 +504,11 @@ bool SdlRenderer::saveScreenshot(const std::filesystem::path& png, std::string* 
       SDL_FreeSurface(owned);
       return false;
     }
-    shot = owned;
   }
   // Written beside the target and renamed, so a failed write never leaves half a picture.
   std::filesystem::path part = png;
   part += ".part";
-  int rc = IMG_SavePNG(shot, part.string().c_str());
+  int rc = IMG_SavePNG(owned, part.string().c_str());
   std::string why = rc != 0 ? IMG_GetError() : "";
   SDL_FreeSurface(owned);
   std::error_code ec;

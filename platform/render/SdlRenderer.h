@@ -70,6 +70,10 @@ class SdlRenderer : public Renderer {
     int pointSize = 0;
     bool seen = false;
   };
+  // A quad in SDL's pixel space (top-left origin): one corner plus its two edges.
+  struct ScreenQuad {
+    glm::vec2 origin, edgeX, edgeY;
+  };
   struct CameraEntry {
     Camera* camera;
     float depth;
@@ -83,6 +87,12 @@ class SdlRenderer : public Renderer {
   void drawCamera(Camera& camera);
   void drawSprite(const SpriteRenderer& sprite, const glm::mat4& modelView, float ppu);
   void drawLabel(TextLabel& label, const glm::mat4& modelView, float ppu);
+  static ScreenQuad project(const glm::mat4& modelView, float ppu, glm::vec2 screen, glm::vec2 lo,
+                            glm::vec2 hi);
+  static bool offScreen(const ScreenQuad& q, glm::vec2 screen);
+  // Draws an unturned quad as rectangle fills or blits; false when it must go as triangles.
+  bool copyAligned(SDL_Texture* texture, glm::ivec2 texels, const ScreenQuad& q, SDL_Color color,
+                   SDL_BlendMode blend);
   // Sends the quads in vertices_ (four corners each, in SDL's top-left pixel space).
   void submit(SDL_Texture* texture, SDL_BlendMode blend);
   SDL_Texture* textureFor(const Texture& texture);

@@ -79,6 +79,18 @@ TEST(RenderLabel, TextIsDrawnAtTheSizeItIsShown) {
   }
 }
 
+TEST(RenderLabel, TurnedLabelRunsAlongItsObject) {
+  TestEngine t;
+  useHeadless(t);
+  t.loadJson("Turned",
+             sceneWith(labelObject(R"(, "text": "HHHHHH")", R"(, "rotation": [0, 0, 90])")));
+  Shot shot = shoot(t);
+  auto [lo, hi] = shot.brightRows();
+  EXPECT_GT(hi - lo, 50) << "six letters now stand upright";
+  EXPECT_FALSE(shot.anyBright(0, 0, 140, 180));
+  EXPECT_FALSE(shot.anyBright(180, 0, 320, 180));
+}
+
 TEST(RenderLabel, ColourTintsAndLayersApply) {
   TestEngine t;
   useHeadless(t);

@@ -2,11 +2,14 @@
 // files (and their errors), one decode per path, and each object's own material.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/ScriptError.h"
 #include "platform/render/SdlRenderer.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/Texture.h"
+#include "platform/render/WrappedQuad.h"
 #include "tests/platform/RenderFixtures.h"
 
 namespace fletch {
@@ -65,6 +68,40 @@ TEST(RenderTexture, OffsetAndScaleWrapAroundTheTexture) {
   }
 }
 
+TEST(RenderTexture, WrappedPiecesCoverTheQuadAndStayInsideTheTexture) {
+  // Whatever the offset and scale, the pieces tile s = 0..1 in order, every coordinate lies in
+  // [0, 1], and each piece shows the wrapped coordinate offset + scale * s.
+  const glm::vec2 cases[] = {{0, 1},        {0.5f, 1}, {0.999f, 1},  {1e4f + 0.25f, 1},
+                             {-3.75f, 1},   {0, 3},    {0.3f, 2.5f}, {0.2f, -1},
+                             {0.7f, -2.2f}, {0.4f, 0}, {0, 1000}};
+  std::vector<QuadSpan> spans;
+  for (glm::vec2 c : cases) {
+    SCOPED_TRACE(std::to_string(c.x) + ", " + std::to_string(c.y));
+    WrappedQuad::splitAxis(c.x, c.y, spans);
+    ASSERT_FALSE(spans.empty());
+    ASSERT_LE(spans.size(), size_t(WrappedQuad::kMaxSpans));
+    EXPECT_FLOAT_EQ(spans.front().s0, 0);
+    EXPECT_FLOAT_EQ(spans.back().s1, 1);
+    double frac = double(c.x) - std::floor(double(c.x));
+    for (size_t i = 0; i < spans.size(); ++i) {
+      const QuadSpan& p = spans[i];
+      if (i > 0) {
+        EXPECT_FLOAT_EQ(p.s0, spans[i - 1].s1);
+      }
+      for (float u : {p.u0, p.u1}) {
+        EXPECT_GE(u, 0);
+        EXPECT_LE(u, 1);
+      }
+      if (spans.size() == size_t(WrappedQuad::kMaxSpans)) continue;  // squeezed: no exact map
+      // The middle of each piece maps where the unwrapped coordinate says.
+      double s = 0.5 * (p.s0 + p.s1);
+      double want = frac + double(c.y) * s;
+      want -= std::floor(want);
+      EXPECT_NEAR(0.5 * (p.u0 + p.u1), want, 1e-3);
+    }
+  }
+}
+
 TEST(RenderTexture, VerticalOffsetMovesRowsUp) {
   // Top half green, bottom half yellow; offset 0.5 in v swaps them.
   TestEngine t;
@@ -83,13 +120,20 @@ TEST(RenderTexture, VerticalOffsetMovesRowsUp) {
   EXPECT_EQ(moved.at(160, 90 - 27), kGreen);
 }
 
-TEST(RenderTexture, ColourTintsTheTexture) {
+TEST(RenderTexture, ColourTintsTheTextureOfEachSpriteOnItsOwn) {
+  // One picture, three tints; the turned one is drawn by another path than the others.
   TestEngine t;
   useHeadless(t);
   t.addFile("textures/white.png", pngBytes(8, 8, [](int, int) { return kWhite; }));
-  t.loadJson("Tint", sceneWith(spriteObject("S", 0, 0, 0, "[0,1,0,1]",
-                                            R"(, "texture": "textures/white.png")")));
-  EXPECT_EQ(shoot(t).at(160, 90), kGreen);
+  const std::string tex = R"(, "texture": "textures/white.png")";
+  t.loadJson("Tint", sceneWith(spriteObject("G", 0, 0, 0, "[0,1,0,1]", tex) + ", " +
+                               spriteObject("R", -3, 0, 0, "[1,0,0,1]", tex) + ", " +
+                               spriteObject("B", 3, 0, 0, "[0,0,1,1]", tex,
+                                            R"(, "rotation": [0, 0, 30])")));
+  Shot shot = shoot(t);
+  EXPECT_EQ(shot.at(160, 90), kGreen);
+  EXPECT_EQ(shot.at(160 - 54, 90), kRed);
+  EXPECT_EQ(shot.at(160 + 54, 90), kBlue);
 }
 
 TEST(RenderTexture, BadPicturesAreLoadErrorsNamingThePath) {

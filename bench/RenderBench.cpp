@@ -1,0 +1,128 @@
+// One software-drawn frame at 1280 × 720: 300 sprites (opaque and see-through pictures, plain
+// colours, some turned) and 10 text labels, as a busy match scene would have.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+
+#include "platform/core/Engine.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/TextLabel.h"
+#include "platform/render/Texture.h"
+
+namespace fletch {
+namespace {
+
+// A 64 × 64 disc: opaque inside, fading out at the rim (or fully opaque when `solid`).
+Texture disc(bool solid) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) {
+      float d = std::hypot(x - 31.5f, y - 31.5f) / 32.0f;
+      Uint8 a = solid ? 255 : Uint8(std::clamp(1.0f - d, 0.0f, 1.0f) * 255);
+      Uint32 v = SDL_MapRGBA(s->format, Uint8(x * 4), Uint8(y * 4), 160, a);
+      reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch)[x] = v;
+    }
+  Texture t = Texture::fromSurface(solid ? "solid" : "disc", s);
+  SDL_FreeSurface(s);
+  return t;
+}
+
+struct BenchScene {
+  std::filesystem::path dir;
+  std::unique_ptr<Engine> engine;
+  std::vector<TextLabel*> labels;
+
+  // `only` >= 0: every sprite of that kind instead of a mix.
+  explicit BenchScene(int only = -1) {
+    dir = std::filesystem::temp_directory_path() / ("fletch-bench-" + std::to_string(::getpid()));
+    EngineOptions o;
+    o.dataDir = dir;
+    o.echoLog = false;
+    engine = std::make_unique<Engine>(o);
+    engine->setRenderer(Renderer::createHeadless({1280, 720}));
+    Scene& scene = engine->scene();
+    GameObject& cam = scene.createObject("Main Camera");
+    cam.setTag("MainCamera");
+    cam.transform().setPosition({0, 0, -10});
+    cam.addComponent<Camera>().setOrthographicSize(6);
+
+    Texture solid = disc(true), soft = disc(false);
+    for (int i = 0; i < 300; ++i) {
+      GameObject& o = scene.createObject("Sprite" + std::to_string(i));
+      // Spread over the 21 × 12 units in view, at several depths.
+      float x = -10.5f + 21.0f * float((i * 37) % 300) / 300.0f;
+      float y = -6.0f + 12.0f * float((i * 91) % 300) / 300.0f;
+      o.transform().setPosition({x, y, float(i % 7)});
+      if (i % 5 == 0) o.transform().setEulerAngles({0, 0, float(i % 90)});
+      auto& s = o.addComponent<SpriteRenderer>();
+      s.setSize({1.0f + float(i % 3) * 0.5f, 1.0f + float(i % 4) * 0.4f});
+      switch (only >= 0 ? only : i % 4) {
+        case 0:
+          s.material().mainTexture = solid;
+          break;
+        case 1:
+          s.material().mainTexture = soft;
+          break;
+        case 2:
+          s.material().color = {0.8f, 0.3f, 0.2f, 1.0f};
+          break;
+        default:
+          s.material().color = {0.2f, 0.6f, 0.9f, 0.6f};
+          break;
+      }
+    }
+    for (int i = 0; i < 10; ++i) {
+      GameObject& o = scene.createObject("Label" + std::to_string(i));
+      o.transform().setPosition({-8.0f + 1.8f * i, 5.0f - 1.1f * i, -1});
+      auto& l = o.addComponent<TextLabel>();
+      l.setText("Score " + std::to_string(i * 111));
+      l.setFontSize(0.6f);
+      labels.push_back(&l);
+    }
+  }
+  ~BenchScene() {
+    engine.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+  void draw() { engine->renderer()->draw(engine->scene()); }
+};
+
+void BM_SoftwareFrame300Sprites10Labels(benchmark::State& state) {
+  BenchScene b;
+  b.draw();  // uploads pictures and makes the glyphs once
+  for (auto _ : state) b.draw();
+}
+BENCHMARK(BM_SoftwareFrame300Sprites10Labels)->Unit(benchmark::kMillisecond);
+// The same frame with all 300 sprites of one kind, to see what each costs in software:
+// 0 opaque picture, 1 see-through picture, 2 opaque colour, 3 see-through colour.
+void BM_SoftwareFrameOneKind(benchmark::State& state) {
+  static const char* names[] = {"opaque picture", "see-through picture", "opaque colour",
+                                "see-through colour"};
+  BenchScene b(int(state.range(0)));
+  state.SetLabel(names[state.range(0)]);
+  b.draw();
+  for (auto _ : state) b.draw();
+}
+BENCHMARK(BM_SoftwareFrameOneKind)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+// The same frame with every label's text changing each frame (a running clock).
+void BM_SoftwareFrameLabelsChanging(benchmark::State& state) {
+  BenchScene b;
+  int n = 0;
+  for (auto _ : state) {
+    ++n;
+    for (TextLabel* l : b.labels) l->setText(std::to_string(n));
+    b.draw();
+  }
+}
+BENCHMARK(BM_SoftwareFrameLabelsChanging)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace fletch
