@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/ProjectSettings.h"
@@ -90,7 +91,7 @@ void PhysicsWorld::add(Rigidbody& body) {
   body.world_ = this;
   bodies_.push_back(&body);
   // A second body on the same object is ignored (the first one keeps it).
-  bodyByObject_.emplace(&body.gameObject(), &body);
+  if (!bodyOn(&body.gameObject())) mapBody(body);
   dirty_ = true;
 }
 
@@ -101,12 +102,13 @@ void PhysicsWorld::remove(Rigidbody& body) {
   body.parts_.clear();
   body.shapeDirty_ = true;
   bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), &body), bodies_.end());
-  auto it = bodyByObject_.find(&body.gameObject());
-  if (it != bodyByObject_.end() && it->second == &body) {
-    bodyByObject_.erase(it);
+  if (bodyOn(&body.gameObject()) == &body) {
+    const GameObject* key = &body.gameObject();
+    bodyByObject_.erase(std::find_if(bodyByObject_.begin(), bodyByObject_.end(),
+                                     [key](const auto& e) { return e.first == key; }));
     for (Rigidbody* other : bodies_)
-      if (&other->gameObject() == &body.gameObject()) {
-        bodyByObject_.emplace(&other->gameObject(), other);
+      if (&other->gameObject() == key) {
+        mapBody(*other);
         break;
       }
   }
@@ -142,8 +144,20 @@ void PhysicsWorld::setGravity(glm::vec3 gravity) {
 }
 
 Rigidbody* PhysicsWorld::bodyOn(const GameObject* object) const {
-  auto it = bodyByObject_.find(object);
-  return it == bodyByObject_.end() ? nullptr : it->second;
+  auto it = std::lower_bound(bodyByObject_.begin(), bodyByObject_.end(), object,
+                             [](const auto& e, const GameObject* o) {
+                               return std::less<const GameObject*>()(e.first, o);
+                             });
+  return it != bodyByObject_.end() && it->first == object ? it->second : nullptr;
+}
+
+void PhysicsWorld::mapBody(Rigidbody& body) {
+  const GameObject* key = &body.gameObject();
+  auto it = std::lower_bound(bodyByObject_.begin(), bodyByObject_.end(), key,
+                             [](const auto& e, const GameObject* o) {
+                               return std::less<const GameObject*>()(e.first, o);
+                             });
+  bodyByObject_.insert(it, {key, &body});
 }
 
 Collider* PhysicsWorld::colliderOf(const btCollisionObject* object, int childIndex) {

@@ -12,7 +12,6 @@
 #include <glm/glm.hpp>
 #include <limits>
 #include <memory>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -117,6 +116,7 @@ class PhysicsWorld {
   void gatherContacts();
   void dispatch(const ContactSink& deliver);
   Rigidbody* bodyOn(const GameObject* object) const;
+  void mapBody(Rigidbody& body);
   int filterGroup(int layer) const;
   int filterMask(int layer) const;
 
@@ -136,7 +136,9 @@ class PhysicsWorld {
 
   std::vector<Rigidbody*> bodies_;
   std::vector<Collider*> colliders_;
-  std::unordered_map<const GameObject*, Rigidbody*> bodyByObject_;
+  // Sorted by object: looked up for every ancestor of every collider at each sync, and there
+  // are few bodies, so a flat search beats hashing.
+  std::vector<std::pair<const GameObject*, Rigidbody*>> bodyByObject_;
 
   // Pairs touching after the last step, sorted; scratch buffers kept between steps.
   std::vector<PairKey> touching_;
