@@ -1,0 +1,59 @@
+// The windowed renderer, on SDL's dummy video driver (a window with no screen behind it), and
+// its refusal when there is no display at all.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/render/Renderer.h"
+#include "tests/platform/RenderFixtures.h"
+
+namespace fletch::test {
+namespace {
+
+// Sets SDL_VIDEODRIVER for one test and puts the old value back.
+class VideoDriver {
+ public:
+  explicit VideoDriver(const char* name) {
+    if (const char* old = std::getenv("SDL_VIDEODRIVER")) old_ = old, had_ = true;
+    setenv("SDL_VIDEODRIVER", name, 1);
+  }
+  ~VideoDriver() {
+    if (had_) {
+      setenv("SDL_VIDEODRIVER", old_.c_str(), 1);
+    } else {
+      unsetenv("SDL_VIDEODRIVER");
+    }
+  }
+
+ private:
+  std::string old_;
+  bool had_ = false;
+};
+
+TEST(RenderWindow, NoDisplayGivesNullAndAReason) {
+  VideoDriver none("no-such-driver");
+  std::string error;
+  auto r = Renderer::createWindow("Fletch", {320, 180}, &error);
+  EXPECT_EQ(r, nullptr);
+  EXPECT_NE(error.find("no display"), std::string::npos) << error;
+}
+
+TEST(RenderWindow, DrawsIntoTheWindowAndKeepsTheFrameForScreenshots) {
+  VideoDriver dummy("dummy");
+  TestEngine t;
+  std::string error;
+  auto r = Renderer::createWindow("Fletch", {320, 180}, &error);
+  ASSERT_NE(r, nullptr) << error;
+  EXPECT_NE(r->window(), nullptr);
+  EXPECT_EQ(r->drawableSize(), glm::ivec2(320, 180));
+  t->setRenderer(std::move(r));
+  t->setDrawing(true);
+  t.loadJson("Window", sceneWith(spriteObject("S", 2, 1, 0, "[1,0,0,1]")));
+  EXPECT_EQ(t->screenSize(), glm::ivec2(320, 180));
+  Shot shot = shoot(t);
+  EXPECT_EQ(shot.at(196, 108), kRed);
+  EXPECT_EQ(shot.at(160, 90), kBlack);
+}
+
+}  // namespace
+}  // namespace fletch::test
