@@ -130,6 +130,17 @@ class Fields {
                       }});
   }
 
+  // A value handed to `set` instead of written into a member (for values kept elsewhere, such
+  // as a material's tiling). Not for object references: those resolve later, into a member.
+  template <class T>
+  void addSetter(const char* name, std::function<void(const T&)> set, Need need = Optional) {
+    specs_.push_back({name, need == Required, [set](const nlohmann::json& j, LoadContext& c) {
+                        T value{};
+                        FieldCodec<T>::read(j, value, c);
+                        set(value);
+                      }});
+  }
+
   const std::vector<FieldSpec>& specs() const { return specs_; }
 
  private:

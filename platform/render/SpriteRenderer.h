@@ -14,7 +14,8 @@ class SpriteRenderer : public Component {
   FLETCH_COMPONENT(SpriteRenderer)
 
  public:
-  // Fields: "texture" (path, optional), "color" [r,g,b,a], "size" [w,h], "order".
+  // Fields: "texture" (path, optional), "color" [r,g,b,a], "size" [w,h], "order",
+  // "tiling" [x, y] (the "_MainTex" texture scale: repeats across the quad).
   void declareFields(Fields& f) override;
 
   // This object's own material: changing it changes no other object.

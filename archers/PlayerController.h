@@ -1,0 +1,76 @@
+// The player's archer: aiming like a slingshot (the pull from where the press began turns the
+// upper body and sets the power), the throw on release, the trajectory preview while aiming,
+// its health and death flag, and the turn hand-over back to the player.
+#pragma once
+
+#include <glm/glm.hpp>
+#include <vector>
+
+#include "platform/audio/AudioClip.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Fields.h"
+#include "platform/core/Ray.h"
+#include "platform/core/Template.h"
+#include "platform/physics/RaycastHit.h"
+
+namespace fletch {
+
+class PlayerController : public Behaviour {
+  FLETCH_COMPONENT(PlayerController)
+ public:
+  void declareFields(Fields& f) override;
+  void awake() override;
+  void update() override;
+
+  // The turn comes back to the player: logs the health and starts the next round, or stops
+  // the shooting when the player has no health left.
+  void changeTurns();
+  // Plays one of the player's hit sounds, picked at random.
+  void playRandomHitSound();
+
+  bool useHelper = true;
+  int baseShootPower = 30;
+  int playerHealth = 100;
+  int playerCurrentHealth = 0;
+  static inline bool isPlayerDead = false;
+  TemplateRef arrow;
+  TemplateRef trajectoryHelper;
+  Ref<GameObject> playerTurnPivot;
+  Ref<GameObject> playerShootPosition;
+  Ref<GameObject> infoPanel;
+  Ref<GameObject> UiDynamicPower;
+  Ref<GameObject> UiDynamicDegree;
+  Ref<GameObject> gc;
+  Ref<GameObject> cam;
+  std::vector<AudioClipRef> shootSfx;
+  std::vector<AudioClipRef> hitSfx;
+  glm::vec2 icp{0.0f};
+  Ray inputRay;
+  RaycastHit hitInfo;
+  float inputPosX = 0;
+  float inputPosY = 0;
+  glm::vec2 inputDirection{0.0f};
+  float distanceFromFirstClick = 0;
+  float shootPower = 0;
+  float shootDirection = 0;
+  glm::vec3 shootDirectionVector{0.0f};
+  bool canCreateHelper = true;
+  float helperShowTimer = 0;
+  bool helperDelayIsDone = false;
+
+ private:
+  void turnPlayerBody();
+  void shootArrow();
+  // The launch direction of the current pull: its unit vector held to the upper-right quarter.
+  glm::vec3 clampedShootDirection() const;
+  float launchFactor() const { return (shootPower + float(baseShootPower)) / 50.0f; }
+  Sequence resetBodyRotation();
+  Sequence shootTrajectoryHelper();
+  void playSfx(const AudioClipRef& _clip);
+
+  const int minShootPower = 15;
+  const float helperCreationDelay = 0.12f;
+  const float helperShowDelay = 0.2f;
+};
+
+}  // namespace fletch

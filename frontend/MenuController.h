@@ -1,0 +1,36 @@
+// The main menu: shows the stored coins and turns a tap on one of its two 3D buttons into the
+// stored game mode and, a second later, the scene of that mode.
+#pragma once
+
+#include "platform/audio/AudioClip.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Fields.h"
+#include "platform/core/Ray.h"
+#include "platform/physics/RaycastHit.h"
+
+namespace fletch {
+
+class MenuController : public Behaviour {
+  FLETCH_COMPONENT(MenuController)
+ public:
+  void declareFields(Fields& f) override;
+  void awake() override;
+  void update() override;
+
+  // The mode of the last button tapped in this run: 1 duel, 2 bird hunt.
+  static inline int gameMode = 1;
+  bool canTap = true;
+  AudioClipRef tapSfx;
+  Ref<GameObject> coinLabel;
+  RaycastHit hitInfo;
+  Ray ray;
+
+ private:
+  Sequence tapManager();
+  Sequence animateButton(Ref<GameObject> _btn);
+  void playSfx(const AudioClipRef& _clip);
+
+  const float buttonAnimationSpeed = 12;
+};
+
+}  // namespace fletch

@@ -1,0 +1,99 @@
+// The match director of both match scenes (the duel and the bird hunt): checks the stored mode
+// against the scene, resets the class-wide match state, runs the rounds, keeps the heads-up
+// display and the bird-hunt clock, ends the match and reads the results buttons.
+#pragma once
+
+#include <glm/glm.hpp>
+#include <string>
+
+#include "platform/audio/AudioClip.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Fields.h"
+#include "platform/core/Ray.h"
+#include "platform/physics/RaycastHit.h"
+
+namespace fletch {
+
+class GameController : public Behaviour {
+  FLETCH_COMPONENT(GameController)
+ public:
+  enum class groundTypes { flat = 0, curved = 1 };
+
+  void declareFields(Fields& f) override;
+  void awake() override;
+  void start() override;
+  void update() override;
+
+  // One round: counts it, gives the turn, waits 0.9 s and glides the camera to whoever plays.
+  // Whoever starts it owns it: this object for round 1, afterwards the archer that asked.
+  Sequence roundTurnManager();
+  // Adds `bonusTime` seconds to the bird-hunt clock (a bird was hit).
+  static void addBonusTime();
+
+  // The coins a match pays: by throws, by game seconds since the scene loaded, by result
+  // (0 lost, 1 won, 2 bird hunt over).
+  static int matchCoins(int res, int throws, double seconds, int birds);
+
+  // --- Editor fields ---
+  groundTypes groundType = groundTypes::flat;
+  Ref<GameObject> flatBg;
+  Ref<GameObject> curvedBg;
+
+  // --- Class-wide match state (one value for the whole run, kept across scene loads) ---
+  static inline int gameMode = 0;
+  static inline bool isArrowInScene = false;
+  static inline bool gameIsStarted = false;
+  static inline bool gameIsFinished = false;
+  static inline bool noMoreShooting = false;
+  static inline int round = 0;
+  static inline bool playersTurn = false;
+  static inline bool enemysTurn = false;
+  static inline std::string whosTurn;
+  static inline int playerCoins = 0;
+  static inline int playerArrowShot = 0;
+
+  bool canTap = false;
+  AudioClipRef tapSfx;
+  AudioClipRef endSfx;
+  Ref<GameObject> uiPlayerHealthBar;
+  Ref<GameObject> uiEnemyHealthBar;
+  Ref<GameObject> uiEnemyInfoPanel;
+  Ref<GameObject> uiEnemyDistance;
+  Ref<GameObject> player;
+  Ref<GameObject> enemy;
+  Ref<GameObject> cam;
+  Ref<GameObject> uiCam;
+  Ref<GameObject> gameoverManager;
+  Ref<GameObject> uiGameStateLabel;
+  Ref<GameObject> uiYouWon;
+  Ref<GameObject> uiBirdhuntStatPanel;
+  Ref<GameObject> uiTimeText;
+  Ref<GameObject> uiBirdsHitText;
+  Ref<GameObject> uiStatBirdHits;
+  Ref<GameObject> uiStatBestScore;
+  static inline int birdsHit = 0;
+  int availableTime = 60;
+  static inline int bonusTime = 3;
+  static inline float gameTimer = 0;
+  std::string remainingTime;
+  int seconds = 0;
+  int minutes = 0;
+  glm::vec3 playerHBSC{1.0f};
+  glm::vec3 enemyHBSC{1.0f};
+  float playerHealthScale = 1;
+  float enemyHealthScale = 1;
+  RaycastHit hitInfo;
+  Ray ray;
+
+ private:
+  void updateUiHealthBars();
+  void updateUiEnemyInfoPanel();
+  void manageGameTimer();
+  Sequence finishTheGame(int res);
+  Sequence inputManager();
+  Sequence animateButton(Ref<GameObject> _btn);
+  Sequence activateTap();
+  void playSfx(const AudioClipRef& _clip);
+};
+
+}  // namespace fletch

@@ -1,0 +1,42 @@
+#include "projectiles/ExplosionAtlas.h"
+
+#include "platform/audio/PlaySfx.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Engine.h"
+#include "platform/render/SpriteRenderer.h"
+#include "projectiles/AtlasFrame.h"
+
+namespace fletch {
+
+FLETCH_REGISTER(ExplosionAtlas);
+
+void ExplosionAtlas::declareFields(Fields& f) {
+  f.add("explosionSfx", explosionSfx);
+  f.add("tileX", tileX, Fields::Required);
+  f.add("tileY", tileY, Fields::Required);
+  f.add("framesPerSecond", framesPerSecond);
+}
+
+void ExplosionAtlas::awake() {
+  index = 0;
+  startTime = float(engine().time().sinceSceneLoad());
+  playSfx(explosionSfx);
+}
+
+void ExplosionAtlas::update() {
+  AtlasFrame f = AtlasFrame::at(engine().time().sinceSceneLoad() - startTime, framesPerSecond,
+                                tileX, tileY);
+  index = f.index;
+  size = f.size;
+  uIndex = f.uIndex;
+  vIndex = f.vIndex;
+  offset = f.offset;
+  Material& m = gameObject().need<SpriteRenderer>().material();
+  m.setTextureOffset("_MainTex", offset);
+  m.setTextureScale("_MainTex", size);
+  if (index == tileX * tileY - 1) engine().scene().destroy(gameObject());
+}
+
+void ExplosionAtlas::playSfx(const AudioClipRef& _clip) { playSfxOn(gameObject(), _clip); }
+
+}  // namespace fletch

@@ -1,0 +1,58 @@
+// A thrown weapon from its launch to its end: the launch impulse (or, for the computer
+// archer, the speed that carries it to the player), its turning in flight, its clean-up, and
+// what its first contact does: pinning, damage, blood or an explosion, and the turn hand-over.
+#pragma once
+
+#include <glm/glm.hpp>
+#include <string>
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Fields.h"
+#include "platform/core/Template.h"
+
+namespace fletch {
+
+class MainLauncherController : public Behaviour {
+  FLETCH_COMPONENT(MainLauncherController)
+ public:
+  enum class arrowTypes { Arrow = 0, Grenade = 1, Sword = 2, Axe = 3, Bomb = 4 };
+
+  void declareFields(Fields& f) override;
+  void awake() override;
+  void start() override;
+  void update() override;
+  void onCollisionEnter(const Collision& collision) override;
+
+  // The damage of a weapon kind from the weapon table (0 for a kind outside the table).
+  static int damageOf(arrowTypes type, bool& known);
+
+  int ownerID = 0;
+  glm::vec3 playerShootVector{0.0f};
+  float enemyShootAngle = 0;
+  float timeOfShot = 0;
+  float collisionCheckDelay = 0.1f;
+  Ref<GameObject> enemy;
+  Ref<GameObject> player;
+  TemplateRef bloodFx;
+  Ref<GameObject> trailFx;
+  TemplateRef explosionFx;
+  arrowTypes arrowType = arrowTypes::Arrow;
+  static inline int damage = 0;
+  bool stopUpdate = false;
+  bool bypassCode = false;
+  glm::vec3 v{0.0f};
+  float zDir = 0;
+  float yDir = 0;
+  bool isChecking = false;
+
+ private:
+  void enemyShoot();
+  void manageArrowRotation();
+  void rotateWeapon(float rotationSpeed);
+  void explodeOnTouch();
+  Sequence contact(Ref<GameObject> other, std::string otherTag, glm::vec3 point);
+  void pin();
+  void spawnEffect(const TemplateRef& effect, const char* name, glm::vec3 at);
+};
+
+}  // namespace fletch
