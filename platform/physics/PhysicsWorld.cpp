@@ -8,6 +8,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/ProjectSettings.h"
+#include "platform/core/ScriptError.h"
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/LayerPairFilter.h"
@@ -46,6 +47,14 @@ Pose chainPose(const GameObject& object, const GameObject* top) {
     p.scale = t.localScale() * p.scale;
   }
   return p;
+}
+
+bool isFinite(glm::vec3 v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+bool isFinite(const Pose& p) {
+  return isFinite(p.pos) && isFinite(p.scale) && std::isfinite(p.rot.w) && std::isfinite(p.rot.x) &&
+         std::isfinite(p.rot.y) && std::isfinite(p.rot.z);
 }
 
 bool isLive(const Collider* c) {
@@ -138,6 +147,7 @@ void PhysicsWorld::refilter(Rigidbody& body) {
 }
 
 void PhysicsWorld::setGravity(glm::vec3 gravity) {
+  if (!isFinite(gravity)) throw ScriptError("gravity is not a finite vector");
   gravity_ = gravity;
   world_->setGravity(toBt(gravity));
   for (Rigidbody* b : bodies_) b->applyProperties();
@@ -257,6 +267,8 @@ void PhysicsWorld::syncAll() {
     b->live_ = o.activeInHierarchy() && bodyOn(&o) == b;
     if (!b->live_) continue;
     Pose p = chainPose(o, nullptr);
+    // An object moved to NaN by a script stays out of the world rather than poison it.
+    b->live_ = isFinite(p);
     b->worldPos_ = p.pos;
     b->worldRot_ = p.rot;
     b->worldScale_ = p.scale;
@@ -291,6 +303,10 @@ void PhysicsWorld::syncKinematic() {
   for (Rigidbody* b : bodies_) {
     if (!b->inWorld_ || !b->isKinematic_) continue;
     Pose p = chainPose(b->gameObject(), nullptr);
+    if (!isFinite(p)) {
+      dirty_ = true;  // the next full sync takes it out
+      continue;
+    }
     b->worldPos_ = p.pos;
     b->worldRot_ = p.rot;
     pushPose(*b);
@@ -306,6 +322,11 @@ void PhysicsWorld::syncCollider(Collider& c) {
   }
   Rigidbody* owner = nullptr;
   for (const GameObject* a = &o; a && !owner; a = a->parent()) owner = bodyOn(a);
+  if (owner && !owner->live_) {
+    removeStatic(c);
+    detachFromBody(c);
+    return;
+  }
 
   if (owner) {
     // Part of a body: where it sits in the body's (unscaled) frame.
@@ -314,6 +335,10 @@ void PhysicsWorld::syncCollider(Collider& c) {
     glm::vec3 scale = owner->worldScale_ * rel.scale;
     glm::vec3 pos = owner->worldScale_ * (rel.pos + rel.rot * (rel.scale * c.center_));
     glm::vec3 dims = glm::max(c.scaledDimensions(scale), glm::vec3(kMinDimension));
+    if (!isFinite(pos) || !isFinite(dims) || !isFinite(rel)) {
+      detachFromBody(c);
+      return;
+    }
     if (c.body_ != owner) {
       detachFromBody(c);
       owner->parts_.push_back(&c);
@@ -338,6 +363,10 @@ void PhysicsWorld::syncCollider(Collider& c) {
   Pose w = chainPose(o, nullptr);
   glm::vec3 pos = w.pos + w.rot * (w.scale * c.center_);
   glm::vec3 dims = glm::max(c.scaledDimensions(w.scale), glm::vec3(kMinDimension));
+  if (!isFinite(w) || !isFinite(pos) || !isFinite(dims)) {
+    removeStatic(c);
+    return;
+  }
   int layer = o.layer();
   if (dims != c.dims_) {
     removeStatic(c);
@@ -410,6 +439,7 @@ void PhysicsWorld::writeBack() {
     if (!b->inWorld_ || b->isKinematic_) continue;
     GameObject& o = b->gameObject();
     const btTransform& t = b->body_->getWorldTransform();
+    if (!isFinite(toGlm(t.getOrigin()))) continue;
     o.transform().setPosition(toGlm(t.getOrigin()));
     o.transform().setRotation(toGlm(t.getRotation()));
     // Remember what the object now says, so that only a move by code counts as one.

@@ -71,7 +71,9 @@ class PhysicsWorld {
   uint64_t stepCount() const { return stepCount_; }
 
   // --- The components' side ---
+  // A body or collider joins the world (from attached()); Bullet hears of it at the next sync.
   void add(Rigidbody& body);
+  // It leaves the world for good (from detached() or its destructor).
   void remove(Rigidbody& body);
   void add(Collider& collider);
   void remove(Collider& collider);

@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Fields.h"
+#include "platform/core/ScriptError.h"
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/PhysicsWorld.h"
 
@@ -22,6 +24,17 @@ constexpr float kMinMass = 1e-4f;
 // k × dt per step, i.e. exp(-k t) over time, hence d = 1 - exp(-k).
 float dampingFromDrag(float drag) {
   return 1.0f - std::exp(-std::max(drag, 0.0f));
+}
+
+// NaN or infinity would spread through the whole simulation: refuse it where it comes in.
+glm::vec3 checked(glm::vec3 v, const char* what) {
+  if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z))
+    throw ScriptError(std::string("Rigidbody: ") + what + " is not a finite vector");
+  return v;
+}
+float checked(float v, const char* what) {
+  if (!std::isfinite(v)) throw ScriptError(std::string("Rigidbody: ") + what + " is not finite");
+  return v;
 }
 }  // namespace
 
@@ -49,7 +62,9 @@ void Rigidbody::declareFields(Fields& fields) {
 }
 
 void Rigidbody::attached() {
-  mass_ = std::max(mass_, kMinMass);
+  mass_ = std::isfinite(mass_) ? std::max(mass_, kMinMass) : 1.0f;
+  if (!std::isfinite(drag_)) drag_ = 0;
+  if (!std::isfinite(angularDrag_)) angularDrag_ = 0;
   gameObject().scene().engine().physics().add(*this);
   applyProperties();
 }
@@ -84,6 +99,7 @@ glm::vec3 Rigidbody::velocity() const {
 }
 
 void Rigidbody::setVelocity(glm::vec3 velocity) {
+  checked(velocity, "velocity");
   if (isKinematic_) return;
   body_->setLinearVelocity(toBt(velocity));
 }
@@ -93,11 +109,13 @@ glm::vec3 Rigidbody::angularVelocity() const {
 }
 
 void Rigidbody::setAngularVelocity(glm::vec3 velocity) {
+  checked(velocity, "angular velocity");
   if (isKinematic_) return;
   body_->setAngularVelocity(toBt(velocity));
 }
 
 void Rigidbody::addForce(glm::vec3 force, ForceMode mode) {
+  checked(force, "force");
   if (isKinematic_) return;
   // Bullet clears accumulated forces after every step, so a force acts for one step only.
   if (mode == ForceMode::Force) {
@@ -124,17 +142,17 @@ void Rigidbody::setKinematic(bool on) {
 }
 
 void Rigidbody::setMass(float mass) {
-  mass_ = std::max(mass, kMinMass);
+  mass_ = std::max(checked(mass, "mass"), kMinMass);
   applyProperties();
 }
 
 void Rigidbody::setDrag(float drag) {
-  drag_ = drag;
+  drag_ = checked(drag, "drag");
   applyProperties();
 }
 
 void Rigidbody::setAngularDrag(float drag) {
-  angularDrag_ = drag;
+  angularDrag_ = checked(drag, "angular drag");
   applyProperties();
 }
 

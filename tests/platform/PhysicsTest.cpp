@@ -237,6 +237,25 @@ TEST_F(PhysicsTest, KinematicPlatformCarriesARestingBoxWithoutFlingingIt) {
   EXPECT_NEAR(pos("Crate").y, pos("Platform").y + 0.5f, 0.02f);
 }
 
+TEST_F(PhysicsTest, NumbersThatAreNotFiniteAreRefusedOrKeptOut) {
+  load({ground(), object("Faller", {0, 3, 0}, json::array({body(), box()})),
+        object("Target", {5, 0, 0}, json::array({box()}))});
+  const float nan = std::nanf("");
+  EXPECT_THROW(rb("Faller").setVelocity({nan, 0, 0}), ScriptError);
+  EXPECT_THROW(rb("Faller").addForce({0, INFINITY, 0}, ForceMode::Impulse), ScriptError);
+  EXPECT_THROW(rb("Faller").setMass(nan), ScriptError);
+  EXPECT_THROW(Physics::setGravity({0, nan, 0}), ScriptError);
+  // A script that moves objects to NaN takes them out of the world; the rest goes on.
+  t.object("Target").transform().setPosition({nan, 0, 0});
+  EXPECT_EQ(castX(), -1.0f);
+  t.stepSeconds(1.0);
+  EXPECT_NEAR(pos("Faller").y, 1.0f, 0.01f);
+  t.object("Faller").transform().setPosition({0, nan, 0});
+  t.stepSeconds(0.5);
+  t.object("Target").transform().setPosition({5, 0, 0});
+  EXPECT_NEAR(castX(), 4.5f, 1e-4f);
+}
+
 // --- The fixed step ---
 
 TEST_F(PhysicsTest, StepsFollowScaledTimeAndStopAtTimeScaleZero) {
