@@ -241,6 +241,8 @@ int App::loop() {
     if (replay_)
       for (const InputReplay::Entry& entry : replay_->take(frame)) feed(frame, entry.event);
 
+    if (driver_ && !driver_(engine)) break;
+
     // Decide before the frame whether it is drawn: headless runs draw only what they save.
     double endTime = runTime + std::min(dt, double(GameTime::kMaxFrameTime));
     bool last = options_.seconds && endTime >= *options_.seconds - kTimeSlack;

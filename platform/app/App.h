@@ -36,6 +36,9 @@ class App {
   void setEchoLog(bool echo) { echoLog_ = echo; }
   // Called once the engine exists, before the start scene loads (tests add fixtures here).
   void onEngineReady(std::function<void(Engine&)> hook) { engineReady_ = std::move(hook); }
+  // Called before every frame with the engine; returning false ends the run (the computer
+  // player queues its input here).
+  void setDriver(std::function<bool(Engine&)> driver) { driver_ = std::move(driver); }
   // The engine of the last run; it stays until the App goes.
   Engine* engine() { return engine_.get(); }
 
@@ -52,6 +55,7 @@ class App {
   std::ostream& errors_;
   bool echoLog_ = true;
   std::function<void(Engine&)> engineReady_;
+  std::function<bool(Engine&)> driver_;
   std::optional<InputReplay> replay_;
   InputRecorder recorder_;
   std::unique_ptr<EventPump> pump_;

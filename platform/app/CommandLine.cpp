@@ -78,6 +78,10 @@ std::unique_ptr<CLI::App> makeParser(AppOptions& o, double& seconds) {
   app->add_option("--record-input", o.recordInputFile, "Write this run's input events to FILE")
       ->check(kWritableFile)
       ->type_name("FILE");
+  CLI::Option* autoplay =
+      app->add_flag("--autoplay", o.autoplay, "A computer player plays the player's turns");
+  app->add_flag("--one-match", o.oneMatch, "With --autoplay: stop once the first match is over")
+      ->needs(autoplay);
   app->footer(
       "--input files hold one JSON event a line, e.g. {\"frame\": 120, \"key\": \"P\", "
       "\"action\": \"down\"}.\nExit codes: 0 done, 1 could not run, 2 wrong command line or "

@@ -33,6 +33,10 @@ struct AppOptions {
   // Input events to play back, and the file to write this run's input events to.
   std::filesystem::path inputFile;
   std::filesystem::path recordInputFile;
+  // A computer player plays through the input path; with oneMatch the run ends a few seconds
+  // after the first match's results appear.
+  bool autoplay = false;
+  bool oneMatch = false;
 };
 
 struct CommandLineResult {

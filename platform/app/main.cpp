@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "bot/AutoPlayer.h"
 #include "platform/app/App.h"
 #include "platform/app/CommandLine.h"
 
@@ -12,5 +13,8 @@ int main(int argc, char** argv) {
     return cli.exitCode;
   }
   fletch::App app(*cli.options, std::cerr);
+  fletch::AutoPlayer bot(cli.options->seed, cli.options->oneMatch);
+  if (cli.options->autoplay)
+    app.setDriver([&bot](fletch::Engine& engine) { return bot.beforeFrame(engine); });
   return app.run();
 }

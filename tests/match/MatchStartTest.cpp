@@ -33,6 +33,7 @@ TEST(MatchStart, TheDuelStartsWhenTheOpeningPanEndsAtThePlayer) {
   TestEngine t;
   loadWithMode(t, "Game", 1);
   // Round 1 belongs to the player and is set up before the first frame.
+  ASSERT_FALSE(t.log().infoLines().empty());
   EXPECT_EQ(t.log().infoLines().front(), "Round: 1");
   EXPECT_TRUE(GameController::playersTurn);
   EXPECT_FALSE(GameController::enemysTurn);

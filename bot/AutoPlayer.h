@@ -1,0 +1,47 @@
+// A computer-controlled player for headless runs and demos. It plays only through the input
+// path a person uses: it looks at where the archers stand, presses near its archer, pulls back
+// with a small human error, holds long enough to see the preview, and lets go. In the menu it
+// picks the duel; a bomb in flight it sets off when the bomb is close to the rival.
+#pragma once
+
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <random>
+
+namespace fletch {
+
+class Engine;
+
+class AutoPlayer {
+ public:
+  // `seed` varies its errors, so matches differ by seed. With `oneMatch`, it asks to stop a
+  // few seconds after the results of the first match appear.
+  AutoPlayer(uint64_t seed, bool oneMatch);
+
+  // Called before every frame; queues this frame's input. False once it wants the run to end.
+  bool beforeFrame(Engine& engine);
+
+  // The pull (world units) and angle (degrees) it would use to reach `target` from `from`.
+  static bool plan(glm::vec3 from, glm::vec3 target, float angleDegrees, float& pull);
+
+ private:
+  enum class Phase { Waiting, Pressing, Pulling, Holding, Released };
+
+  bool myTurn(Engine& engine) const;
+  void startAim(Engine& engine);
+  void watchBomb(Engine& engine);
+
+  std::mt19937_64 random_;
+  bool oneMatch_;
+  Phase phase_ = Phase::Waiting;
+  int framesLeft_ = 0;
+  int pullFrames_ = 0;
+  int pullFrame_ = 0;
+  glm::vec3 anchor_{0.0f};
+  glm::vec3 pullTo_{0.0f};
+  double finishedAt_ = -1;
+  double menuTapAt_ = -1;
+  bool bombPressed_ = false;
+};
+
+}  // namespace fletch
