@@ -136,6 +136,13 @@ bool AutoPlayer::beforeFrame(Engine& engine) {
     finishedAt_ = -1;
   }
 
+  // Screen points mean other world points while the camera glides: aim only once it rests.
+  if (Camera* camera = Camera::main()) {
+    glm::vec3 at = camera->transform().position();
+    cameraStill_ = glm::distance(at, lastCamera_) < 1e-4f ? cameraStill_ + 1 : 0;
+    lastCamera_ = at;
+  }
+
   switch (phase_) {
     case Phase::Waiting:
       if (myTurn(engine)) startAim(engine);
@@ -144,7 +151,7 @@ bool AutoPlayer::beforeFrame(Engine& engine) {
     case Phase::Pressing:
       if (!myTurn(engine)) {
         phase_ = Phase::Waiting;
-      } else if (--framesLeft_ <= 0) {
+      } else if (--framesLeft_ <= 0 && cameraStill_ > 10) {
         in.pressMouse(toScreen(anchor_));
         phase_ = Phase::Pulling;
       }

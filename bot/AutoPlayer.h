@@ -42,6 +42,8 @@ class AutoPlayer {
   double finishedAt_ = -1;
   double menuTapAt_ = -1;
   bool bombPressed_ = false;
+  glm::vec3 lastCamera_{0.0f};
+  int cameraStill_ = 0;  // frames the main camera has not moved
 };
 
 }  // namespace fletch
