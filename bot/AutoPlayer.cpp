@@ -15,7 +15,7 @@ namespace {
 // What practice teaches about our throws: a projectile's mass and drag, and the launch
 // strength of a pull: (power + 30) / 50 units of momentum, power 100 from a 4-unit pull.
 constexpr float kMass = 0.077f;
-constexpr float kDrag = 0.05f;
+constexpr float kDrag = 0.0f;
 constexpr float kGravity = 9.81f;
 constexpr float kArmLength = 2.0f;      // from the turning shoulder to where throws appear
 constexpr float kShoulderHeight = 1.95f;
@@ -64,6 +64,16 @@ bool AutoPlayer::myTurn(Engine& engine) const {
   return engine.scene().findWithTag("GameController") && GameController::gameIsStarted &&
          !GameController::gameIsFinished && GameController::playersTurn &&
          !GameController::isArrowInScene && PauseManager::enableInput;
+}
+
+bool AutoPlayer::cameraOnPlayer(Engine& engine) const {
+  // The camera glides to whoever plays after each round's short wait: a person waits for it.
+  Camera* camera = Camera::main();
+  GameObject* player = engine.scene().findWithTag("Player");
+  if (!camera || !player) return false;
+  // In the bird hunt the camera stays put wherever the archer stands.
+  if (!engine.scene().findWithTag("enemy")) return true;
+  return std::fabs(camera->transform().position().x - player->transform().position().x) < 0.5f;
 }
 
 void AutoPlayer::startAim(Engine& engine) {
@@ -151,7 +161,7 @@ bool AutoPlayer::beforeFrame(Engine& engine) {
     case Phase::Pressing:
       if (!myTurn(engine)) {
         phase_ = Phase::Waiting;
-      } else if (--framesLeft_ <= 0 && cameraStill_ > 10) {
+      } else if (--framesLeft_ <= 0 && cameraStill_ > 10 && cameraOnPlayer(engine)) {
         in.pressMouse(toScreen(anchor_));
         phase_ = Phase::Pulling;
       }

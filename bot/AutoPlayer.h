@@ -28,6 +28,7 @@ class AutoPlayer {
   enum class Phase { Waiting, Pressing, Pulling, Holding, Released };
 
   bool myTurn(Engine& engine) const;
+  bool cameraOnPlayer(Engine& engine) const;
   void startAim(Engine& engine);
   void watchBomb(Engine& engine);
 

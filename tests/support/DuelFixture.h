@@ -1,0 +1,36 @@
+// A duel scene with the opening pan skipped, and helpers to throw projectiles by hand.
+#pragma once
+
+#include "platform/physics/Rigidbody.h"
+#include "projectiles/MainLauncherController.h"
+#include "tests/support/MatchFixture.h"
+
+namespace fletch::test {
+
+// Loads the duel in mode 1 and starts the match at once; the rival stands at `enemyX`.
+inline void startDuel(TestEngine& t, float enemyX = 20) {
+  loadWithMode(t, "Game", 1);
+  t.object("Enemy").transform().setPosition({enemyX, -4, 0});
+  auto& camera = cameraDirector(t);
+  camera.startMoveIsDoneFlag = true;
+  GameController::gameIsStarted = true;
+  t.step();
+}
+
+inline TemplateRef weapon(TestEngine& t, const std::string& name) {
+  TemplateRef ref;
+  ref.def = t->loader().loadTemplate("templates/" + name + ".json");
+  return ref;
+}
+
+// Clones a weapon at `from`; owners 0 and 2 are launched with `velocity` (as an impulse).
+inline GameObject& throwWeapon(TestEngine& t, const std::string& name, int owner, glm::vec3 from,
+                               glm::vec3 velocity, glm::vec3 euler = {0, 180, 0}) {
+  GameObject& p = t->instantiate(weapon(t, name), from, euler);
+  auto& launcher = p.need<MainLauncherController>();
+  launcher.ownerID = owner;
+  launcher.playerShootVector = velocity * p.need<Rigidbody>().mass();
+  return p;
+}
+
+}  // namespace fletch::test
