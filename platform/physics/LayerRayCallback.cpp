@@ -8,9 +8,10 @@
 
 namespace fletch {
 
-LayerRayCallback::LayerRayCallback(const btVector3& from, const btVector3& to, uint32_t layerMask)
+LayerRayCallback::LayerRayCallback(const btVector3& from, const btVector3& to, uint32_t layerMask,
+                                   bool exact)
     : ClosestRayResultCallback(from, to), layerMask_(layerMask) {
-  m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+  if (exact) m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
 }
 
 btScalar LayerRayCallback::addSingleResult(btCollisionWorld::LocalRayResult& result,

@@ -13,7 +13,9 @@ class Collider;
 class LayerRayCallback : public btCollisionWorld::ClosestRayResultCallback {
  public:
   // A ray from `from` to `to` (world), hitting layers whose bit is set in `layerMask`.
-  LayerRayCallback(const btVector3& from, const btVector3& to, uint32_t layerMask);
+  // `exact` selects GJK's exact test; without it Bullet's default test is used.
+  LayerRayCallback(const btVector3& from, const btVector3& to, uint32_t layerMask,
+                   bool exact = true);
   // Layers are checked per collider in addSingleResult: a body's children may differ.
   bool needsCollision(btBroadphaseProxy*) const override { return true; }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorld) override;

@@ -560,6 +560,12 @@ bool PhysicsWorld::raycast(const Ray& ray, RaycastHit& hit, float maxDistance, u
   btVector3 to = toBt(ray.origin + dir * length);
   LayerRayCallback cb(from, to, layerMask);
   world_->rayTest(from, to, cb);
+  if (!cb.hasHit()) {
+    // GJK's exact test can slip past a very large box (the aiming planes behind the play
+    // area are hundreds of units wide): Bullet's default test finds it, about 2 mm short.
+    cb = LayerRayCallback(from, to, layerMask, false);
+    world_->rayTest(from, to, cb);
+  }
   Collider* c = cb.collider();
   if (!cb.hasHit() || !c) return false;
   hit.distance = cb.m_closestHitFraction * length;

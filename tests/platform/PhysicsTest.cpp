@@ -553,3 +553,27 @@ TEST_F(PhysicsTest, CloneIsHitByRaysAtOnce) {
 
 }  // namespace
 }  // namespace fletch
+
+namespace fletch::test {
+namespace {
+
+// The aiming plane behind a duel is hundreds of units wide: every ray must find it.
+TEST(PhysicsRays, AVeryLargeThinBoxIsHitEverywhere) {
+  TestEngine t;
+  t.loadJson("Wide", R"({"objects": [
+    {"name": "Plane", "position": [45, 10, 10], "components": [{"type": "BoxCollider", "size": [400, 80, 0.2]}]}
+  ]})");
+  int misses = 0;
+  for (float x = -10; x < 10; x += 0.25f)
+    for (float y = -5.5f; y < 5.5f; y += 0.25f) {
+      RaycastHit hit;
+      if (!t->physics().raycast(Ray{{x, y, -10}, {0, 0, 1}}, hit, 50.0f) ||
+          std::fabs(hit.point.x - x) > 1e-4f || std::fabs(hit.point.y - y) > 1e-4f ||
+          hit.point.z < 9.89f || hit.point.z > 10.1f)
+        ++misses;
+    }
+  EXPECT_EQ(misses, 0);
+}
+
+}  // namespace
+}  // namespace fletch::test
