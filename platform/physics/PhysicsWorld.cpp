@@ -457,8 +457,8 @@ void PhysicsWorld::gatherContacts() {
     if (m->getNumContacts() == 0) continue;
     const btCollisionObject* a = m->getBody0();
     const btCollisionObject* b = m->getBody1();
-    // The step found these points before moving the bodies: measure them where they are now.
-    m->refreshContactPoints(a->getWorldTransform(), b->getWorldTransform());
+    // The points as the step's collision pass found them, before the solver pushed the pair
+    // apart: a fast projectile that bounces off within one step has touched all the same.
     for (int j = 0; j < m->getNumContacts(); ++j) {
       const btManifoldPoint& p = m->getContactPoint(j);
       Collider* ca = colliderOf(a, p.m_index0);

@@ -1,0 +1,219 @@
+// A projectile's flight and what its first contact does.
+#include <gtest/gtest.h>
+
+#include "tests/support/DuelFixture.h"
+
+namespace fletch::test {
+namespace {
+
+// A projectile held still in the air (no gravity) at `at`.
+GameObject& hovering(TestEngine& t, const std::string& weaponName, glm::vec3 at, int owner = 0) {
+  GameObject& p = throwWeapon(t, weaponName, owner, at, glm::vec3(0));
+  p.need<Rigidbody>().setUseGravity(false);
+  return p;
+}
+
+TEST(Flight, BirdHuntCleanUpIsStrictAtItsLimitsAndTheDuelKeepsItsProjectiles) {
+  struct Case {
+    glm::vec3 at;
+    bool removed;
+  } cases[] = {{{12.5f, 0, 0}, false}, {{12.6f, 0, 0}, true}, {{0, 8.5f, 0}, false},
+               {{0, 8.6f, 0}, true},   {{0, -8, 0}, false},   {{0, -8.1f, 0}, true}};
+  for (const auto& c : cases) {
+    TestEngine t;
+    loadWithMode(t, "BirdHunt", 2);
+    GameController::isArrowInScene = true;
+    Ref<GameObject> p = &hovering(t, "arrow", c.at);
+    t.step(2);
+    EXPECT_EQ(!p, c.removed) << c.at.x << ", " << c.at.y;
+    if (c.at.y > -8) EXPECT_EQ(GameController::isArrowInScene, !c.removed);
+  }
+  // The two-second rule in the bird hunt, and none of it in the duel but the fall below -8.
+  TestEngine hunt;
+  loadWithMode(hunt, "BirdHunt", 2);
+  GameController::isArrowInScene = true;
+  Ref<GameObject> old = &hovering(hunt, "arrow", {0, 0, 0});
+  hunt.stepSeconds(1.95);
+  EXPECT_TRUE(old);
+  hunt.stepSeconds(0.1);
+  EXPECT_FALSE(old);
+  EXPECT_FALSE(GameController::isArrowInScene);
+  TestEngine duel;
+  startDuel(duel);
+  Ref<GameObject> kept = &hovering(duel, "arrow", {13, 9, 0});
+  duel.stepSeconds(3);
+  EXPECT_TRUE(kept);
+}
+
+TEST(Flight, ArrowsPointAlongTheirPathAxesSpinByTheSceneClockGrenadesAreLeftAlone) {
+  TestEngine t;
+  startDuel(t, 50);
+  t.stepSeconds(3 - t->time().sinceSceneLoad() - 2 * TestEngine::kFrame);
+  GameObject& axe = throwWeapon(t, "axe", 0, {2, 2, 0}, {10, 10, 0}, {0, 180, -45});
+  GameObject& arrow = throwWeapon(t, "arrow", 0, {2, 4, 0}, {10, 10, 0}, {0, 180, -45});
+  GameObject& grenade = throwWeapon(t, "grenade", 0, {2, 6, 0}, {10, 10, 0}, {0, 0, 33});
+  t.step(2);
+  // 3 s after the load: 3 x 500 = 1500 degrees, that is 60.
+  EXPECT_NEAR(axe.transform().eulerAngles().z, 60, 1.0);
+  EXPECT_NEAR(axe.transform().eulerAngles().y, 180, 1e-3);
+  // The arrow's own -x points along its velocity.
+  glm::vec3 v = arrow.need<Rigidbody>().velocity();
+  glm::vec3 nose = arrow.transform().transformDirection({-1, 0, 0});
+  EXPECT_NEAR(glm::dot(glm::normalize(v), nose), 1, 1e-4);
+  EXPECT_NEAR(grenade.transform().eulerAngles().z, 33, 1.0);
+  // A player's throw with no vector gets no impulse and drops where it was.
+  GameObject& dud = throwWeapon(t, "arrow", 0, {-3, 3, 0}, glm::vec3(0));
+  t.stepSeconds(0.2);
+  EXPECT_NEAR(dud.transform().position().x, -3, 1e-3);
+  EXPECT_LT(dud.transform().position().y, 3);
+}
+
+TEST(Flight, TheLastCreatedProjectileSetsTheDamageForAllAndProjectilesGoAfter45Seconds) {
+  TestEngine t;
+  startDuel(t);
+  Ref<GameObject> sword = &hovering(t, "sword", {5, 3, 0});
+  EXPECT_EQ(MainLauncherController::damage, 50);
+  hovering(t, "arrow", {5, 5, 0});
+  EXPECT_EQ(MainLauncherController::damage, 25);
+  t.stepSeconds(44.9);
+  EXPECT_TRUE(sword);
+  t.stepSeconds(0.2);
+  EXPECT_FALSE(sword);
+}
+
+// Throws `weaponName` from three units beside the target's zone straight into it, and runs
+// until it has been handled.
+Ref<GameObject> throwInto(TestEngine& t, const std::string& weaponName, int owner,
+                          const std::string& zonePath, float speed = 12) {
+  GameObject* zone = nullptr;
+  for (const auto& o : t.scene().objects())
+    if (o->name() == zonePath.substr(zonePath.find('/') + 1) &&
+        o->parent() && o->parent()->name() == zonePath.substr(0, zonePath.find('/')))
+      zone = o.get();
+  EXPECT_NE(zone, nullptr) << zonePath;
+  glm::vec3 target = zone->transform().position();
+  glm::vec3 from = target + glm::vec3(-3, 0.2f, 0);
+  GameObject& p = throwWeapon(t, weaponName, owner, from, glm::vec3(0));
+  p.need<Rigidbody>().setUseGravity(false);
+  Ref<GameObject> ref = &p;
+  // After the launch (a computer throw aims itself at the player), send it at the zone.
+  t.step();
+  p.need<Rigidbody>().setVelocity({speed, 0, 0});
+  t.stepSeconds(0.6);
+  return ref;
+}
+
+struct Row {
+  const char* weapon;
+  int owner;
+  const char* zone;  // "Archer/Part"
+  int enemyLoss, playerLoss;
+  const char* effect;  // "BloodFX", "Explosion" or ""
+  const char* turnLine;  // the health line of whoever gets the turn, or ""
+  bool pinned;
+};
+
+TEST(Hits, EveryRowOfTheDecisionTable) {
+  Row rows[] = {
+      {"arrow", 0, "Enemy/Body", 25, 0, "BloodFX", "enemyCurrentHealth: 75", true},
+      {"axe", 0, "Enemy/Head", 30, 0, "BloodFX", "enemyCurrentHealth: 70", true},
+      {"sword", 1, "Enemy/Legs", 50, 0, "BloodFX", "enemyCurrentHealth: 50", true},
+      {"bomb", 0, "Enemy/Body", 20, 0, "Explosion", "enemyCurrentHealth: 80", true},
+      {"grenade", 0, "Enemy/Body", 35, 0, "Explosion", "enemyCurrentHealth: 65", true},
+      {"arrow", 1, "Player/Body", 0, 25, "BloodFX", "playerCurrentHealth: 75", true},
+      {"bomb", 1, "Player/Head", 0, 20, "BloodFX", "playerCurrentHealth: 80", true},
+      {"arrow", 0, "FlatGround/Turf3", 0, 0, "", "enemyCurrentHealth: 100", true},
+      {"arrow", 1, "FlatGround/Turf3", 0, 0, "", "playerCurrentHealth: 100", true},
+      {"arrow", 2, "FlatGround/Turf3", 0, 0, "", "", true},
+      {"bomb", 0, "FlatGround/Turf3", 0, 0, "Explosion", "enemyCurrentHealth: 100", true},
+  };
+  for (const auto& r : rows) {
+    TestEngine t;
+    startDuel(t, 20);
+    t.log().clear();
+    Ref<GameObject> p;
+    if (std::string(r.zone).rfind("FlatGround", 0) == 0) {
+      // Dropped onto the ground in front of the player.
+      GameObject& q = throwWeapon(t, r.weapon, r.owner, {6, -3, 0}, {0, -6, 0});
+      p = &q;
+      t.stepSeconds(0.6);
+    } else {
+      p = throwInto(t, r.weapon, r.owner, r.zone);
+    }
+    std::string what = std::string(r.weapon) + " by " + std::to_string(r.owner) + " into " + r.zone;
+    EXPECT_EQ(enemyArcher(t).enemyCurrentHealth, 100 - r.enemyLoss) << what;
+    EXPECT_EQ(playerArcher(t).playerCurrentHealth, 100 - r.playerLoss) << what;
+    EXPECT_FALSE(GameController::isArrowInScene) << what;
+    if (*r.effect) {
+      EXPECT_NE(t.scene().find(r.effect), nullptr) << what;
+    } else {
+      EXPECT_EQ(t.scene().find("BloodFX"), nullptr) << what;
+      EXPECT_EQ(t.scene().find("Explosion"), nullptr) << what;
+    }
+    if (*r.turnLine) {
+      EXPECT_TRUE(t.log().contains(r.turnLine)) << what;
+    } else {
+      EXPECT_FALSE(t.log().contains("CurrentHealth")) << what;
+    }
+    bool bombGone = std::string(r.effect) == "Explosion";
+    if (bombGone) {
+      EXPECT_FALSE(p) << what;  // removed 0.01 s after it went off
+    } else if (p) {
+      EXPECT_TRUE(p->need<MainLauncherController>().stopUpdate) << what;
+      EXPECT_TRUE(p->need<Rigidbody>().isKinematic()) << what;
+      if (std::string(r.zone).find("Ground") == std::string::npos)
+        EXPECT_EQ(p->parent()->name(), std::string(r.zone).substr(std::string(r.zone).find('/') + 1));
+    }
+  }
+}
+
+TEST(Hits, AnUnknownTagDoesNothingButAContactTooSoonIsRefusedWithALogLine) {
+  TestEngine t;
+  startDuel(t, 20);
+  // Launched from inside reach of the rival's body: the contact comes within 0.1 s.
+  glm::vec3 body = t.object("Enemy").findChild("Body")->transform().position();
+  GameObject& fast = throwWeapon(t, "arrow", 0, body + glm::vec3(-0.8f, 0, 0), {20, 0, 0});
+  fast.need<Rigidbody>().setUseGravity(false);
+  t.stepSeconds(0.3);
+  EXPECT_TRUE(t.log().contains("Can't check for collision at this moment!"));
+  EXPECT_EQ(enemyArcher(t).enemyCurrentHealth, 100);
+  // Retagged, a projectile bounces off without any effect.
+  TestEngine u;
+  startDuel(u, 20);
+  GameObject& odd = throwWeapon(u, "arrow", 0, {6, -3, 0}, {0, -6, 0});
+  odd.setTag("Untagged");
+  u.stepSeconds(0.6);
+  EXPECT_FALSE(odd.need<MainLauncherController>().stopUpdate);
+  EXPECT_TRUE(GameController::isArrowInScene == false);
+  EXPECT_FALSE(u.log().contains("CurrentHealth"));
+}
+
+TEST(Hits, ABombPressedNearTheRivalHurtsWithinThreeUnitsAndAlwaysPassesTheTurn) {
+  struct Case {
+    float distance;
+    int loss;
+  } cases[] = {{2.9f, 40}, {3.0f, 40}, {3.1f, 0}};
+  for (const auto& c : cases) {
+    TestEngine t;
+    startDuel(t, 20);
+    glm::vec3 enemy = t.object("Enemy").transform().position();
+    GameController::isArrowInScene = true;
+    // Up and in front of the rival: clear of the ground and of its body.
+    Ref<GameObject> bomb =
+        &hovering(t, "bomb", enemy + glm::vec3(-0.6f * c.distance, 0.8f * c.distance, 0));
+    t.step();
+    t.log().clear();
+    t->input().pressMouse({10, 10});
+    t.step();
+    EXPECT_EQ(enemyArcher(t).enemyCurrentHealth, 100 - c.loss) << c.distance;
+    EXPECT_TRUE(t.log().contains("Bomb - distanceToTarget: ")) << c.distance;
+    EXPECT_TRUE(t.log().contains("enemyCurrentHealth: ")) << c.distance;
+    EXPECT_NE(t.scene().find("Explosion"), nullptr);
+    EXPECT_FALSE(GameController::isArrowInScene);
+    t.step(2);
+    EXPECT_FALSE(bomb);
+  }
+}
+
+}  // namespace
+}  // namespace fletch::test
