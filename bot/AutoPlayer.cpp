@@ -113,8 +113,8 @@ void AutoPlayer::watchBomb(Engine& engine) {
     return;
   }
   if (!bomb || !enemy || bomb->tag() != "bomb" || bomb->name() != "PlayerProjectile") return;
-  glm::vec3 chest = enemy->transform().position() + glm::vec3(0, kChestHeight, 0);
-  if (glm::distance(bomb->transform().position(), chest) < 2.2f) {
+  // The blast reaches three units from where the rival stands: set it off well inside that.
+  if (glm::distance(bomb->transform().position(), enemy->transform().position()) < 2.4f) {
     in.pressMouse(toScreen(anchor_));
     bombPressed_ = true;
   }
