@@ -6,9 +6,11 @@
 namespace fletch::test {
 namespace {
 
-// Leaves `timeLeft` seconds on the clock as the next frame reads it.
+// Leaves `timeLeft` seconds on the clock as the next frame reads it (a hair less, so that the
+// 32-bit clock cannot round it up past a whole second).
 void setTimeLeft(TestEngine& t, double timeLeft) {
-  GameController::gameTimer = float(t->time().sinceSceneLoad() + TestEngine::kFrame + timeLeft);
+  GameController::gameTimer =
+      float(t->time().sinceSceneLoad() + TestEngine::kFrame + timeLeft - 1e-4);
 }
 
 TEST(BirdHuntTimer, CountdownShowsTheTimeLeftRoundedUp) {

@@ -73,7 +73,9 @@ TEST(MatchStart, TurnsAlternateAndEachRoundGlidesTheCameraToWhoeverPlays) {
   loadWithMode(t, "Game", 1);
   waitForStart(t);
   ASSERT_TRUE(GameController::gameIsStarted);
-  // The player's throw landed: the turn passes to the enemy.
+  // The player's throw landed: the turn passes to the enemy (held back from throwing, so
+  // that the camera has no projectile to follow).
+  enemyArcher(t).canShoot = false;
   enemyArcher(t).changeTurns();
   EXPECT_TRUE(t.log().contains("enemyCurrentHealth: 100"));
   EXPECT_TRUE(t.log().contains("Round: 2"));

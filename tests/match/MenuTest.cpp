@@ -72,7 +72,7 @@ TEST(Menu, TheOtherButtonDuringTheWaitStoresItsModeButTheFirstSceneStillOpens) {
   t.stepSeconds(0.3);  // the pulse is over: taps are taken again
   t.tap("Button-02");
   EXPECT_EQ(t->prefs().getInt("GAMEMODE"), 2);
-  t.stepSeconds(0.7);
+  for (int i = 0; i < 60 && t.scene().name() == "Menu"; ++i) t.step();
   EXPECT_EQ(t.scene().name(), "Game");
   // The duel opened with the bird-hunt mode stored: its guard sends the player back.
   EXPECT_TRUE(t.log().contains("You need to run this game from menu scene."));

@@ -62,6 +62,8 @@ TEST(Pause, ThePauseButtonAndPInOneFramePauseAndResumeAgain) {
   EXPECT_EQ(t.log().count("Unpause"), 1);
   // The button alone toggles on its press, and so does the resume button.
   t->input().keyUp(Key::P);
+  t->input().releaseMouse(t.screenOf(t.object("PauseBtn").transform().position()));
+  t.step();
   t.tap("PauseBtn");
   EXPECT_TRUE(PauseManager::isGamePaused);
   t.tap("ResumeBtn");

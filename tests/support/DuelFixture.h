@@ -11,6 +11,11 @@ namespace fletch::test {
 inline void startDuel(TestEngine& t, float enemyX = 20) {
   loadWithMode(t, "Game", 1);
   t.object("Enemy").transform().setPosition({enemyX, -4, 0});
+  // Switching the camera off and on stops its opening pan for good.
+  GameObject& cameraObject = t.object("Main Camera");
+  cameraObject.setActive(false);
+  cameraObject.setActive(true);
+  cameraObject.transform().setPosition({0, 0, -10});
   auto& camera = cameraDirector(t);
   camera.startMoveIsDoneFlag = true;
   GameController::gameIsStarted = true;
