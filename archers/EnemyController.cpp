@@ -113,7 +113,7 @@ Sequence EnemyController::shootArrow() {
     co_await waitFrame();
   } while (t < 1);
   e.log().info("Enemy Fired!");
-  if (!shootSfx.empty()) playSfx(shootSfx[size_t(e.random().range(0, int(shootSfx.size())))]);
+  playSfx(randomClip(shootSfx));
   GameObject& clone =
       e.instantiate(arrow, enemyShootPosition->transform().position(), glm::vec3(0, 0, -45));
   clone.setName("EnemyProjectile");
@@ -144,8 +144,7 @@ void EnemyController::changeTurns() {
 void EnemyController::playSfx(const AudioClipRef& _clip) { playSfxOn(gameObject(), _clip); }
 
 void EnemyController::playRandomHitSound() {
-  if (hitSfx.empty()) return;
-  playSfx(hitSfx[size_t(engine().random().range(0, int(hitSfx.size())))]);
+  playSfx(randomClip(hitSfx));
 }
 
 }  // namespace fletch

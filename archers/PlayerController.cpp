@@ -120,7 +120,7 @@ glm::vec3 PlayerController::clampedShootDirection() const {
 void PlayerController::shootArrow() {
   Engine& e = engine();
   GameController::isArrowInScene = true;
-  if (!shootSfx.empty()) playSfx(shootSfx[size_t(e.random().range(0, int(shootSfx.size())))]);
+  playSfx(randomClip(shootSfx));
   GameController::playerArrowShot += 1;
   GameObject& clone = e.instantiate(arrow, playerShootPosition->transform().position(),
                                     glm::vec3(0, 180, -shootDirection));
@@ -172,8 +172,7 @@ void PlayerController::changeTurns() {
 void PlayerController::playSfx(const AudioClipRef& _clip) { playSfxOn(gameObject(), _clip); }
 
 void PlayerController::playRandomHitSound() {
-  if (hitSfx.empty()) return;
-  playSfx(hitSfx[size_t(engine().random().range(0, int(hitSfx.size())))]);
+  playSfx(randomClip(hitSfx));
 }
 
 }  // namespace fletch

@@ -2,7 +2,6 @@
 
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
-#include "platform/render/SpriteRenderer.h"
 #include "projectiles/AtlasFrame.h"
 
 namespace fletch {
@@ -21,16 +20,12 @@ void AnimatedAtlas::awake() {
 }
 
 void AnimatedAtlas::update() {
-  AtlasFrame f = AtlasFrame::at(engine().time().sinceSceneLoad() - startTime, framesPerSecond,
-                                tileX, tileY);
+  AtlasFrame f = AtlasFrame::show(gameObject(), startTime, framesPerSecond, tileX, tileY);
   index = f.index;
   size = f.size;
   uIndex = f.uIndex;
   vIndex = f.vIndex;
   offset = f.offset;
-  Material& m = gameObject().need<SpriteRenderer>().material();
-  m.setTextureOffset("_MainTex", offset);
-  m.setTextureScale("_MainTex", size);
 }
 
 }  // namespace fletch

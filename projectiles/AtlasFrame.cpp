@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "platform/core/Engine.h"
+#include "platform/render/SpriteRenderer.h"
+
 namespace fletch {
 
 AtlasFrame AtlasFrame::at(double elapsed, float framesPerSecond, int tileX, int tileY) {
@@ -15,6 +18,15 @@ AtlasFrame AtlasFrame::at(double elapsed, float framesPerSecond, int tileX, int 
   f.vIndex = f.index / tileX;
   f.uIndex = f.index - tileX * f.vIndex;
   f.offset = {f.size.x * float(f.uIndex), 1.0f - f.size.y - f.size.y * float(f.vIndex)};
+  return f;
+}
+
+AtlasFrame AtlasFrame::show(GameObject& object, float startTime, float framesPerSecond, int tileX,
+                            int tileY) {
+  AtlasFrame f = at(engine().time().sinceSceneLoad() - startTime, framesPerSecond, tileX, tileY);
+  Material& m = object.need<SpriteRenderer>().material();
+  m.setTextureOffset("_MainTex", f.offset);
+  m.setTextureScale("_MainTex", f.size);
   return f;
 }
 

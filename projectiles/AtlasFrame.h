@@ -6,6 +6,8 @@
 
 namespace fletch {
 
+class GameObject;
+
 struct AtlasFrame {
   int index = 0;
   int uIndex = 0;
@@ -15,6 +17,10 @@ struct AtlasFrame {
 
   // The tile `elapsed` seconds in, for a sheet of tileX by tileY tiles (each at least 1).
   static AtlasFrame at(double elapsed, float framesPerSecond, int tileX, int tileY);
+  // The tile now for a sheet started at `startTime` (scene clock), shown on `object`'s own
+  // material ("_MainTex" offset and scale).
+  static AtlasFrame show(GameObject& object, float startTime, float framesPerSecond, int tileX,
+                         int tileY);
 };
 
 }  // namespace fletch

@@ -3,7 +3,6 @@
 #include "platform/audio/PlaySfx.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
-#include "platform/render/SpriteRenderer.h"
 #include "projectiles/AtlasFrame.h"
 
 namespace fletch {
@@ -24,16 +23,12 @@ void ExplosionAtlas::awake() {
 }
 
 void ExplosionAtlas::update() {
-  AtlasFrame f = AtlasFrame::at(engine().time().sinceSceneLoad() - startTime, framesPerSecond,
-                                tileX, tileY);
+  AtlasFrame f = AtlasFrame::show(gameObject(), startTime, framesPerSecond, tileX, tileY);
   index = f.index;
   size = f.size;
   uIndex = f.uIndex;
   vIndex = f.vIndex;
   offset = f.offset;
-  Material& m = gameObject().need<SpriteRenderer>().material();
-  m.setTextureOffset("_MainTex", offset);
-  m.setTextureScale("_MainTex", size);
   if (index == tileX * tileY - 1) engine().scene().destroy(gameObject());
 }
 

@@ -3,44 +3,18 @@
 
 #include <sstream>
 
-#include "bot/AutoPlayer.h"
+#include <unistd.h>
+
+#include "bot/HeadlessDuel.h"
 #include "match/GameController.h"
-#include "platform/app/App.h"
-#include "platform/core/Engine.h"
 
 namespace fletch {
 namespace {
 
-struct Duel {
-  std::vector<std::string> log;
-  int storedCoins = 0;
-  int exitCode = 0;
-};
-
-Duel playDuel(uint64_t seed) {
-  auto dir = std::filesystem::temp_directory_path() /
-             ("fletch-bot-" + std::to_string(::getpid()) + "-" + std::to_string(seed));
-  std::filesystem::remove_all(dir);
-  AppOptions o;
-  o.headless = true;
-  o.fast = true;
-  o.scene = "Game";
-  o.seconds = 600;
-  o.seed = seed;
-  o.dataDir = dir;
-  o.autoplay = true;
-  o.oneMatch = true;
-  std::ostringstream errors;
-  App app(o, errors);
-  app.setEchoLog(false);
-  AutoPlayer bot(seed, true);
-  app.setDriver([&bot](Engine& e) { return bot.beforeFrame(e); });
-  Duel d;
-  d.exitCode = app.run();
-  d.log = app.engine()->log().infoLines();
-  d.storedCoins = app.engine()->prefs().getInt("PlayerCoins");
-  std::filesystem::remove_all(dir);
-  return d;
+HeadlessDuel playDuel(uint64_t seed) {
+  return HeadlessDuel::play(seed, std::filesystem::temp_directory_path() /
+                                      ("fletch-bot-" + std::to_string(::getpid()) + "-" +
+                                       std::to_string(seed)));
 }
 
 int count(const std::vector<std::string>& log, const std::string& prefix) {
@@ -59,7 +33,7 @@ int lastHealth(const std::vector<std::string>& log, const std::string& prefix) {
 TEST(BotDuel, SeededDuelsArePlayedToTheEndWithAlternatingTurnsAndPaidCoins) {
   int wins = 0, playerHurt = 0, enemyHurt = 0;
   for (uint64_t seed : {1, 2, 3, 4, 5, 6}) {
-    Duel d = playDuel(seed);
+    HeadlessDuel d = playDuel(seed);
     ASSERT_EQ(d.exitCode, 0) << seed;
     ASSERT_EQ(count(d.log, "Game Is Finished"), 1) << seed;
     EXPECT_GE(count(d.log, "whosTurn: Enemy"), 1) << seed;
@@ -72,8 +46,9 @@ TEST(BotDuel, SeededDuelsArePlayedToTheEndWithAlternatingTurnsAndPaidCoins) {
         EXPECT_EQ(std::stoi(l.substr(7)), round + 1) << seed;
         round = std::stoi(l.substr(7));
       }
-      if (l.rfind("whosTurn: ", 0) == 0)
+      if (l.rfind("whosTurn: ", 0) == 0) {
         EXPECT_EQ(l, round % 2 == 1 ? "whosTurn: Player" : "whosTurn: Enemy") << seed;
+      }
     }
     bool won = false;
     for (const auto& l : d.log) won |= l == "Enemy is dead...";
@@ -94,7 +69,7 @@ TEST(BotDuel, SeededDuelsArePlayedToTheEndWithAlternatingTurnsAndPaidCoins) {
 }
 
 TEST(BotDuel, TheSameSeedPlaysTheSameDuelLineForLine) {
-  Duel a = playDuel(11), b = playDuel(11), c = playDuel(12);
+  HeadlessDuel a = playDuel(11), b = playDuel(11), c = playDuel(12);
   EXPECT_EQ(a.log, b.log);
   EXPECT_NE(a.log, c.log);
 }
