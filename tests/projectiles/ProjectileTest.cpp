@@ -26,7 +26,9 @@ TEST(Flight, BirdHuntCleanUpIsStrictAtItsLimitsAndTheDuelKeepsItsProjectiles) {
     Ref<GameObject> p = &hovering(t, "arrow", c.at);
     t.step(2);
     EXPECT_EQ(!p, c.removed) << c.at.x << ", " << c.at.y;
-    if (c.at.y > -8) EXPECT_EQ(GameController::isArrowInScene, !c.removed);
+    if (c.at.y > -8) {
+      EXPECT_EQ(GameController::isArrowInScene, !c.removed);
+    }
   }
   // The two-second rule in the bird hunt, and none of it in the duel but the fall below -8.
   TestEngine hunt;
@@ -161,8 +163,10 @@ TEST(Hits, EveryRowOfTheDecisionTable) {
     } else if (p) {
       EXPECT_TRUE(p->need<MainLauncherController>().stopUpdate) << what;
       EXPECT_TRUE(p->need<Rigidbody>().isKinematic()) << what;
-      if (std::string(r.zone).find("Ground") == std::string::npos)
-        EXPECT_EQ(p->parent()->name(), std::string(r.zone).substr(std::string(r.zone).find('/') + 1));
+      if (std::string(r.zone).find("Ground") == std::string::npos) {
+        EXPECT_EQ(p->parent()->name(),
+                  std::string(r.zone).substr(std::string(r.zone).find('/') + 1));
+      }
     }
   }
 }
