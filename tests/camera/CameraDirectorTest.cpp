@@ -36,7 +36,7 @@ TEST(CameraDirector, FollowsAThrownProjectileWithinTheHeightBandAndStopsWhenItGo
   // The follow records where it put the camera, before the band holds it down.
   EXPECT_FLOAT_EQ(camera.cameraCurrentPos.x, cameraObject.transform().position().x);
   EXPECT_GT(camera.cameraCurrentPos.y, 25);
-  high.transform().setPosition({12, -6, 0});
+  high.transform().setPosition({12, -2.5f, 0});
   t.stepSeconds(2);
   EXPECT_FLOAT_EQ(cameraObject.transform().position().y, 0);
   // Gone: the camera stays where it was.
