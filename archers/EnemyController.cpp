@@ -4,12 +4,12 @@
 
 #include "camera/CameraController.h"
 #include "match/GameController.h"
-#include "platform/core/Maths.h"
-#include "projectiles/MainLauncherController.h"
 #include "match/GameModeController.h"
 #include "platform/audio/PlaySfx.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Maths.h"
+#include "projectiles/MainLauncherController.h"
 
 namespace fletch {
 
@@ -66,7 +66,9 @@ void EnemyController::setStartingPosition() {
   transform().setPosition({float(engine().random().range(15, 60)), p.y, p.z});
 }
 
-void EnemyController::start() { startSequence(reactiveEnemyShoot(), "reactiveEnemyShoot"); }
+void EnemyController::start() {
+  startSequence(reactiveEnemyShoot(), "reactiveEnemyShoot");
+}
 
 Sequence EnemyController::reactiveEnemyShoot() {
   co_await waitSeconds(2.0f);
@@ -141,7 +143,9 @@ void EnemyController::changeTurns() {
   startSequence(director.roundTurnManager(), "roundTurnManager");
 }
 
-void EnemyController::playSfx(const AudioClipRef& _clip) { playSfxOn(gameObject(), _clip); }
+void EnemyController::playSfx(const AudioClipRef& _clip) {
+  playSfxOn(gameObject(), _clip);
+}
 
 void EnemyController::playRandomHitSound() {
   playSfx(randomClip(hitSfx));

@@ -1,20 +1,21 @@
 #include "archers/PlayerController.h"
 
-#include <cmath>
 #include <fmt/format.h>
+
+#include <cmath>
 
 #include "camera/CameraController.h"
 #include "match/GameController.h"
 #include "match/GameModeController.h"
 #include "match/PauseManager.h"
 #include "match/ScreenTap.h"
+#include "platform/audio/PlaySfx.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Maths.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/TextLabel.h"
 #include "projectiles/MainLauncherController.h"
-#include "platform/audio/PlaySfx.h"
-#include "platform/core/ComponentRegistry.h"
-#include "platform/core/Engine.h"
 
 namespace fletch {
 
@@ -102,8 +103,10 @@ void PlayerController::turnPlayerBody() {
   playerTurnPivot->transform().setEulerAngles({0, 0, shootDirection});
   distanceFromFirstClick = glm::length(inputDirection) * 0.25f;
   shootPower = clamp01(distanceFromFirstClick) * 100.0f;
-  if (UiDynamicDegree) UiDynamicDegree->need<TextLabel>().setText(std::to_string(int(shootDirection)));
-  if (UiDynamicPower) UiDynamicPower->need<TextLabel>().setText(std::to_string(int(shootPower)) + "%");
+  if (UiDynamicDegree)
+    UiDynamicDegree->need<TextLabel>().setText(std::to_string(int(shootDirection)));
+  if (UiDynamicPower)
+    UiDynamicPower->need<TextLabel>().setText(std::to_string(int(shootPower)) + "%");
   if (useHelper && shootPower > float(minShootPower) && helperDelayIsDone)
     startSequence(shootTrajectoryHelper(), "shootTrajectoryHelper");
 }
@@ -169,7 +172,9 @@ void PlayerController::changeTurns() {
   startSequence(director.roundTurnManager(), "roundTurnManager");
 }
 
-void PlayerController::playSfx(const AudioClipRef& _clip) { playSfxOn(gameObject(), _clip); }
+void PlayerController::playSfx(const AudioClipRef& _clip) {
+  playSfxOn(gameObject(), _clip);
+}
 
 void PlayerController::playRandomHitSound() {
   playSfx(randomClip(hitSfx));

@@ -1,7 +1,6 @@
 // A whole seeded duel played by the computer player, headless with fixed 1/60 s frames:
 // how many seconds of game time run per second of wall-clock time.
 #include <benchmark/benchmark.h>
-
 #include <unistd.h>
 
 #include "bot/HeadlessDuel.h"
@@ -12,8 +11,8 @@ namespace {
 void BM_BotDuel(benchmark::State& state) {
   double gameSeconds = 0, wallSeconds = 0;
   uint64_t seed = 1;
-  auto dir = std::filesystem::temp_directory_path() /
-             ("fletch-bench-duel-" + std::to_string(::getpid()));
+  auto dir =
+      std::filesystem::temp_directory_path() / ("fletch-bench-duel-" + std::to_string(::getpid()));
   for (auto _ : state) {
     HeadlessDuel d = HeadlessDuel::play(seed++, dir);
     gameSeconds += d.gameSeconds;

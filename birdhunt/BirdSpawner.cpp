@@ -7,9 +7,13 @@ namespace fletch {
 
 FLETCH_REGISTER(BirdSpawner);
 
-void BirdSpawner::declareFields(Fields& f) { f.add("birds", birds, Fields::Required); }
+void BirdSpawner::declareFields(Fields& f) {
+  f.add("birds", birds, Fields::Required);
+}
 
-void BirdSpawner::start() { startSequence(startDelay(), "startDelay"); }
+void BirdSpawner::start() {
+  startSequence(startDelay(), "startDelay");
+}
 
 Sequence BirdSpawner::startDelay() {
   canSpawn = false;
@@ -17,7 +21,9 @@ Sequence BirdSpawner::startDelay() {
   canSpawn = true;
 }
 
-void BirdSpawner::update() { startSequence(birdSpawner(), "birdSpawner"); }
+void BirdSpawner::update() {
+  startSequence(birdSpawner(), "birdSpawner");
+}
 
 Sequence BirdSpawner::birdSpawner() {
   Random& random = engine().random();

@@ -26,7 +26,9 @@ void BirdsController::start() {
   startingPosition = transform().position();
 }
 
-void BirdsController::update() { move(); }
+void BirdsController::update() {
+  move();
+}
 
 void BirdsController::move() {
   float v = birdSpeed * speedRandomness * engine().time().deltaTime();
@@ -54,6 +56,8 @@ void BirdsController::die() {
   e.scene().destroy(gameObject(), 1.0f);
 }
 
-void BirdsController::playSfx(const AudioClipRef& _clip) { playSfxOn(gameObject(), _clip); }
+void BirdsController::playSfx(const AudioClipRef& _clip) {
+  playSfxOn(gameObject(), _clip);
+}
 
 }  // namespace fletch

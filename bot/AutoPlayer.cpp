@@ -17,9 +17,9 @@ namespace {
 constexpr float kMass = 0.077f;
 constexpr float kDrag = 0.0f;
 constexpr float kGravity = 9.81f;
-constexpr float kArmLength = 2.0f;      // from the turning shoulder to where throws appear
+constexpr float kArmLength = 2.0f;  // from the turning shoulder to where throws appear
 constexpr float kShoulderHeight = 1.95f;
-constexpr float kChestHeight = 1.6f;    // where it aims on the rival
+constexpr float kChestHeight = 1.6f;  // where it aims on the rival
 
 // Where a throw at `speed` and `angle` from `from` crosses the target's height, in x.
 float landingX(glm::vec3 from, float targetY, float speed, float angle) {
@@ -45,14 +45,18 @@ glm::vec2 toScreen(glm::vec3 world) {
 
 }  // namespace
 
-AutoPlayer::AutoPlayer(uint64_t seed, bool oneMatch) : random_(seed * 7919 + 17), oneMatch_(oneMatch) {}
+AutoPlayer::AutoPlayer(uint64_t seed, bool oneMatch)
+    : random_(seed * 7919 + 17), oneMatch_(oneMatch) {}
 
 bool AutoPlayer::plan(glm::vec3 from, glm::vec3 target, float angleDegrees, float& pull) {
   float angle = glm::radians(angleDegrees);
   float lo = 1, hi = 60;
   for (int i = 0; i < 40; ++i) {
     float mid = 0.5f * (lo + hi);
-    if (landingX(from, target.y, mid, angle) < target.x) lo = mid; else hi = mid;
+    if (landingX(from, target.y, mid, angle) < target.x)
+      lo = mid;
+    else
+      hi = mid;
   }
   float speed = 0.5f * (lo + hi);
   float power = speed * kMass * 50.0f - 30.0f;
@@ -88,7 +92,7 @@ void AutoPlayer::startAim(Engine& engine) {
   float angle = std::clamp(42.0f + angleError(random_), 20.0f, 70.0f);
   glm::vec3 shoulder = p + glm::vec3(0.05f, kShoulderHeight, 0);
   glm::vec3 from = shoulder + kArmLength * glm::vec3(std::cos(glm::radians(angle)),
-                                                      std::sin(glm::radians(angle)), 0);
+                                                     std::sin(glm::radians(angle)), 0);
   float pull = 0;
   plan(from, target, angle, pull);
   pull = std::clamp(pull * powerError(random_), 0.62f, 4.0f);
@@ -155,8 +159,10 @@ bool AutoPlayer::beforeFrame(Engine& engine) {
 
   switch (phase_) {
     case Phase::Waiting:
-      if (myTurn(engine)) startAim(engine);
-      else if (GameController::isArrowInScene) watchBomb(engine);
+      if (myTurn(engine))
+        startAim(engine);
+      else if (GameController::isArrowInScene)
+        watchBomb(engine);
       break;
     case Phase::Pressing:
       if (!myTurn(engine)) {

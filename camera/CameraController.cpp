@@ -18,7 +18,9 @@ void CameraController::declareFields(Fields& f) {
   f.add("followSpeedDelay", followSpeedDelay);
 }
 
-void CameraController::applySize() { gameObject().need<Camera>().setOrthographicSize(cps); }
+void CameraController::applySize() {
+  gameObject().need<Camera>().setOrthographicSize(cps);
+}
 
 void CameraController::awake() {
   if (!GameModeController::isEnemyRequired()) performStartMove = false;
@@ -58,9 +60,9 @@ Sequence CameraController::runDemo() {
   do {
     t += engine().time().deltaTime() * 0.3f;
     glm::vec3 p = transform().position();
-    transform().setPosition({smoothStep(enemy->transform().position().x,
-                                        player->transform().position().x, t),
-                             p.y, p.z});
+    transform().setPosition(
+        {smoothStep(enemy->transform().position().x, player->transform().position().x, t), p.y,
+         p.z});
     co_await waitFrame();
   } while (t < 1);
   startMoveIsDoneFlag = true;
@@ -70,7 +72,8 @@ Sequence CameraController::runDemo() {
 void CameraController::update() {
   if (!GameController::gameIsStarted || GameController::gameIsFinished) return;
   handleCps();
-  if (targetToFollow) startSequence(smoothFollow(targetToFollow->transform().position()), "smoothFollow");
+  if (targetToFollow)
+    startSequence(smoothFollow(targetToFollow->transform().position()), "smoothFollow");
 }
 
 void CameraController::handleCps() {

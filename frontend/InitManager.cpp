@@ -7,7 +7,9 @@ namespace fletch {
 
 FLETCH_REGISTER(InitManager);
 
-void InitManager::start() { startSequence(startUp(), "startUp"); }
+void InitManager::start() {
+  startSequence(startUp(), "startUp");
+}
 
 Sequence InitManager::startUp() {
   co_await waitSeconds(0.5f);

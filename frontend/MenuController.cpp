@@ -47,6 +47,8 @@ Sequence MenuController::animateButton(Ref<GameObject> _btn) {
   return ButtonPulse::pulse(_btn, buttonAnimationSpeed, canTap);
 }
 
-void MenuController::playSfx(const AudioClipRef& _clip) { playSfxOn(gameObject(), _clip); }
+void MenuController::playSfx(const AudioClipRef& _clip) {
+  playSfxOn(gameObject(), _clip);
+}
 
 }  // namespace fletch

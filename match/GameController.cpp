@@ -1,14 +1,15 @@
 #include "match/GameController.h"
 
-#include <cmath>
 #include <fmt/format.h>
+
+#include <cmath>
 
 #include "archers/EnemyController.h"
 #include "archers/PlayerController.h"
 #include "camera/CameraController.h"
 #include "frontend/InterstitialAdCls.h"
-#include "match/GameModeController.h"
 #include "match/ButtonPulse.h"
+#include "match/GameModeController.h"
 #include "match/ScreenTap.h"
 #include "platform/audio/PlaySfx.h"
 #include "platform/core/ComponentRegistry.h"
@@ -184,7 +185,9 @@ void GameController::manageGameTimer() {
   setLabel(uiBirdsHitText, std::to_string(birdsHit));
 }
 
-void GameController::addBonusTime() { gameTimer = gameTimer + float(bonusTime); }
+void GameController::addBonusTime() {
+  gameTimer = gameTimer + float(bonusTime);
+}
 
 // --- The end of the match and the results ---
 
@@ -242,7 +245,10 @@ Sequence GameController::inputManager() {
   if (!ScreenTap::tapPoint(engine().input(), point)) co_return;
   if (!ScreenTap::castFromMainCamera(point, ray, hitInfo)) co_return;
   const std::string& name = hitInfo.gameObject->name();
-  int action = name == "Button-Play" ? 1 : name == "Button-Menu" ? 2 : name == "Button-Retry" ? 3 : 0;
+  int action = name == "Button-Play"    ? 1
+               : name == "Button-Menu"  ? 2
+               : name == "Button-Retry" ? 3
+                                        : 0;
   if (action == 0) co_return;
   Ref<GameObject> button = hitInfo.gameObject;
   playSfx(tapSfx);
@@ -266,6 +272,8 @@ Sequence GameController::activateTap() {
   canTap = true;
 }
 
-void GameController::playSfx(const AudioClipRef& _clip) { playSfxOn(gameObject(), _clip); }
+void GameController::playSfx(const AudioClipRef& _clip) {
+  playSfxOn(gameObject(), _clip);
+}
 
 }  // namespace fletch

@@ -61,7 +61,9 @@ void PauseManager::showInterstitial() {
   if (auto* ad = InterstitialAdCls::Instance.get()) ad->ShowInterstitiallyAd();
 }
 
-void PauseManager::setUiCameraEnabled(bool on) { uiCam->need<Camera>().setEnabled(on); }
+void PauseManager::setUiCameraEnabled(bool on) {
+  uiCam->need<Camera>().setEnabled(on);
+}
 
 void PauseManager::PauseGame() {
   Engine& e = engine();

@@ -32,6 +32,8 @@ void ExplosionAtlas::update() {
   if (index == tileX * tileY - 1) engine().scene().destroy(gameObject());
 }
 
-void ExplosionAtlas::playSfx(const AudioClipRef& _clip) { playSfxOn(gameObject(), _clip); }
+void ExplosionAtlas::playSfx(const AudioClipRef& _clip) {
+  playSfxOn(gameObject(), _clip);
+}
 
 }  // namespace fletch

@@ -1,7 +1,8 @@
 #include "projectiles/MainLauncherController.h"
 
-#include <cmath>
 #include <fmt/format.h>
+
+#include <cmath>
 
 #include "archers/EnemyController.h"
 #include "archers/PlayerController.h"
@@ -31,7 +32,9 @@ bool isOneOf(const std::string& s, std::initializer_list<const char*> options) {
   return false;
 }
 
-bool isZero(glm::vec3 v) { return glm::dot(v, v) < 1e-10f; }
+bool isZero(glm::vec3 v) {
+  return glm::dot(v, v) < 1e-10f;
+}
 
 }  // namespace
 
@@ -46,11 +49,16 @@ void MainLauncherController::declareFields(Fields& f) {
 int MainLauncherController::damageOf(arrowTypes type, bool& known) {
   known = true;
   switch (type) {
-    case arrowTypes::Arrow: return MasterWeaponManager::arrowDamage;
-    case arrowTypes::Grenade: return MasterWeaponManager::grenadeDamage;
-    case arrowTypes::Sword: return MasterWeaponManager::swordDamage;
-    case arrowTypes::Axe: return MasterWeaponManager::axeDamage;
-    case arrowTypes::Bomb: return MasterWeaponManager::bombDamage;
+    case arrowTypes::Arrow:
+      return MasterWeaponManager::arrowDamage;
+    case arrowTypes::Grenade:
+      return MasterWeaponManager::grenadeDamage;
+    case arrowTypes::Sword:
+      return MasterWeaponManager::swordDamage;
+    case arrowTypes::Axe:
+      return MasterWeaponManager::axeDamage;
+    case arrowTypes::Bomb:
+      return MasterWeaponManager::bombDamage;
   }
   known = false;
   return 0;
@@ -150,7 +158,8 @@ void MainLauncherController::pin() {
   if (trailFx) trailFx->setActive(false);
 }
 
-void MainLauncherController::spawnEffect(const TemplateRef& effect, const char* name, glm::vec3 at) {
+void MainLauncherController::spawnEffect(const TemplateRef& effect, const char* name,
+                                         glm::vec3 at) {
   GameObject& fx = engine().instantiate(effect, at + glm::vec3(0, 0, -1.5f), glm::quat(1, 0, 0, 0));
   fx.setName(name);
   if (std::string(name) == "BloodFX") engine().scene().destroy(fx, 1.5f);

@@ -7,6 +7,8 @@ namespace fletch {
 
 FLETCH_REGISTER(QuickDestroy);
 
-void QuickDestroy::start() { engine().scene().destroy(gameObject(), destroyDelay); }
+void QuickDestroy::start() {
+  engine().scene().destroy(gameObject(), destroyDelay);
+}
 
 }  // namespace fletch

@@ -4,7 +4,9 @@
 
 namespace fletch {
 
-Transform& Component::transform() const { return owner_->transform(); }
+Transform& Component::transform() const {
+  return owner_->transform();
+}
 
 void Component::setEnabled(bool on) {
   if (enabled_ == on) return;

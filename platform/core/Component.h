@@ -41,7 +41,9 @@ class Component {
 }  // namespace fletch
 
 // Gives a component class its registered name.
-#define FLETCH_COMPONENT(Name)                      \
- public:                                            \
-  static constexpr const char* kTypeName = #Name;   \
-  const char* typeName() const override { return kTypeName; }
+#define FLETCH_COMPONENT(Name)                    \
+ public:                                          \
+  static constexpr const char* kTypeName = #Name; \
+  const char* typeName() const override {         \
+    return kTypeName;                             \
+  }

@@ -42,7 +42,9 @@ Engine& Engine::current() {
   return *current_;
 }
 
-void Engine::setRenderer(std::unique_ptr<Renderer> renderer) { renderer_ = std::move(renderer); }
+void Engine::setRenderer(std::unique_ptr<Renderer> renderer) {
+  renderer_ = std::move(renderer);
+}
 
 GameObject& Engine::instantiate(const TemplateRef& tmpl, glm::vec3 position, glm::quat rotation) {
   if (!tmpl.def) throw ScriptError("cloned an empty template");
@@ -90,17 +92,17 @@ void Engine::deliverContact(GameObject& bodyObject, const Collision& collision) 
 
 void Engine::frame(double realSeconds) {
   sequences_.makeActive();
-  if (pendingScene_) applySceneLoad();                                     // 1
-  input_.beginFrame();                                                     // 2
-  time_.advance(realSeconds);                                              // 3
-  scene_->runPendingStarts();                                              // 4
-  physics_->simulate(time_.deltaTime(), time_.fixedDeltaTime(),            // 5
+  if (pendingScene_) applySceneLoad();                           // 1
+  input_.beginFrame();                                           // 2
+  time_.advance(realSeconds);                                    // 3
+  scene_->runPendingStarts();                                    // 4
+  physics_->simulate(time_.deltaTime(), time_.fixedDeltaTime(),  // 5
                      [this](GameObject& o, const Collision& c) { deliverContact(o, c); });
-  scene_->forEachRunning("update", [](Behaviour& b) { b.update(); });      // 6
-  sequences_.resumeDue();                                                  // 7
+  scene_->forEachRunning("update", [](Behaviour& b) { b.update(); });          // 6
+  sequences_.resumeDue();                                                      // 7
   scene_->forEachRunning("lateUpdate", [](Behaviour& b) { b.lateUpdate(); });  // 8
-  scene_->sweep(time_.clock());                                            // 9
-  if (drawing_ && renderer_) renderer_->draw(*scene_);                     // 10
+  scene_->sweep(time_.clock());                                                // 9
+  if (drawing_ && renderer_) renderer_->draw(*scene_);                         // 10
   audio_->update();
   time_.endFrame();
 }

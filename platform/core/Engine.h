@@ -128,6 +128,8 @@ class Engine {
 };
 
 // Shorthand for scripts.
-inline Engine& engine() { return Engine::current(); }
+inline Engine& engine() {
+  return Engine::current();
+}
 
 }  // namespace fletch

@@ -57,8 +57,7 @@ struct FieldCodec<std::string> {
 };
 template <int N>
 struct FieldCodec<glm::vec<N, float, glm::defaultp>> {
-  static void read(const nlohmann::json& j, glm::vec<N, float, glm::defaultp>& out,
-                   LoadContext&) {
+  static void read(const nlohmann::json& j, glm::vec<N, float, glm::defaultp>& out, LoadContext&) {
     if (!j.is_array() || j.size() != size_t(N))
       throw FieldError("expected an array of " + std::to_string(N) + " numbers");
     for (int i = 0; i < N; ++i) {
@@ -108,26 +107,27 @@ class Fields {
   }
   // An enumeration given in the file by its value's name (or its number).
   template <class E>
-    requires std::is_enum_v<E>
+  requires std::is_enum_v<E>
   void add(const char* name, E& member, std::initializer_list<const char*> names,
            Need need = Optional) {
     std::vector<std::string> list(names.begin(), names.end());
-    specs_.push_back({name, need == Required, [&member, list](const nlohmann::json& j, LoadContext&) {
-                        if (j.is_number_integer()) {
-                          member = static_cast<E>(j.get<int>());
-                          return;
-                        }
-                        if (j.is_string()) {
-                          for (size_t i = 0; i < list.size(); ++i)
-                            if (list[i] == j.get<std::string>()) {
-                              member = static_cast<E>(int(i));
-                              return;
-                            }
-                        }
-                        std::string all;
-                        for (auto& n : list) all += (all.empty() ? "" : ", ") + n;
-                        throw FieldError("expected one of " + all);
-                      }});
+    specs_.push_back(
+        {name, need == Required, [&member, list](const nlohmann::json& j, LoadContext&) {
+           if (j.is_number_integer()) {
+             member = static_cast<E>(j.get<int>());
+             return;
+           }
+           if (j.is_string()) {
+             for (size_t i = 0; i < list.size(); ++i)
+               if (list[i] == j.get<std::string>()) {
+                 member = static_cast<E>(int(i));
+                 return;
+               }
+           }
+           std::string all;
+           for (auto& n : list) all += (all.empty() ? "" : ", ") + n;
+           throw FieldError("expected one of " + all);
+         }});
   }
 
   // A value handed to `set` instead of written into a member (for values kept elsewhere, such

@@ -9,7 +9,9 @@ namespace fletch {
 std::weak_ptr<GameObject> weakOwnerOf(const GameObject& object) {
   return const_cast<GameObject&>(object).weak_from_this();
 }
-bool isObjectGone(const GameObject& object) { return object.isGone(); }
+bool isObjectGone(const GameObject& object) {
+  return object.isGone();
+}
 
 GameObject::GameObject(Scene& scene, std::string name)
     : scene_(scene), name_(std::move(name)), transform_(*this) {}

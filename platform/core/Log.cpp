@@ -21,9 +21,15 @@ void Log::add(LogLevel level, std::string_view text) {
   lines_.push_back({level, std::string(text)});
 }
 
-void Log::info(std::string_view text) { add(LogLevel::Info, text); }
-void Log::warning(std::string_view text) { add(LogLevel::Warning, text); }
-void Log::error(std::string_view text) { add(LogLevel::Error, text); }
+void Log::info(std::string_view text) {
+  add(LogLevel::Info, text);
+}
+void Log::warning(std::string_view text) {
+  add(LogLevel::Warning, text);
+}
+void Log::error(std::string_view text) {
+  add(LogLevel::Error, text);
+}
 
 std::vector<std::string> Log::infoLines() const {
   std::vector<std::string> out;

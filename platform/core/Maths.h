@@ -5,10 +5,14 @@
 
 namespace fletch {
 
-inline float clamp01(float t) { return std::clamp(t, 0.0f, 1.0f); }
+inline float clamp01(float t) {
+  return std::clamp(t, 0.0f, 1.0f);
+}
 
 // a + (b - a) * u with u clamped to [0, 1].
-inline float lerp(float a, float b, float u) { return a + (b - a) * clamp01(u); }
+inline float lerp(float a, float b, float u) {
+  return a + (b - a) * clamp01(u);
+}
 
 // The Hermite ease from a to b: s = 3t^2 - 2t^3 with t clamped to [0, 1].
 inline float smoothStep(float a, float b, float t) {

@@ -64,7 +64,9 @@ void Scene::markGone(GameObject& object) {
   anyGone_ = true;
 }
 
-void Scene::destroyNow(GameObject& object) { markGone(object); }
+void Scene::destroyNow(GameObject& object) {
+  markGone(object);
+}
 
 void Scene::invoke(Behaviour& b, const char* stepName, const std::function<void()>& step) {
   try {
@@ -94,7 +96,9 @@ void Scene::awakeSubtree(GameObject& root) {
   for (size_t i = 0; i < root.children_.size(); ++i) awakeSubtree(*root.children_[i]);
 }
 
-void Scene::objectActivated(GameObject& object) { awakeSubtree(object); }
+void Scene::objectActivated(GameObject& object) {
+  awakeSubtree(object);
+}
 
 void Scene::componentAdded(Component& component) {
   if (scratch_) return;

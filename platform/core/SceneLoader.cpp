@@ -37,8 +37,7 @@ void FieldCodec<Ref<GameObject>>::read(const json& j, Ref<GameObject>& out, Load
   // Objects further down the file may not exist yet: resolve once the unit is complete.
   ctx.defer([&out, path, where, &ctx] {
     GameObject* target = ctx.findObject(path);
-    if (!target)
-      throw SceneError(ctx.file() + ": " + where + ": no object named \"" + path + "\"");
+    if (!target) throw SceneError(ctx.file() + ": " + where + ": no object named \"" + path + "\"");
     out = Ref<GameObject>(target);
   });
 }
@@ -46,8 +45,7 @@ void FieldCodec<Ref<GameObject>>::read(const json& j, Ref<GameObject>& out, Load
 namespace {
 
 glm::vec3 readVec3(const json& j, const std::string& what) {
-  if (!j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() ||
-      !j[2].is_number())
+  if (!j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() || !j[2].is_number())
     throw FieldError(what + ": expected an array of 3 numbers");
   return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
 }
@@ -118,9 +116,9 @@ GameObject& SceneLoader::buildObject(Scene& scene, const json& def, GameObject* 
   };
   if (!def.is_object()) throw fail("expected an object definition");
 
-  static const char* known[] = {"name",       "tag",      "active",   "layer",
-                                "position",   "rotation", "scale",    "components",
-                                "children",   "template", "set"};
+  static const char* known[] = {"name",     "tag",      "active", "layer",
+                                "position", "rotation", "scale",  "components",
+                                "children", "template", "set"};
   for (auto it = def.begin(); it != def.end(); ++it)
     if (std::find_if(std::begin(known), std::end(known),
                      [&](const char* k) { return it.key() == k; }) == std::end(known))
@@ -178,7 +176,8 @@ GameObject& SceneLoader::buildObject(Scene& scene, const json& def, GameObject* 
       if (index < 0 || index > 31) throw FieldError("\"layer\": unknown layer " + l.dump());
       obj.setLayer(index);
     }
-    if (def.contains("position")) obj.transform().setLocalPosition(readVec3(def["position"], "\"position\""));
+    if (def.contains("position"))
+      obj.transform().setLocalPosition(readVec3(def["position"], "\"position\""));
     if (def.contains("rotation"))
       obj.transform().setLocalEulerAngles(readVec3(def["rotation"], "\"rotation\""));
     if (def.contains("scale")) obj.transform().setLocalScale(readVec3(def["scale"], "\"scale\""));
@@ -243,12 +242,14 @@ void SceneLoader::buildScene(Scene& scene) {
   if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
     throw SceneError(file + ": top level: expected {\"objects\": [...]}");
   for (auto it = doc.begin(); it != doc.end(); ++it)
-    if (it.key() != "objects") throw SceneError(file + ": top level: unknown key \"" + it.key() + "\"");
+    if (it.key() != "objects")
+      throw SceneError(file + ": top level: unknown key \"" + it.key() + "\"");
   LoadContext ctx(engine_, file);
   scene.beginBuild();
   const json& objects = doc["objects"];
   for (size_t i = 0; i < objects.size(); ++i)
-    ctx.roots.push_back(&buildObject(scene, objects[i], nullptr, ctx, "/objects/" + std::to_string(i)));
+    ctx.roots.push_back(
+        &buildObject(scene, objects[i], nullptr, ctx, "/objects/" + std::to_string(i)));
   finish(ctx);
   scene.endBuild();
 }

@@ -25,9 +25,11 @@ class Sequence {
     // A member-function sequence remembers whose method it is: if that object goes, the
     // sequence stops instead of touching a removed object.
     template <class Self, class... Args>
-      requires std::is_base_of_v<Component, std::remove_cvref_t<Self>>
-    promise_type(Self& self, Args&...)
-        : context(weakOwnerOf(self.gameObject())), hasContext(true), contextClass(self.typeName()) {}
+    requires std::is_base_of_v<Component, std::remove_cvref_t<Self>> promise_type(Self& self,
+                                                                                  Args&...)
+        : context(weakOwnerOf(self.gameObject())),
+          hasContext(true),
+          contextClass(self.typeName()) {}
 
     Sequence get_return_object() {
       return Sequence(std::coroutine_handle<promise_type>::from_promise(*this));
@@ -80,7 +82,11 @@ struct WaitFrame {
   void await_resume() const noexcept {}
 };
 
-inline WaitSeconds waitSeconds(float seconds) { return WaitSeconds{seconds}; }
-inline WaitFrame waitFrame() { return WaitFrame{}; }
+inline WaitSeconds waitSeconds(float seconds) {
+  return WaitSeconds{seconds};
+}
+inline WaitFrame waitFrame() {
+  return WaitFrame{};
+}
 
 }  // namespace fletch

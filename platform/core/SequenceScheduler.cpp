@@ -53,8 +53,12 @@ SequenceScheduler& SequenceScheduler::active() {
   return *active_;
 }
 
-double SequenceScheduler::clock() const { return time_.clock(); }
-uint64_t SequenceScheduler::frame() const { return time_.frame(); }
+double SequenceScheduler::clock() const {
+  return time_.clock();
+}
+uint64_t SequenceScheduler::frame() const {
+  return time_.frame();
+}
 
 bool SequenceScheduler::alive(const Entry& e) const {
   auto owner = e.owner.lock();

@@ -11,8 +11,8 @@
 namespace fletch {
 
 struct TemplateDef {
-  std::string file;        // as given, relative to the assets folder
-  nlohmann::json object;   // the object definition
+  std::string file;       // as given, relative to the assets folder
+  nlohmann::json object;  // the object definition
 };
 
 struct TemplateRef {

@@ -49,8 +49,12 @@ glm::vec3 eulerFromQuat(glm::quat q) {
   return deg;
 }
 
-glm::vec3 Transform::localEulerAngles() const { return eulerFromQuat(localRotation_); }
-void Transform::setLocalEulerAngles(glm::vec3 d) { localRotation_ = quatFromEuler(d); }
+glm::vec3 Transform::localEulerAngles() const {
+  return eulerFromQuat(localRotation_);
+}
+void Transform::setLocalEulerAngles(glm::vec3 d) {
+  localRotation_ = quatFromEuler(d);
+}
 
 glm::mat4 Transform::localToWorld() const {
   glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
@@ -85,8 +89,12 @@ void Transform::setRotation(glm::quat world) {
   }
 }
 
-glm::vec3 Transform::eulerAngles() const { return eulerFromQuat(rotation()); }
-void Transform::setEulerAngles(glm::vec3 d) { setRotation(quatFromEuler(d)); }
+glm::vec3 Transform::eulerAngles() const {
+  return eulerFromQuat(rotation());
+}
+void Transform::setEulerAngles(glm::vec3 d) {
+  setRotation(quatFromEuler(d));
+}
 
 glm::vec3 Transform::lossyScale() const {
   if (GameObject* p = owner_.parent()) return p->transform().lossyScale() * localScale_;

@@ -19,17 +19,28 @@ Touch Input::getTouch(int index) const {
   return touches_[size_t(index)];
 }
 
-void Input::pressMouse(glm::vec2 p) { queue_.push_back({Event::MouseDown, p}); }
-void Input::moveMouse(glm::vec2 p) { queue_.push_back({Event::MouseMove, p}); }
-void Input::releaseMouse(glm::vec2 p) { queue_.push_back({Event::MouseUp, p}); }
-void Input::keyDown(Key k) { queue_.push_back({Event::KeyDown, {}, k}); }
-void Input::keyUp(Key k) { queue_.push_back({Event::KeyUp, {}, k}); }
+void Input::pressMouse(glm::vec2 p) {
+  queue_.push_back({Event::MouseDown, p});
+}
+void Input::moveMouse(glm::vec2 p) {
+  queue_.push_back({Event::MouseMove, p});
+}
+void Input::releaseMouse(glm::vec2 p) {
+  queue_.push_back({Event::MouseUp, p});
+}
+void Input::keyDown(Key k) {
+  queue_.push_back({Event::KeyDown, {}, k});
+}
+void Input::keyUp(Key k) {
+  queue_.push_back({Event::KeyUp, {}, k});
+}
 void Input::touch(int id, glm::vec2 p, TouchPhase phase) {
   queue_.push_back({Event::TouchEvent, p, Key::R, id, phase});
 }
 
 void Input::applyTouch(const Event& e) {
-  auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.id == e.id; });
+  auto it =
+      std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.id == e.id; });
   if (it == touches_.end()) {
     if (e.phase == TouchPhase::Ended && mouseTouchId_ != e.id) return;
     touches_.push_back({e.id, e.pos, e.phase});

@@ -91,8 +91,10 @@ bool Prefs::save() {
   for (size_t done = 0; ok && done < text.size();) {
     ssize_t n = ::write(fd, text.data() + done, text.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) ok = false;
-    else done += size_t(n);
+    if (n <= 0)
+      ok = false;
+    else
+      done += size_t(n);
   }
   if (ok && ::fsync(fd) != 0) ok = false;
   if (fd >= 0) ::close(fd);

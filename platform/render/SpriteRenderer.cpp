@@ -14,9 +14,8 @@ void SpriteRenderer::declareFields(Fields& f) {
   f.add("order", order_);
   // How many times the texture repeats across the quad: a long strip of ground shows its
   // tile again and again instead of one stretched picture.
-  f.addSetter<glm::vec2>("tiling", [this](const glm::vec2& repeat) {
-    material_.setTextureScale("_MainTex", repeat);
-  });
+  f.addSetter<glm::vec2>(
+      "tiling", [this](const glm::vec2& repeat) { material_.setTextureScale("_MainTex", repeat); });
 }
 
 }  // namespace fletch

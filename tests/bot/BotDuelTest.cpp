@@ -1,9 +1,8 @@
 // Whole duels played by the computer player through the input path, headless and fast.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <sstream>
-
-#include <unistd.h>
 
 #include "bot/HeadlessDuel.h"
 #include "match/GameController.h"
@@ -12,9 +11,9 @@ namespace fletch {
 namespace {
 
 HeadlessDuel playDuel(uint64_t seed) {
-  return HeadlessDuel::play(seed, std::filesystem::temp_directory_path() /
-                                      ("fletch-bot-" + std::to_string(::getpid()) + "-" +
-                                       std::to_string(seed)));
+  return HeadlessDuel::play(
+      seed, std::filesystem::temp_directory_path() /
+                ("fletch-bot-" + std::to_string(::getpid()) + "-" + std::to_string(seed)));
 }
 
 int count(const std::vector<std::string>& log, const std::string& prefix) {

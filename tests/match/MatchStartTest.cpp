@@ -14,7 +14,7 @@ TEST(MatchStart, SceneModeGuardSendsAWrongModeBackToTheMenu) {
     const char* scene;
     int mode;
     bool guarded;
-  } cases[] = {{"Game", 0, false},     {"Game", 1, false},     {"Game", 2, true},
+  } cases[] = {{"Game", 0, false},     {"Game", 1, false},    {"Game", 2, true},
                {"BirdHunt", 0, false}, {"BirdHunt", 1, true}, {"BirdHunt", 2, false}};
   for (const auto& c : cases) {
     TestEngine t;

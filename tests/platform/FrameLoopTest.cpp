@@ -58,7 +58,9 @@ class Careless : public Behaviour {
 };
 FLETCH_REGISTER(Careless);
 
-std::vector<std::string> stepsOf(const Log& log) { return log.infoLines(); }
+std::vector<std::string> stepsOf(const Log& log) {
+  return log.infoLines();
+}
 
 TEST(FrameLoop, LoadedSceneRunsEveryCreationStepBeforeAnyStartAndStartsBeforeUpdates) {
   TestEngine t;
@@ -67,16 +69,17 @@ TEST(FrameLoop, LoadedSceneRunsEveryCreationStepBeforeAnyStartAndStartsBeforeUpd
     {"name": "b", "components": [{"type": "Probe", "label": "b"}],
      "children": [{"name": "c", "components": [{"type": "Probe", "label": "c"}]}]}
   ]})");
-  std::vector<std::string> expected = {"a awake",  "b awake",  "c awake",      "a start",
-                                       "b start",  "c start",  "a update",     "b update",
+  std::vector<std::string> expected = {"a awake",  "b awake",      "c awake",      "a start",
+                                       "b start",  "c start",      "a update",     "b update",
                                        "c update", "a lateUpdate", "b lateUpdate", "c lateUpdate"};
   EXPECT_EQ(stepsOf(t.log()), expected);
 }
 
 TEST(FrameLoop, CloneRunsCreationInsideTheCallAndStartBeforeItsFirstUpdateNextFrame) {
   TestEngine t;
-  t.addFile("templates/thing.json",
-            R"({"object": {"name": "Thing", "components": [{"type": "Probe", "label": "clone"}]}})");
+  t.addFile(
+      "templates/thing.json",
+      R"({"object": {"name": "Thing", "components": [{"type": "Probe", "label": "clone"}]}})");
   t.loadJson("Clone", R"({"objects": [
     {"name": "spawner", "components": [{"type": "Spawner", "action": "clone", "prefab": "templates/thing.json"}]}
   ]})");
@@ -133,8 +136,9 @@ TEST(FrameLoop, DelayedRemovalCountsScaledTime) {
 
 TEST(FrameLoop, SceneLoadTakesEffectAfterTheCurrentStepAndReplacesEverything) {
   TestEngine t;
-  t.addFile("scenes/Second.json",
-            R"({"objects": [{"name": "second", "components": [{"type": "Probe", "label": "second"}]}]})");
+  t.addFile(
+      "scenes/Second.json",
+      R"({"objects": [{"name": "second", "components": [{"type": "Probe", "label": "second"}]}]})");
   t.loadJson("First", R"({"objects": [
     {"name": "loader", "components": [{"type": "Spawner", "action": "load"}]},
     {"name": "first", "components": [{"type": "Probe", "label": "first"}]}

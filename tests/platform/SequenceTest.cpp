@@ -19,9 +19,7 @@ class Sequencer : public Behaviour {
   }
   void update() override { say("update"); }
   void lateUpdate() override { say("late"); }
-  void say(const std::string& s) {
-    engine().log().info(fmtFrame() + s);
-  }
+  void say(const std::string& s) { engine().log().info(fmtFrame() + s); }
   std::string fmtFrame() { return "f" + std::to_string(engine().time().frame()) + " "; }
   Sequence run() {
     say("first part");
@@ -65,8 +63,8 @@ TEST(Sequences, FirstPartRunsInsideStartAndOneFrameWaitResumesBeforeLateSteps) {
   TestEngine t;
   t.loadJson("Seq", kOne);
   t.step();
-  std::vector<std::string> expected = {"f0 before start", "f0 first part", "f0 after start",
-                                       "f0 update",       "f0 late",       "f1 update",
+  std::vector<std::string> expected = {"f0 before start",    "f0 first part", "f0 after start",
+                                       "f0 update",          "f0 late",       "f1 update",
                                        "f1 after one frame", "f1 late"};
   EXPECT_EQ(t.log().infoLines(), expected);
 }

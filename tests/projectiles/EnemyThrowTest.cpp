@@ -14,7 +14,9 @@ TEST(EnemyThrow, SkillSetsTheAimErrorAndTheWindOfTheMatch) {
     Skill skill;
     float error;
     float maxWind;
-  } cases[] = {{Skill::easy, 1.5f, 19}, {Skill::normal, 0.7f, 6}, {Skill::hard, 0.4f, 2},
+  } cases[] = {{Skill::easy, 1.5f, 19},
+               {Skill::normal, 0.7f, 6},
+               {Skill::hard, 0.4f, 2},
                {Skill::Robinhood, 0, 0}};
   for (const auto& c : cases) {
     for (uint64_t seed = 1; seed <= 3; ++seed) {
@@ -67,7 +69,8 @@ TEST(EnemyThrow, RobinhoodThrowsAtExactlyTheBaseAngleAndComesDownAtThePlayer) {
     for (int i = 0; i < 60 * 10 && flying; ++i) {
       t.step();
       if (!flying) break;
-      if (flying->need<MainLauncherController>().stopUpdate || flying->transform().position().y < -3) {
+      if (flying->need<MainLauncherController>().stopUpdate ||
+          flying->transform().position().y < -3) {
         landedX = flying->transform().position().x;
         break;
       }

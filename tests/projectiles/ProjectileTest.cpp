@@ -89,8 +89,8 @@ Ref<GameObject> throwInto(TestEngine& t, const std::string& weaponName, int owne
                           const std::string& zonePath, float speed = 12) {
   GameObject* zone = nullptr;
   for (const auto& o : t.scene().objects())
-    if (o->name() == zonePath.substr(zonePath.find('/') + 1) &&
-        o->parent() && o->parent()->name() == zonePath.substr(0, zonePath.find('/')))
+    if (o->name() == zonePath.substr(zonePath.find('/') + 1) && o->parent() &&
+        o->parent()->name() == zonePath.substr(0, zonePath.find('/')))
       zone = o.get();
   EXPECT_NE(zone, nullptr) << zonePath;
   glm::vec3 target = zone->transform().position();
@@ -110,7 +110,7 @@ struct Row {
   int owner;
   const char* zone;  // "Archer/Part"
   int enemyLoss, playerLoss;
-  const char* effect;  // "BloodFX", "Explosion" or ""
+  const char* effect;    // "BloodFX", "Explosion" or ""
   const char* turnLine;  // the health line of whoever gets the turn, or ""
   bool pinned;
 };

@@ -20,9 +20,15 @@ inline std::string labelText(TestEngine& t, const std::string& objectName) {
   return t.object(objectName).need<TextLabel>().text();
 }
 
-inline GameController& director(TestEngine& t) { return t.object("GameController").need<GameController>(); }
-inline PlayerController& playerArcher(TestEngine& t) { return t.object("Player").need<PlayerController>(); }
-inline EnemyController& enemyArcher(TestEngine& t) { return t.object("Enemy").need<EnemyController>(); }
+inline GameController& director(TestEngine& t) {
+  return t.object("GameController").need<GameController>();
+}
+inline PlayerController& playerArcher(TestEngine& t) {
+  return t.object("Player").need<PlayerController>();
+}
+inline EnemyController& enemyArcher(TestEngine& t) {
+  return t.object("Enemy").need<EnemyController>();
+}
 inline CameraController& cameraDirector(TestEngine& t) {
   return t.object("Main Camera").need<CameraController>();
 }

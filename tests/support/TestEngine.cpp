@@ -1,12 +1,12 @@
 #include "tests/support/TestEngine.h"
 
 #include <gtest/gtest.h>
-
-#include "platform/render/Camera.h"
+#include <unistd.h>
 
 #include <atomic>
 #include <cmath>
-#include <unistd.h>
+
+#include "platform/render/Camera.h"
 
 namespace fletch::test {
 
