@@ -318,8 +318,11 @@ bool SdlRenderer::copyAligned(SDL_Texture* tex, glm::ivec2 texels, const ScreenQ
     for (const QuadSpan& sx : spansX_) {
       glm::vec2 a = q.origin + sx.s0 * q.edgeX + sy.s0 * q.edgeY;
       glm::vec2 b = q.origin + sx.s1 * q.edgeX + sy.s1 * q.edgeY;
-      SDL_FRect dst{std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x),
-                    std::fabs(b.y - a.y)};
+      // Edges snapped to whole pixels, so that neighbouring pieces of a repeating texture
+      // share them exactly: fractional ones leave a one-pixel seam every few repeats.
+      float x0 = std::round(std::min(a.x, b.x)), x1 = std::round(std::max(a.x, b.x));
+      float y0 = std::round(std::min(a.y, b.y)), y1 = std::round(std::max(a.y, b.y));
+      SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
       if (!tex) {
         SDL_SetRenderDrawBlendMode(renderer_, blend);
         SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
