@@ -1,4 +1,5 @@
-// A looping sprite-sheet animation, silent, for as long as its object lives.
+// A looping sprite-sheet animation, silent, for as long as its object lives: tiles counted
+// row by row from the top-left, stepped by the scaled time since it started.
 #pragma once
 
 #include <glm/glm.hpp>

@@ -3,7 +3,6 @@
 #include "platform/audio/PlaySfx.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
-#include "projectiles/AtlasFrame.h"
 
 namespace fletch {
 
@@ -11,24 +10,17 @@ FLETCH_REGISTER(ExplosionAtlas);
 
 void ExplosionAtlas::declareFields(Fields& f) {
   f.add("explosionSfx", explosionSfx);
-  f.add("tileX", tileX, Fields::Required);
-  f.add("tileY", tileY, Fields::Required);
-  f.add("framesPerSecond", framesPerSecond);
+  AnimatedAtlas::declareFields(f);
 }
 
 void ExplosionAtlas::awake() {
-  index = 0;
-  startTime = float(engine().time().sinceSceneLoad());
+  AnimatedAtlas::awake();
   playSfx(explosionSfx);
 }
 
 void ExplosionAtlas::update() {
-  AtlasFrame f = AtlasFrame::show(gameObject(), startTime, framesPerSecond, tileX, tileY);
-  index = f.index;
-  size = f.size;
-  uIndex = f.uIndex;
-  vIndex = f.vIndex;
-  offset = f.offset;
+  AnimatedAtlas::update();
+  // The last tile is shown in this frame; the object goes at its end.
   if (index == tileX * tileY - 1) engine().scene().destroy(gameObject());
 }
 
