@@ -68,6 +68,27 @@ TEST(RenderTexture, OffsetAndScaleWrapAroundTheTexture) {
   }
 }
 
+TEST(RenderTexture, TheTilingFieldRepeatsTheTextureWithoutSeamsBetweenRepeats) {
+  TestEngine t;
+  useHeadless(t);
+  t.addFile("textures/halves.png", halvesPng());
+  // Many repeats at a position and size that fall between pixels.
+  t.loadJson("Tiled",
+             sceneWith(spriteObject("S", 0.37f, 0, 0, "[1,1,1,1]",
+                                    R"(, "texture": "textures/halves.png", "size": [7.3, 2],)"
+                                    R"( "tiling": [9, 1])")));
+  EXPECT_EQ(t.object("S").need<SpriteRenderer>().material().textureScale("_MainTex"),
+            glm::vec2(9, 1));
+  Shot shot = shoot(t);
+  // Across the middle of the strip every pixel is the picture's red or blue, never a gap.
+  int seams = 0;
+  for (int x = 160 - 50; x < 160 + 60; ++x) {
+    auto c = shot.at(x, 90);
+    if (!(c == kRed) && !(c == kBlue)) ++seams;
+  }
+  EXPECT_EQ(seams, 0);
+}
+
 TEST(RenderTexture, WrappedPiecesCoverTheQuadAndStayInsideTheTexture) {
   // Whatever the offset and scale, the pieces tile s = 0..1 in order, every coordinate lies in
   // [0, 1], and each piece shows the wrapped coordinate offset + scale * s.
