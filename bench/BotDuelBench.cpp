@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include "bot/HeadlessDuel.h"
+#include "app/bot/HeadlessDuel.h"
 
 namespace fletch {
 namespace {

@@ -1,8 +1,8 @@
 // A duel scene with the opening pan skipped, and helpers to throw projectiles by hand.
 #pragma once
 
+#include "game/projectiles/MainLauncherController.h"
 #include "platform/physics/Rigidbody.h"
-#include "projectiles/MainLauncherController.h"
 #include "tests/support/MatchFixture.h"
 
 namespace fletch::test {

@@ -1,10 +1,10 @@
 // Helpers for tests that play the real match scenes.
 #pragma once
 
-#include "archers/EnemyController.h"
-#include "archers/PlayerController.h"
-#include "camera/CameraController.h"
-#include "match/GameController.h"
+#include "game/archers/EnemyController.h"
+#include "game/archers/PlayerController.h"
+#include "game/camera/CameraController.h"
+#include "game/match/GameController.h"
 #include "platform/render/TextLabel.h"
 #include "tests/support/TestEngine.h"
 

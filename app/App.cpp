@@ -1,0 +1,289 @@
+#include "app/App.h"
+
+#include <SDL2/SDL.h>
+#include <fmt/format.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <ostream>
+#include <thread>
+
+#include "platform/core/Engine.h"
+#include "platform/input/EventPump.h"
+#include "platform/render/Renderer.h"
+
+namespace fletch {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+volatile std::sig_atomic_t stopSignal = 0;
+extern "C" void onStopSignal(int) {
+  stopSignal = 1;
+}
+
+// SIGINT and SIGTERM end the run after the current frame; the previous handlers come back
+// with the end of the run.
+class StopSignals {
+ public:
+  StopSignals() {
+    stopSignal = 0;
+    struct sigaction sa {};
+    sa.sa_handler = onStopSignal;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGINT, &sa, &oldInt_);
+    sigaction(SIGTERM, &sa, &oldTerm_);
+  }
+  ~StopSignals() {
+    sigaction(SIGINT, &oldInt_, nullptr);
+    sigaction(SIGTERM, &oldTerm_, nullptr);
+  }
+  bool raised() const { return stopSignal != 0; }
+
+ private:
+  struct sigaction oldInt_ {};
+  struct sigaction oldTerm_ {};
+};
+
+// SDL hints of one run, taken back when it ends (tests run several apps in one process).
+class SdlHints {
+ public:
+  explicit SdlHints(bool headless) {
+    // Our own handlers stop the loop; SDL's would turn the signal into a window close.
+    set(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_NORMAL);
+    if (headless) {
+      // Overrides SDL_VIDEODRIVER and SDL_AUDIODRIVER from the environment: headless means
+      // no display and no sound device, whatever the shell says.
+      set(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
+      set(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    }
+  }
+  ~SdlHints() {
+    for (const char* name : names_) SDL_ResetHint(name);
+  }
+
+ private:
+  void set(const char* name, const char* value, SDL_HintPriority priority) {
+    SDL_SetHintWithPriority(name, value, priority);
+    names_.push_back(name);
+  }
+  std::vector<const char*> names_;
+};
+
+// On a Linux desktop a display is named in the environment. Without one, SDL would probe
+// Wayland (which prints its own complaint) and fall back to a driver that shows nothing, so
+// say it here. SDL_VIDEODRIVER set by hand (a console's kmsdrm, say) is left to SDL.
+bool lacksDisplay(std::string* error) {
+#if defined(__linux__) && !defined(__ANDROID__)
+  if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY") &&
+      !std::getenv("WAYLAND_DISPLAY")) {
+    *error = "no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
+    return true;
+  }
+#endif
+  (void)error;
+  return false;
+}
+
+// Times are compared with a little slack: sums of 1/60 s do not land exactly on 0.25.
+constexpr double kTimeSlack = 1e-9;
+
+}  // namespace
+
+App::App(AppOptions options, std::ostream& errors)
+    : options_(std::move(options)), errors_(errors) {}
+
+App::~App() {
+  // The engine goes first: its scene's components unregister from the renderer and audio.
+  engine_.reset();
+  pump_.reset();
+}
+
+int App::run() {
+  try {
+    return loop();
+  } catch (const std::exception& e) {
+    errors_ << "fletch: error: " << e.what() << "\n";
+    return 1;
+  }
+}
+
+void App::feed(uint64_t frame, const InputReplay::Event& event) {
+  if (recorder_.isOpen()) recorder_.record(frame, event);
+  event.applyTo(engine_->input(), engine_->screenSize());
+}
+
+bool App::save(const std::filesystem::path& png) {
+  std::string error;
+  if (engine_->renderer()->saveScreenshot(png, &error)) return true;
+  errors_ << "fletch: error: cannot save " << png.string() << ": " << error << "\n";
+  return false;
+}
+
+void App::updateScreenSize() {
+  Renderer* renderer = engine_->renderer();
+  engine_->setScreenSize(renderer->drawableSize());
+  if (pump_ && renderer->window()) {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(renderer->window(), &w, &h);
+    pump_->setWindowSize({w, h});
+  }
+}
+
+int App::loop() {
+  // Everything that can be wrong with the files of the command line is found before the run.
+  if (!options_.inputFile.empty()) {
+    std::string error;
+    replay_ = InputReplay::load(options_.inputFile, &error);
+    if (!replay_) {
+      errors_ << "fletch: error: " << error << "\n";
+      return 2;
+    }
+  }
+  if (!options_.recordInputFile.empty()) {
+    std::string error;
+    if (!recorder_.open(options_.recordInputFile, &error)) {
+      errors_ << "fletch: error: " << error << "\n";
+      return 1;
+    }
+  }
+  if (!options_.recordDir.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(options_.recordDir, ec);
+    if (ec) {
+      errors_ << "fletch: error: cannot make the folder " << options_.recordDir.string() << ": "
+              << ec.message() << "\n";
+      return 1;
+    }
+  }
+
+  SdlHints hints(options_.headless);
+  EventPump::configureSdl();
+
+  EngineOptions eo;
+  eo.dataDir = options_.dataDir;
+  eo.seed = options_.seed;
+  eo.echoLog = echoLog_;
+  // A headless run may go faster than real time, so sounds end by the game's clock.
+  eo.gameTimeAudio = options_.headless;
+  engine_ = std::make_unique<Engine>(eo);
+  Engine& engine = *engine_;
+  const ProjectSettings& settings = engine.settings();
+  glm::ivec2 size(settings.windowWidth, settings.windowHeight);
+
+  if (options_.headless) {
+    auto surface = Renderer::createHeadless(size);
+    if (!surface) {
+      errors_ << "fletch: error: cannot make a " << size.x << " x " << size.y
+              << " drawing surface: " << SDL_GetError() << "\n";
+      return 1;
+    }
+    engine.setRenderer(std::move(surface));
+  } else {
+    std::string error;
+    std::unique_ptr<Renderer> window;
+    if (!lacksDisplay(&error)) window = Renderer::createWindow("Fletch", size, &error);
+    // With no display SDL quietly falls back to a video driver that shows nothing; a window
+    // nobody can see or close is no window.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (window && driver &&
+        (std::string(driver) == "offscreen" || std::string(driver) == "dummy")) {
+      window.reset();
+      error = std::string("no display: SDL's video driver is \"") + driver + "\"";
+    }
+    if (!window) {
+      errors_ << "fletch: error: cannot open a window (" << error
+              << "); run with --headless where there is no display\n";
+      return 1;
+    }
+    engine.setRenderer(std::move(window));
+    pump_ = std::make_unique<EventPump>();
+  }
+  updateScreenSize();
+
+  if (options_.logTime) {
+    GameTime& time = engine.time();
+    engine.log().setPrefix(
+        [&time] { return fmt::format("[{} {:.3f}] ", time.frame(), time.clock()); });
+  }
+  if (engineReady_) engineReady_(engine);
+  engine.loadScene(options_.scene.empty() ? settings.startScene : options_.scene);
+
+  StopSignals signals;
+  double runTime = 0;  // seconds of frame time fed to the engine, unscaled
+  double nextShot = options_.every;
+  int shots = 0;
+  bool lastDrawn = false;
+  Clock::time_point frameStart = Clock::now();
+  bool firstFrame = true;
+
+  while (!signals.raised()) {
+    // The first frame has no measured predecessor; it counts as a nominal one.
+    double dt = kFrame;
+    if (!options_.fast && !firstFrame) {
+      Clock::time_point now = Clock::now();
+      dt = std::chrono::duration<double>(now - frameStart).count();
+      frameStart = now;
+    } else {
+      frameStart = Clock::now();
+    }
+    firstFrame = false;
+
+    uint64_t frame = engine.time().frame();
+    if (pump_) {
+      pump_->poll();
+      if (pump_->quitRequested()) break;
+      if (pump_->takeResized()) updateScreenSize();
+      for (const InputReplay::Event& e : pump_->take()) feed(frame, e);
+    }
+    if (replay_)
+      for (const InputReplay::Entry& entry : replay_->take(frame)) feed(frame, entry.event);
+
+    if (driver_ && !driver_(engine)) break;
+
+    // Decide before the frame whether it is drawn: headless runs draw only what they save.
+    double endTime = runTime + std::min(dt, double(GameTime::kMaxFrameTime));
+    bool last = options_.seconds && endTime >= *options_.seconds - kTimeSlack;
+    bool shoot = !options_.recordDir.empty() && endTime >= nextShot - kTimeSlack;
+    bool draw = !options_.headless || shoot || (last && !options_.screenshot.empty());
+    engine.setDrawing(draw);
+    engine.frame(dt);
+    runTime = endTime;
+    lastDrawn = draw;
+
+    // The start scene failed: the engine has logged why, in one line.
+    if (frame == 0 && !engine.lastLoadError().empty()) return 1;
+
+    if (shoot) {
+      if (!save(options_.recordDir / fmt::format("{:04}.png", ++shots))) return 1;
+      while (nextShot <= endTime + kTimeSlack) nextShot += options_.every;
+    }
+    if (last) break;
+
+    if (options_.headless && !options_.fast) {
+      std::this_thread::sleep_until(frameStart + std::chrono::duration_cast<Clock::duration>(
+                                                     std::chrono::duration<double>(kFrame)));
+    } else if (!options_.headless) {
+      // Vsync paces a window; this keeps a screen without it from spinning a core.
+      constexpr double kShortestFrame = 1.0 / 240.0;
+      std::this_thread::sleep_until(frameStart +
+                                    std::chrono::duration_cast<Clock::duration>(
+                                        std::chrono::duration<double>(kShortestFrame)));
+    }
+  }
+
+  if (!options_.screenshot.empty()) {
+    // Stopped by a signal or the window: the scene is as the last frame left it.
+    if (!lastDrawn) engine.renderer()->draw(engine.scene());
+    if (!save(options_.screenshot)) return 1;
+  }
+  if (!recorder_.good()) {
+    errors_ << "fletch: error: cannot write " << recorder_.path().string() << "\n";
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace fletch

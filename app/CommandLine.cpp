@@ -1,0 +1,126 @@
+#include "app/CommandLine.h"
+
+#include <CLI/CLI.hpp>
+#include <charconv>
+#include <memory>
+
+namespace fletch {
+
+namespace {
+
+// A file that the run will write: its folder must exist now, not fail after a long run.
+const CLI::Validator kWritableFile(
+    [](std::string& path) -> std::string {
+      std::filesystem::path p(path);
+      if (p.empty() || p.filename().empty()) return "not a file name: " + path;
+      std::filesystem::path dir = p.parent_path();
+      std::error_code ec;
+      if (!dir.empty() && !std::filesystem::is_directory(dir, ec))
+        return "folder does not exist: " + dir.string();
+      if (std::filesystem::is_directory(p, ec)) return "is a folder: " + path;
+      return {};
+    },
+    "", "");
+
+// CLI11's own range check prints the largest double in full; this says it plainly.
+const CLI::Validator kAboveZero(
+    [](std::string& text) -> std::string {
+      double v = 0;
+      if (!CLI::detail::lexical_cast(text, v) || !(v > 0) || v > 1e9)
+        return "expected a number of seconds above 0, got " + text;
+      return {};
+    },
+    "", "");
+
+// An unsigned parse would wrap "-5" around to a huge seed.
+const CLI::Validator kWholeNumber(
+    [](std::string& text) -> std::string {
+      uint64_t v = 0;
+      auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+      if (text.empty() || ec != std::errc() || end != text.data() + text.size())
+        return "expected a whole number from 0 to 18446744073709551615, got " + text;
+      return {};
+    },
+    "", "");
+
+std::unique_ptr<CLI::App> makeParser(AppOptions& o, double& seconds) {
+  auto app = std::make_unique<CLI::App>("Fletch: an archery duel and a bird hunt.", "fletch");
+  app->set_version_flag("--version", std::string("fletch ") + FLETCH_VERSION,
+                        "Print the version and exit");
+  CLI::Option* headless =
+      app->add_flag("--headless", o.headless, "No window: off-screen software rendering, no sound");
+  app->add_option("--scene", o.scene, "Start in this scene instead of the start-up scene")
+      ->type_name("NAME");
+  app->add_option("--seconds", seconds, "Stop after N seconds of game time")
+      ->check(kAboveZero)
+      ->type_name("N");
+  app->add_flag("--fast", o.fast, "Fixed 1/60 s frames without waiting for real time")
+      ->needs(headless);
+  app->add_option("--seed", o.seed, "Seed of the random source (default 1)")
+      ->check(kWholeNumber)
+      ->type_name("N");
+  app->add_option("--data-dir", o.dataDir, "Folder of the preferences file")->type_name("DIR");
+  app->add_flag("--log-time", o.logTime, "Prefix log lines with the frame and the game clock");
+  app->add_option("--screenshot", o.screenshot, "Save the last frame as a PNG")
+      ->check(kWritableFile)
+      ->type_name("FILE");
+  CLI::Option* record =
+      app->add_option("--record", o.recordDir, "Save numbered PNGs into DIR during the run")
+          ->type_name("DIR");
+  CLI::Option* every = app->add_option("--every", o.every, "Seconds of game time between PNGs")
+                           ->check(kAboveZero)
+                           ->type_name("SECONDS")
+                           ->needs(record);
+  record->needs(every);
+  app->add_option("--input", o.inputFile, "Play back the input events of FILE")
+      ->check(CLI::ExistingFile.description(""))
+      ->type_name("FILE");
+  app->add_option("--record-input", o.recordInputFile, "Write this run's input events to FILE")
+      ->check(kWritableFile)
+      ->type_name("FILE");
+  CLI::Option* autoplay =
+      app->add_flag("--autoplay", o.autoplay, "A computer player plays the player's turns");
+  app->add_flag("--one-match", o.oneMatch, "With --autoplay: stop once the first match is over")
+      ->needs(autoplay);
+  app->footer(
+      "--input files hold one JSON event a line, e.g. {\"frame\": 120, \"key\": \"P\", "
+      "\"action\": \"down\"}.\nExit codes: 0 done, 1 could not run, 2 wrong command line or "
+      "input file.");
+  return app;
+}
+
+}  // namespace
+
+std::string CommandLine::usage() {
+  AppOptions o;
+  double seconds = 0;
+  return makeParser(o, seconds)->help();
+}
+
+CommandLineResult CommandLine::parse(int argc, const char* const* argv) {
+  CommandLineResult result;
+  AppOptions o;
+  double seconds = 0;
+  try {
+    auto app = makeParser(o, seconds);
+    try {
+      app->parse(argc, argv);
+      if (app->count("--seconds")) o.seconds = seconds;
+      result.options = o;
+    } catch (const CLI::CallForHelp&) {
+      result.message = app->help();
+    } catch (const CLI::CallForVersion& e) {
+      result.message = std::string(e.what()) + "\n";
+    } catch (const CLI::ParseError& e) {
+      result.exitCode = 2;
+      result.message = std::string("fletch: error: ") + e.what() + "\n\n" + app->help();
+    }
+  } catch (const std::exception& e) {
+    result.options.reset();
+    result.exitCode = 2;
+    result.message = std::string("fletch: error: ") + e.what() + "\n";
+  }
+  return result;
+}
+
+}  // namespace fletch

@@ -1,0 +1,200 @@
+#include "app/bot/AutoPlayer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/match/GameController.h"
+#include "game/match/PauseManager.h"
+#include "platform/core/Engine.h"
+#include "platform/render/Camera.h"
+
+namespace fletch {
+
+namespace {
+
+// What practice teaches about our throws: a projectile's mass and drag, and the launch
+// strength of a pull: (power + 30) / 50 units of momentum, power 100 from a 4-unit pull.
+constexpr float kMass = 0.077f;
+constexpr float kDrag = 0.0f;
+constexpr float kGravity = 9.81f;
+constexpr float kArmLength = 2.0f;  // from the turning shoulder to where throws appear
+constexpr float kShoulderHeight = 1.95f;
+constexpr float kChestHeight = 1.6f;  // where it aims on the rival
+
+// Where a throw at `speed` and `angle` from `from` crosses the target's height, in x.
+float landingX(glm::vec3 from, float targetY, float speed, float angle) {
+  float vx = speed * std::cos(angle), vy = speed * std::sin(angle);
+  float x = from.x, y = from.y;
+  const float dt = 0.002f;
+  float keep = std::exp(-kDrag * dt);
+  for (int i = 0; i < 20000; ++i) {
+    vy -= kGravity * dt;
+    vx *= keep;
+    vy *= keep;
+    x += vx * dt;
+    y += vy * dt;
+    if (vy < 0 && y <= targetY) break;
+  }
+  return x;
+}
+
+glm::vec2 toScreen(glm::vec3 world) {
+  Camera* camera = Camera::main();
+  return camera ? camera->worldToScreenPoint(world) : glm::vec2(0.0f);
+}
+
+}  // namespace
+
+AutoPlayer::AutoPlayer(uint64_t seed, bool oneMatch)
+    : random_(seed * 7919 + 17), oneMatch_(oneMatch) {}
+
+bool AutoPlayer::plan(glm::vec3 from, glm::vec3 target, float angleDegrees, float& pull) {
+  float angle = glm::radians(angleDegrees);
+  float lo = 1, hi = 60;
+  for (int i = 0; i < 40; ++i) {
+    float mid = 0.5f * (lo + hi);
+    if (landingX(from, target.y, mid, angle) < target.x)
+      lo = mid;
+    else
+      hi = mid;
+  }
+  float speed = 0.5f * (lo + hi);
+  float power = speed * kMass * 50.0f - 30.0f;
+  pull = std::clamp(power, 15.5f, 100.0f) / 100.0f * 4.0f;
+  return power <= 100.0f;
+}
+
+bool AutoPlayer::myTurn(Engine& engine) const {
+  return engine.scene().findWithTag("GameController") && GameController::gameIsStarted &&
+         !GameController::gameIsFinished && GameController::playersTurn &&
+         !GameController::isArrowInScene && PauseManager::enableInput;
+}
+
+bool AutoPlayer::cameraOnPlayer(Engine& engine) const {
+  // The camera glides to whoever plays after each round's short wait: a person waits for it.
+  Camera* camera = Camera::main();
+  GameObject* player = engine.scene().findWithTag("Player");
+  if (!camera || !player) return false;
+  // In the bird hunt the camera stays put wherever the archer stands.
+  if (!engine.scene().findWithTag("enemy")) return true;
+  return std::fabs(camera->transform().position().x - player->transform().position().x) < 0.5f;
+}
+
+void AutoPlayer::startAim(Engine& engine) {
+  GameObject* player = engine.scene().findWithTag("Player");
+  GameObject* enemy = engine.scene().findWithTag("enemy");
+  if (!player) return;
+  glm::vec3 p = player->transform().position();
+  // Against the rival in a duel; in the bird hunt, at the sky where the birds cross.
+  glm::vec3 target = enemy ? enemy->transform().position() + glm::vec3(0, kChestHeight, 0)
+                           : glm::vec3(p.x + 12, 3, 0);
+  std::normal_distribution<float> angleError(0.0f, 1.5f), powerError(1.0f, 0.025f);
+  float angle = std::clamp(42.0f + angleError(random_), 20.0f, 70.0f);
+  glm::vec3 shoulder = p + glm::vec3(0.05f, kShoulderHeight, 0);
+  glm::vec3 from = shoulder + kArmLength * glm::vec3(std::cos(glm::radians(angle)),
+                                                     std::sin(glm::radians(angle)), 0);
+  float pull = 0;
+  plan(from, target, angle, pull);
+  pull = std::clamp(pull * powerError(random_), 0.62f, 4.0f);
+  // Press a little in front of the archer, then drag down and back along the aim.
+  anchor_ = p + glm::vec3(1.5f, 1.2f, 0);
+  glm::vec3 back(std::cos(glm::radians(angle)), std::sin(glm::radians(angle)), 0);
+  pullTo_ = anchor_ - back * pull;
+  phase_ = Phase::Pressing;
+  std::uniform_int_distribution<int> think(30, 60), drag(18, 30);
+  framesLeft_ = think(random_);
+  pullFrames_ = drag(random_);
+  pullFrame_ = 0;
+}
+
+void AutoPlayer::watchBomb(Engine& engine) {
+  GameObject* bomb = engine.scene().find("PlayerProjectile");
+  GameObject* enemy = engine.scene().findWithTag("enemy");
+  Input& in = engine.input();
+  if (bombPressed_) {
+    in.releaseMouse(toScreen(anchor_));
+    bombPressed_ = false;
+    return;
+  }
+  if (!bomb || !enemy || bomb->tag() != "bomb" || bomb->name() != "PlayerProjectile") return;
+  // The blast reaches three units from where the rival stands: set it off well inside that.
+  if (glm::distance(bomb->transform().position(), enemy->transform().position()) < 2.4f) {
+    in.pressMouse(toScreen(anchor_));
+    bombPressed_ = true;
+  }
+}
+
+bool AutoPlayer::beforeFrame(Engine& engine) {
+  Scene& scene = engine.scene();
+  Input& in = engine.input();
+  double now = engine.time().clock();
+
+  if (scene.name() == "Menu") {
+    if (menuTapAt_ < 0) menuTapAt_ = now + 0.8;
+    if (now >= menuTapAt_ && phase_ == Phase::Waiting) {
+      if (GameObject* duel = scene.find("Button-01")) {
+        glm::vec2 at = toScreen(duel->transform().position());
+        in.pressMouse(at);
+        in.releaseMouse(at);
+        menuTapAt_ = now + 5;
+      }
+    }
+    return true;
+  }
+  menuTapAt_ = -1;
+
+  if (GameController::gameIsFinished && scene.findWithTag("GameController")) {
+    if (finishedAt_ < 0) finishedAt_ = now;
+    if (oneMatch_ && now - finishedAt_ > 3.0) return false;
+  } else {
+    finishedAt_ = -1;
+  }
+
+  // Screen points mean other world points while the camera glides: aim only once it rests.
+  if (Camera* camera = Camera::main()) {
+    glm::vec3 at = camera->transform().position();
+    cameraStill_ = glm::distance(at, lastCamera_) < 1e-4f ? cameraStill_ + 1 : 0;
+    lastCamera_ = at;
+  }
+
+  switch (phase_) {
+    case Phase::Waiting:
+      if (myTurn(engine))
+        startAim(engine);
+      else if (GameController::isArrowInScene)
+        watchBomb(engine);
+      break;
+    case Phase::Pressing:
+      if (!myTurn(engine)) {
+        phase_ = Phase::Waiting;
+      } else if (--framesLeft_ <= 0 && cameraStill_ > 10 && cameraOnPlayer(engine)) {
+        in.pressMouse(toScreen(anchor_));
+        phase_ = Phase::Pulling;
+      }
+      break;
+    case Phase::Pulling: {
+      ++pullFrame_;
+      float u = std::min(1.0f, float(pullFrame_) / float(pullFrames_));
+      in.moveMouse(toScreen(anchor_ + (pullTo_ - anchor_) * u));
+      if (u >= 1) {
+        phase_ = Phase::Holding;
+        std::uniform_int_distribution<int> hold(24, 40);
+        framesLeft_ = hold(random_);
+      }
+      break;
+    }
+    case Phase::Holding:
+      if (--framesLeft_ <= 0) {
+        in.releaseMouse(toScreen(pullTo_));
+        phase_ = Phase::Released;
+        framesLeft_ = 30;
+      }
+      break;
+    case Phase::Released:
+      if (--framesLeft_ <= 0) phase_ = Phase::Waiting;
+      break;
+  }
+  return true;
+}
+
+}  // namespace fletch

@@ -1,0 +1,154 @@
+#include "game/archers/EnemyController.h"
+
+#include <fmt/format.h>
+
+#include "game/camera/CameraController.h"
+#include "game/match/GameController.h"
+#include "game/match/GameModeController.h"
+#include "game/projectiles/MainLauncherController.h"
+#include "platform/audio/PlaySfx.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Maths.h"
+
+namespace fletch {
+
+FLETCH_REGISTER(EnemyController);
+
+void EnemyController::declareFields(Fields& f) {
+  f.add("enemySkill", enemySkill, {"easy", "normal", "hard", "Robinhood"});
+  f.add("enemyHealth", enemyHealth);
+  f.add("moveAfterEachHit", moveAfterEachHit);
+  f.add("arrow", arrow);
+  f.add("enemyTurnPivot", enemyTurnPivot);
+  f.add("enemyShootPosition", enemyShootPosition);
+  f.add("shootSfx", shootSfx);
+  f.add("hitSfx", hitSfx);
+}
+
+void EnemyController::awake() {
+  Engine& e = engine();
+  // The bird hunt has no enemy; the rest still runs so the class-wide flags are reset.
+  if (!GameModeController::isEnemyRequired()) gameObject().setActive(false);
+  canShoot = false;
+  if (enemyHealth <= 0) {
+    e.log().warning("EnemyController.enemyHealth must be positive; using 100");
+    enemyHealth = 100;
+  }
+  enemyCurrentHealth = enemyHealth;
+  isEnemyDead = false;
+  gotLastHit = false;
+  gc = e.scene().findWithTag("GameController");
+  cam = e.scene().findWithTag("MainCamera");
+  switch (enemySkill) {
+    case enemySkillLevels::easy:
+      shootAngleError = 1.5f;
+      fakeWindPower = float(e.random().range(0, 20));
+      break;
+    case enemySkillLevels::normal:
+      shootAngleError = 0.7f;
+      fakeWindPower = float(e.random().range(0, 7));
+      break;
+    case enemySkillLevels::hard:
+      shootAngleError = 0.4f;
+      fakeWindPower = float(e.random().range(0, 3));
+      break;
+    case enemySkillLevels::Robinhood:
+      shootAngleError = 0;
+      fakeWindPower = 0;
+      break;
+  }
+  setStartingPosition();
+}
+
+void EnemyController::setStartingPosition() {
+  glm::vec3 p = transform().position();
+  transform().setPosition({float(engine().random().range(15, 60)), p.y, p.z});
+}
+
+void EnemyController::start() {
+  startSequence(reactiveEnemyShoot(), "reactiveEnemyShoot");
+}
+
+Sequence EnemyController::reactiveEnemyShoot() {
+  co_await waitSeconds(2.0f);
+  canShoot = true;
+}
+
+void EnemyController::update() {
+  if (!GameController::gameIsStarted || GameController::gameIsFinished) return;
+  if (enemyCurrentHealth <= 0) {
+    engine().log().info("Enemy is dead...");
+    enemyCurrentHealth = 0;
+    isEnemyDead = true;
+    return;
+  }
+  if (GameController::enemysTurn && !GameController::isArrowInScene &&
+      !GameController::noMoreShooting && canShoot)
+    startSequence(shootArrow(), "shootArrow");
+}
+
+Sequence EnemyController::shootArrow() {
+  Engine& e = engine();
+  if (!canShoot) co_return;
+  canShoot = false;
+  if (moveAfterEachHit && gotLastHit) {
+    co_await waitSeconds(2.0f);
+    float curPosX = transform().position().x;
+    float newPosX = curPosX + float(e.random().range(4, 9));
+    float a = 0;
+    do {
+      a += e.time().deltaTime();
+      glm::vec3 p = transform().position();
+      transform().setPosition({lerp(curPosX, newPosX, a), p.y, p.z});
+      co_await waitFrame();
+    } while (a < 1);
+    gotLastHit = false;
+  }
+  GameController::isArrowInScene = true;
+  co_await waitSeconds(0.95f);
+  float targetAngle = -float(e.random().range(55, 75));
+  float t = 0;
+  do {
+    t += e.time().deltaTime();
+    enemyTurnPivot->transform().setEulerAngles({0, 0, smoothStep(0, targetAngle, t)});
+    co_await waitFrame();
+  } while (t < 1);
+  e.log().info("Enemy Fired!");
+  playSfx(randomClip(shootSfx));
+  GameObject& clone =
+      e.instantiate(arrow, enemyShootPosition->transform().position(), glm::vec3(0, 0, -45));
+  clone.setName("EnemyProjectile");
+  auto& launcher = clone.need<MainLauncherController>();
+  launcher.ownerID = 1;
+  launcher.enemyShootAngle = baseShootAngle + e.random().range(-shootAngleError, shootAngleError);
+  e.log().info(fmt::format("Final enemy shoot angle: {}", launcher.enemyShootAngle));
+  cam->need<CameraController>().targetToFollow = &clone;
+  startSequence(reactiveEnemyShoot(), "reactiveEnemyShoot");
+  startSequence(resetBodyRotation(), "resetBodyRotation");
+}
+
+Sequence EnemyController::resetBodyRotation() {
+  co_await waitSeconds(1.5f);
+  enemyTurnPivot->transform().setEulerAngles({0, 0, 0});
+}
+
+void EnemyController::changeTurns() {
+  engine().log().info("enemyCurrentHealth: " + std::to_string(enemyCurrentHealth));
+  if (enemyCurrentHealth <= 0) {
+    GameController::noMoreShooting = true;
+    return;
+  }
+  auto& director = gc->need<GameController>();
+  startSequence(director.roundTurnManager(), "roundTurnManager");
+}
+
+void EnemyController::playSfx(const AudioClipRef& _clip) {
+  playSfxOn(gameObject(), _clip);
+}
+
+void EnemyController::playRandomHitSound() {
+  playSfx(randomClip(hitSfx));
+}
+
+}  // namespace fletch

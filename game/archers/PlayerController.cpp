@@ -1,0 +1,183 @@
+#include "game/archers/PlayerController.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+
+#include "game/camera/CameraController.h"
+#include "game/match/GameController.h"
+#include "game/match/GameModeController.h"
+#include "game/match/PauseManager.h"
+#include "game/match/ScreenTap.h"
+#include "game/projectiles/MainLauncherController.h"
+#include "platform/audio/PlaySfx.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Maths.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/TextLabel.h"
+
+namespace fletch {
+
+FLETCH_REGISTER(PlayerController);
+
+void PlayerController::declareFields(Fields& f) {
+  f.add("useHelper", useHelper);
+  f.add("baseShootPower", baseShootPower);
+  f.add("playerHealth", playerHealth);
+  f.add("arrow", arrow);
+  f.add("trajectoryHelper", trajectoryHelper);
+  f.add("playerTurnPivot", playerTurnPivot);
+  f.add("playerShootPosition", playerShootPosition);
+  f.add("infoPanel", infoPanel);
+  f.add("UiDynamicPower", UiDynamicPower);
+  f.add("UiDynamicDegree", UiDynamicDegree);
+  f.add("shootSfx", shootSfx);
+  f.add("hitSfx", hitSfx);
+}
+
+void PlayerController::awake() {
+  icp = glm::vec2(0.0f);
+  if (infoPanel) infoPanel->setActive(false);
+  shootDirectionVector = glm::vec3(0.0f);
+  // Full health must be positive: the health bar divides by it.
+  if (playerHealth <= 0) {
+    engine().log().warning("PlayerController.playerHealth must be positive; using 100");
+    playerHealth = 100;
+  }
+  playerCurrentHealth = playerHealth;
+  isPlayerDead = false;
+  gc = engine().scene().findWithTag("GameController");
+  cam = engine().scene().findWithTag("MainCamera");
+  canCreateHelper = true;
+  helperShowTimer = 0;
+  helperDelayIsDone = false;
+}
+
+void PlayerController::update() {
+  if (!GameController::gameIsStarted || GameController::gameIsFinished) return;
+  if (playerCurrentHealth <= 0) {
+    engine().log().info("Player is dead...");
+    playerCurrentHealth = 0;
+    isPlayerDead = true;
+    return;
+  }
+  if (!GameController::playersTurn || GameController::isArrowInScene || !PauseManager::enableInput)
+    return;
+  Engine& e = engine();
+  const Input& in = e.input();
+  // Held before pressed: the frame a press begins aims against the previous anchor, (0, 0).
+  if (in.getMouseButton(0)) {
+    turnPlayerBody();
+    if (GameModeController::isEnemyRequired() && infoPanel) infoPanel->setActive(true);
+    helperShowTimer += e.time().deltaTime();
+    if (helperShowTimer >= helperShowDelay) helperDelayIsDone = true;
+  }
+  if (in.getMouseButtonDown(0)) {
+    icp = glm::vec2(inputPosX, inputPosY);
+    e.log().info(fmt::format("icp: ({:.2f}, {:.2f})", icp.x, icp.y));
+    e.log().info(fmt::format("icp magnitude: {}", glm::length(icp)));
+  }
+  if (in.getMouseButtonUp(0)) {
+    if (shootPower >= float(minShootPower)) {
+      shootArrow();
+    } else {
+      startSequence(resetBodyRotation(), "resetBodyRotation");
+    }
+    icp = glm::vec2(0.0f);
+    if (infoPanel) infoPanel->setActive(false);
+    helperDelayIsDone = false;
+    helperShowTimer = 0;
+  }
+}
+
+void PlayerController::turnPlayerBody() {
+  Engine& e = engine();
+  // The ray may meet nothing within 50 units: then this frame's aim is skipped.
+  if (!ScreenTap::castFromMainCamera(e.input().mousePosition(), inputRay, hitInfo, 50.0f)) return;
+  inputPosX = hitInfo.point.x;
+  inputPosY = hitInfo.point.y;
+  inputDirection = glm::vec2(icp.x - inputPosX, icp.y - inputPosY);
+  shootDirection = std::atan2(inputDirection.y, inputDirection.x) * 57.29578f;
+  shootDirection = std::clamp(shootDirection, 0.0f, 90.0f);
+  playerTurnPivot->transform().setEulerAngles({0, 0, shootDirection});
+  distanceFromFirstClick = glm::length(inputDirection) * 0.25f;
+  shootPower = clamp01(distanceFromFirstClick) * 100.0f;
+  if (UiDynamicDegree)
+    UiDynamicDegree->need<TextLabel>().setText(std::to_string(int(shootDirection)));
+  if (UiDynamicPower)
+    UiDynamicPower->need<TextLabel>().setText(std::to_string(int(shootPower)) + "%");
+  if (useHelper && shootPower > float(minShootPower) && helperDelayIsDone)
+    startSequence(shootTrajectoryHelper(), "shootTrajectoryHelper");
+}
+
+glm::vec3 PlayerController::clampedShootDirection() const {
+  glm::vec3 d(inputDirection.x, inputDirection.y, 0.0f);
+  float length = glm::length(d);
+  if (length <= 0) return glm::vec3(0.0f);
+  d /= length;
+  // Not normalised again: a pull outside the upper-right quarter throws weaker, or not at all.
+  return {std::clamp(d.x, 0.0f, 1.0f), std::clamp(d.y, 0.0f, 1.0f), 0.0f};
+}
+
+void PlayerController::shootArrow() {
+  Engine& e = engine();
+  GameController::isArrowInScene = true;
+  playSfx(randomClip(shootSfx));
+  GameController::playerArrowShot += 1;
+  GameObject& clone = e.instantiate(arrow, playerShootPosition->transform().position(),
+                                    glm::vec3(0, 180, -shootDirection));
+  clone.setName("PlayerProjectile");
+  auto& launcher = clone.need<MainLauncherController>();
+  launcher.ownerID = 0;
+  shootDirectionVector = clampedShootDirection();
+  launcher.playerShootVector = shootDirectionVector * launchFactor();
+  e.log().info(fmt::format("shootPower: {} --- shootDirectionVector: ({:.2f}, {:.2f}, {:.2f})",
+                           shootPower, shootDirectionVector.x, shootDirectionVector.y,
+                           shootDirectionVector.z));
+  cam->need<CameraController>().targetToFollow = &clone;
+  startSequence(resetBodyRotation(), "resetBodyRotation");
+}
+
+Sequence PlayerController::resetBodyRotation() {
+  co_await waitSeconds(0.25f);
+  float currentRotationAngle = playerTurnPivot->transform().eulerAngles().z;
+  float t = 0;
+  do {
+    t += 3 * engine().time().deltaTime();
+    playerTurnPivot->transform().setEulerAngles({0, 0, smoothStep(currentRotationAngle, 0, t)});
+    co_await waitFrame();
+  } while (t < 1);
+}
+
+Sequence PlayerController::shootTrajectoryHelper() {
+  if (!canCreateHelper) co_return;
+  canCreateHelper = false;
+  Engine& e = engine();
+  GameObject& dot = e.instantiate(trajectoryHelper, playerShootPosition->transform().position(),
+                                  glm::vec3(0, 180, -shootDirection));
+  shootDirectionVector = clampedShootDirection();
+  dot.need<Rigidbody>().addForce(shootDirectionVector * launchFactor(), ForceMode::Impulse);
+  co_await waitSeconds(helperCreationDelay);
+  canCreateHelper = true;
+}
+
+void PlayerController::changeTurns() {
+  engine().log().info("playerCurrentHealth: " + std::to_string(playerCurrentHealth));
+  if (playerCurrentHealth <= 0) {
+    GameController::noMoreShooting = true;
+    return;
+  }
+  auto& director = gc->need<GameController>();
+  startSequence(director.roundTurnManager(), "roundTurnManager");
+}
+
+void PlayerController::playSfx(const AudioClipRef& _clip) {
+  playSfxOn(gameObject(), _clip);
+}
+
+void PlayerController::playRandomHitSound() {
+  playSfx(randomClip(hitSfx));
+}
+
+}  // namespace fletch

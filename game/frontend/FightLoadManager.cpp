@@ -1,0 +1,32 @@
+#include "game/frontend/FightLoadManager.h"
+
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Engine.h"
+#include "platform/render/SpriteRenderer.h"
+
+namespace fletch {
+
+FLETCH_REGISTER(FightLoadManager);
+
+void FightLoadManager::declareFields(Fields& f) {
+  f.add("playerIcon", playerIcon, Fields::Required);
+  f.add("enemyIcon", enemyIcon, Fields::Required);
+  f.add("availableHeadIcons", availableHeadIcons, Fields::Required);
+}
+
+void FightLoadManager::start() {
+  gameMode = engine().prefs().getInt("GAMEMODE", 0);
+  playerIconID = 0;
+  if (gameMode == 1 || gameMode == 2) enemyIconID = gameMode;
+  showIcon(playerIcon, playerIconID);
+  showIcon(enemyIcon, enemyIconID);
+}
+
+void FightLoadManager::showIcon(const Ref<GameObject>& icon, int index) {
+  if (index < 0 || index >= int(availableHeadIcons.size()))
+    throw ScriptError("availableHeadIcons has no picture " + std::to_string(index) +
+                      " (it needs the player's and one per mode)");
+  icon->need<SpriteRenderer>().material().mainTexture = availableHeadIcons[size_t(index)];
+}
+
+}  // namespace fletch

@@ -1,0 +1,279 @@
+#include "game/match/GameController.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+
+#include "game/adverts/InterstitialAdCls.h"
+#include "game/archers/EnemyController.h"
+#include "game/archers/PlayerController.h"
+#include "game/camera/CameraController.h"
+#include "game/match/ButtonPulse.h"
+#include "game/match/GameModeController.h"
+#include "game/match/ScreenTap.h"
+#include "platform/audio/PlaySfx.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Maths.h"
+#include "platform/render/Camera.h"
+#include "platform/render/TextLabel.h"
+
+namespace fletch {
+
+FLETCH_REGISTER(GameController);
+
+namespace {
+void setLabel(const Ref<GameObject>& holder, const std::string& text) {
+  holder->need<TextLabel>().setText(text);
+}
+}  // namespace
+
+void GameController::declareFields(Fields& f) {
+  f.add("groundType", groundType, {"flat", "curved"});
+  f.add("flatBg", flatBg, Fields::Required);
+  f.add("curvedBg", curvedBg, Fields::Required);
+  f.add("tapSfx", tapSfx);
+  f.add("endSfx", endSfx);
+  f.add("uiPlayerHealthBar", uiPlayerHealthBar, Fields::Required);
+  f.add("uiEnemyHealthBar", uiEnemyHealthBar, Fields::Required);
+  f.add("uiEnemyInfoPanel", uiEnemyInfoPanel);
+  f.add("uiEnemyDistance", uiEnemyDistance);
+  f.add("gameoverManager", gameoverManager, Fields::Required);
+  f.add("uiGameStateLabel", uiGameStateLabel);
+  f.add("uiYouWon", uiYouWon);
+  f.add("uiBirdhuntStatPanel", uiBirdhuntStatPanel);
+  f.add("uiTimeText", uiTimeText);
+  f.add("uiBirdsHitText", uiBirdsHitText);
+  f.add("uiStatBirdHits", uiStatBirdHits);
+  f.add("uiStatBestScore", uiStatBestScore);
+  f.add("availableTime", availableTime);
+}
+
+void GameController::awake() {
+  Engine& e = engine();
+  gameMode = e.prefs().getInt("GAMEMODE", 0);
+  // The wrong mode for this scene: back to the menu. The step still runs to its end; the
+  // load replaces the scene afterwards.
+  const std::string& sceneName = e.scene().name();
+  if (sceneName == "Game" && gameMode == 2) {
+    e.log().info("You need to run this game from menu scene.");
+    e.loadScene("Menu");
+  }
+  if (sceneName == "BirdHunt" && gameMode == 1) {
+    e.log().info("You need to run this game from menu scene.");
+    e.loadScene("Menu");
+  }
+  if (groundType == groundTypes::curved) {
+    flatBg->setActive(false);
+    curvedBg->setActive(true);
+  } else if (groundType == groundTypes::flat) {
+    flatBg->setActive(true);
+    curvedBg->setActive(false);
+  }
+  player = e.scene().findWithTag("Player");
+  enemy = e.scene().findWithTag("enemy");
+  cam = e.scene().findWithTag("MainCamera");
+  uiCam = e.scene().findWithTag("uiCamera");
+  gameoverManager->setActive(false);
+  if (uiBirdhuntStatPanel) uiBirdhuntStatPanel->setActive(false);
+  isArrowInScene = false;
+  playerHBSC = uiPlayerHealthBar->transform().localScale();
+  enemyHBSC = uiEnemyHealthBar->transform().localScale();
+  canTap = false;
+  gameIsStarted = false;
+  gameIsFinished = false;
+  noMoreShooting = false;
+  round = 0;
+  playerArrowShot = 0;
+  playerCoins = 0;
+  gameTimer = float(availableTime);
+  seconds = 0;
+  minutes = 0;
+  birdsHit = 0;
+}
+
+void GameController::start() {
+  startSequence(activateTap(), "activateTap");
+  startSequence(roundTurnManager(), "roundTurnManager");
+}
+
+void GameController::update() {
+  Engine& e = engine();
+  startSequence(inputManager(), "inputManager");
+  updateUiHealthBars();
+  updateUiEnemyInfoPanel();
+  if (gameMode == 2) manageGameTimer();
+  if (gameIsFinished) return;
+
+  if (EnemyController::isEnemyDead) {
+    startSequence(finishTheGame(1), "finishTheGame");
+  } else if (PlayerController::isPlayerDead) {
+    startSequence(finishTheGame(0), "finishTheGame");
+  }
+
+  Input& in = e.input();
+  if (in.getKey(Key::R)) e.loadScene(e.scene().name());
+  if (in.getKeyUp(Key::D)) player->need<PlayerController>().playerCurrentHealth -= 10;
+  // In the bird hunt the enemy switched itself off before the look-up: nothing to hurt.
+  if (in.getKeyUp(Key::E) && enemy) enemy->need<EnemyController>().enemyCurrentHealth -= 10;
+}
+
+Sequence GameController::roundTurnManager() {
+  Engine& e = engine();
+  if (gameIsFinished) co_return;
+  if (EnemyController::isEnemyDead) {
+    startSequence(finishTheGame(1), "finishTheGame");
+    co_return;
+  }
+  if (PlayerController::isPlayerDead) {
+    startSequence(finishTheGame(0), "finishTheGame");
+    co_return;
+  }
+  round += 1;
+  e.log().info("Round: " + std::to_string(round));
+  bool playerRound = round % 2 == 1;
+  playersTurn = playerRound;
+  enemysTurn = !playerRound;
+  whosTurn = playerRound ? "Player" : "Enemy";
+
+  co_await waitSeconds(0.9f);
+
+  auto& camera = cam->need<CameraController>();
+  if (playerRound && !camera.startMoveIsDoneFlag) co_return;
+  camera.targetToFollow.reset();
+  glm::vec3 to = playerRound ? player->transform().position() : enemy->transform().position();
+  startSequence(camera.goToPosition(camera.cameraCurrentPos, to, 1.0f), "goToPosition");
+  e.log().info("whosTurn: " + whosTurn);
+}
+
+// --- Heads-up display and the bird-hunt clock ---
+
+void GameController::updateUiHealthBars() {
+  if (!GameModeController::isEnemyRequired()) return;
+  auto& p = player->need<PlayerController>();
+  auto& en = enemy->need<EnemyController>();
+  playerHealthScale = playerHBSC.x * float(p.playerCurrentHealth) / float(p.playerHealth);
+  enemyHealthScale = enemyHBSC.x * float(en.enemyCurrentHealth) / float(en.enemyHealth);
+  uiPlayerHealthBar->transform().setLocalScale({playerHealthScale, playerHBSC.y, playerHBSC.z});
+  uiEnemyHealthBar->transform().setLocalScale({enemyHealthScale, enemyHBSC.y, enemyHBSC.z});
+}
+
+void GameController::updateUiEnemyInfoPanel() {
+  if (!GameModeController::isEnemyRequired()) return;
+  if (!playersTurn) {
+    uiEnemyInfoPanel->setActive(false);
+    return;
+  }
+  uiEnemyInfoPanel->setActive(true);
+  glm::vec3 pp = player->transform().position();
+  glm::vec3 ep = enemy->transform().position();
+  float d = glm::distance(pp, ep);
+  setLabel(uiEnemyDistance, std::to_string(int(d)) + "m");
+  glm::vec3 panel = uiEnemyInfoPanel->transform().position();
+  uiEnemyInfoPanel->transform().setPosition({panel.x, ep.y, panel.z});
+}
+
+void GameController::manageGameTimer() {
+  if (gameIsFinished) return;
+  double timeLeft = double(gameTimer) - engine().time().sinceSceneLoad();
+  int a = int(std::ceil(timeLeft - 1e-9));
+  seconds = a % 60;
+  minutes = a / 60;
+  if (minutes == 0 && seconds == 0) startSequence(finishTheGame(2), "finishTheGame");
+  remainingTime = fmt::format("{:02} : {:02}", minutes, seconds);
+  setLabel(uiTimeText, remainingTime);
+  setLabel(uiBirdsHitText, std::to_string(birdsHit));
+}
+
+void GameController::addBonusTime() {
+  gameTimer = gameTimer + float(bonusTime);
+}
+
+// --- The end of the match and the results ---
+
+int GameController::matchCoins(int res, int throws, double t, int birds) {
+  if (res == 2) return 100 * birds;
+  int throwBonus = throws <= 3 ? 150 : throws <= 6 ? 75 : throws <= 10 ? 25 : 0;
+  // Exactly one minute still counts as under a minute: the player gets the better band.
+  int timeBonus = t <= 30 ? 250 : t <= 60 ? 100 : t < 90 ? 50 : 0;
+  return throwBonus + timeBonus + 200 * res;
+}
+
+Sequence GameController::finishTheGame(int res) {
+  Engine& e = engine();
+  gameIsFinished = true;
+  e.log().info("Game Is Finished");
+  playSfx(endSfx);
+  co_await waitSeconds(1.0f);
+
+  uiCam->setActive(false);
+  gameoverManager->setActive(true);
+  if (res == 2) {
+    setLabel(uiGameStateLabel, "Did you have a good hunt?");
+    uiBirdhuntStatPanel->setActive(true);
+    setLabel(uiStatBirdHits, std::to_string(birdsHit));
+    int best = e.prefs().getInt("BirdHuntBestScore", 0);
+    setLabel(uiStatBestScore, std::to_string(best));
+    if (birdsHit > best) {
+      e.prefs().setInt("BirdHuntBestScore", birdsHit);
+      setLabel(uiStatBestScore, std::to_string(birdsHit));
+    }
+  } else if (res == 1) {
+    setLabel(uiGameStateLabel, "You have Won !");
+  } else if (res == 0) {
+    setLabel(uiGameStateLabel, "You have Lost :(");
+  }
+  playerCoins = matchCoins(res, playerArrowShot, e.time().sinceSceneLoad(), birdsHit);
+  setLabel(uiYouWon, std::to_string(playerCoins));
+  e.prefs().setInt("PlayerCoins", e.prefs().getInt("PlayerCoins", 0) + playerCoins);
+
+  float t = 0;
+  do {
+    t += e.time().deltaTime();
+    glm::vec3 at = gameoverManager->transform().position();
+    gameoverManager->transform().setPosition(
+        {cam->transform().position().x, smoothStep(-15.0f, 0.0f, t), at.z});
+    co_await waitFrame();
+  } while (t < 1);
+
+  if (auto* ad = InterstitialAdCls::Instance.get()) ad->ShowInterstitiallyAd();
+}
+
+Sequence GameController::inputManager() {
+  if (!canTap) co_return;
+  glm::vec2 point;
+  if (!ScreenTap::tapPoint(engine().input(), point)) co_return;
+  if (!ScreenTap::castFromMainCamera(point, ray, hitInfo)) co_return;
+  const std::string& name = hitInfo.gameObject->name();
+  int action = name == "Button-Play"    ? 1
+               : name == "Button-Menu"  ? 2
+               : name == "Button-Retry" ? 3
+                                        : 0;
+  if (action == 0) co_return;
+  Ref<GameObject> button = hitInfo.gameObject;
+  playSfx(tapSfx);
+  canTap = false;
+  startSequence(animateButton(button), "animateButton");
+  co_await waitSeconds(0.25f);
+  Engine& e = engine();
+  if (action == 1 || action == 2) {
+    e.loadScene("Menu");
+  } else {
+    e.loadScene(e.scene().name());
+  }
+}
+
+Sequence GameController::animateButton(Ref<GameObject> _btn) {
+  return ButtonPulse::pulse(_btn, 9.0f, canTap);
+}
+
+Sequence GameController::activateTap() {
+  co_await waitSeconds(1.0f);
+  canTap = true;
+}
+
+void GameController::playSfx(const AudioClipRef& _clip) {
+  playSfxOn(gameObject(), _clip);
+}
+
+}  // namespace fletch

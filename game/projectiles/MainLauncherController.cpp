@@ -1,0 +1,246 @@
+#include "game/projectiles/MainLauncherController.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+
+#include "game/archers/EnemyController.h"
+#include "game/archers/PlayerController.h"
+#include "game/birdhunt/BirdsController.h"
+#include "game/match/GameController.h"
+#include "game/match/GameModeController.h"
+#include "game/projectiles/MasterWeaponManager.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Engine.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+
+namespace fletch {
+
+FLETCH_REGISTER(MainLauncherController);
+
+namespace {
+
+constexpr float kRadToDeg = 57.29578f;
+
+bool isOneOf(const std::string& s, std::initializer_list<const char*> options) {
+  for (const char* o : options)
+    if (s == o) return true;
+  return false;
+}
+
+bool isZero(glm::vec3 v) {
+  return glm::dot(v, v) < 1e-10f;
+}
+
+}  // namespace
+
+void MainLauncherController::declareFields(Fields& f) {
+  f.add("bloodFx", bloodFx);
+  f.add("trailFx", trailFx);
+  f.add("explosionFx", explosionFx);
+  f.add("arrowType", arrowType, {"Arrow", "Grenade", "Sword", "Axe", "Bomb"});
+  f.add("collisionCheckDelay", collisionCheckDelay);
+}
+
+int MainLauncherController::damageOf(arrowTypes type, bool& known) {
+  known = true;
+  switch (type) {
+    case arrowTypes::Arrow:
+      return MasterWeaponManager::arrowDamage;
+    case arrowTypes::Grenade:
+      return MasterWeaponManager::grenadeDamage;
+    case arrowTypes::Sword:
+      return MasterWeaponManager::swordDamage;
+    case arrowTypes::Axe:
+      return MasterWeaponManager::axeDamage;
+    case arrowTypes::Bomb:
+      return MasterWeaponManager::bombDamage;
+  }
+  known = false;
+  return 0;
+}
+
+void MainLauncherController::awake() {
+  if (!GameModeController::isEnemyRequired()) bypassCode = true;
+  enemy = engine().scene().findWithTag("enemy");
+  player = engine().scene().findWithTag("Player");
+  bool known = false;
+  int d = damageOf(arrowType, known);
+  if (known) damage = d;  // a kind outside the table leaves the last value
+}
+
+void MainLauncherController::start() {
+  Engine& e = engine();
+  timeOfShot = float(e.time().sinceSceneLoad());
+  stopUpdate = false;
+  if (ownerID == 0 || ownerID == 2) {
+    if (glm::length(playerShootVector) > 0)
+      gameObject().need<Rigidbody>().addForce(playerShootVector, ForceMode::Impulse);
+  } else if (ownerID == 1) {
+    enemyShoot();
+  }
+  e.scene().destroy(gameObject(), 45.0f);
+}
+
+void MainLauncherController::enemyShoot() {
+  Engine& e = engine();
+  glm::vec3 from = transform().position();
+  glm::vec3 to = player->transform().position();
+  float d = glm::distance(from, to);
+  float g = e.physics().gravity().y;
+  float theta = enemyShootAngle * 0.017453292f;
+  float s = std::sqrt(-(d * g) / std::sin(theta * 1.05f));
+  // The throw leaves toward the player at the angle above the horizontal. (Turning a local
+  // (-s cos, s sin) by the clone's own (0, 0, -45) would send it up and away from the player.)
+  float toward = to.x < from.x ? -1.0f : 1.0f;
+  glm::vec3 velocity(toward * s * std::cos(theta), s * std::sin(theta), 0.0f);
+  if (!std::isfinite(s)) velocity = glm::vec3(0.0f);
+  auto& body = gameObject().need<Rigidbody>();
+  body.setVelocity(velocity);
+  body.addForce({EnemyController::fakeWindPower, 0, 0}, ForceMode::Force);
+}
+
+void MainLauncherController::update() {
+  if (arrowType == arrowTypes::Arrow) manageArrowRotation();
+  if (arrowType == arrowTypes::Axe) rotateWeapon(500);
+  if (arrowType == arrowTypes::Bomb) {
+    rotateWeapon(150);
+    explodeOnTouch();
+    if (gameObject().isGone()) return;
+  }
+  Engine& e = engine();
+  glm::vec3 p = transform().position();
+  if (bypassCode && (e.time().sinceSceneLoad() > timeOfShot + 2 || p.x > 12.5f || p.y > 8.5f)) {
+    GameController::isArrowInScene = false;
+    e.scene().destroy(gameObject());
+  }
+  if (p.y < -8) e.scene().destroy(gameObject());
+}
+
+void MainLauncherController::manageArrowRotation() {
+  glm::vec3 velocity = gameObject().need<Rigidbody>().velocity();
+  if (isZero(velocity) || stopUpdate) return;
+  v = velocity;
+  if (ownerID == 0 || ownerID == 2) {
+    zDir = 180 + std::atan2(v.y, v.x) * kRadToDeg;
+    yDir = std::atan2(v.z, v.x) * kRadToDeg;
+    transform().setEulerAngles({0, -yDir, zDir});
+  } else if (ownerID == 1) {
+    zDir = std::atan2(v.y, v.x) * kRadToDeg;
+    yDir = std::atan2(v.z, v.x) * kRadToDeg;
+    transform().setEulerAngles({0, yDir, -zDir});
+  }
+}
+
+void MainLauncherController::rotateWeapon(float rotationSpeed) {
+  if (isZero(gameObject().need<Rigidbody>().velocity()) || stopUpdate) return;
+  // An absolute angle: the spin does not start from the launch rotation.
+  float t = float(engine().time().sinceSceneLoad());
+  transform().setEulerAngles({0, 180, t * rotationSpeed});
+}
+
+void MainLauncherController::onCollisionEnter(const Collision& collision) {
+  glm::vec3 point = collision.contacts.empty() ? transform().position() : collision.contacts[0];
+  startSequence(contact(collision.gameObject, collision.tag, point), "contact");
+}
+
+void MainLauncherController::pin() {
+  stopUpdate = true;
+  auto& body = gameObject().need<Rigidbody>();
+  body.setUseGravity(false);
+  body.setKinematic(true);
+  if (auto* box = gameObject().getComponent<BoxCollider>()) box->setEnabled(false);
+  if (auto* sphere = gameObject().getComponent<SphereCollider>()) sphere->setEnabled(false);
+  if (trailFx) trailFx->setActive(false);
+}
+
+void MainLauncherController::spawnEffect(const TemplateRef& effect, const char* name,
+                                         glm::vec3 at) {
+  GameObject& fx = engine().instantiate(effect, at + glm::vec3(0, 0, -1.5f), glm::quat(1, 0, 0, 0));
+  fx.setName(name);
+  if (std::string(name) == "BloodFX") engine().scene().destroy(fx, 1.5f);
+}
+
+Sequence MainLauncherController::contact(Ref<GameObject> other, std::string T, glm::vec3 point) {
+  Engine& e = engine();
+  if (e.time().sinceSceneLoad() < timeOfShot + collisionCheckDelay) {
+    e.log().info("Can't check for collision at this moment!");
+    co_return;
+  }
+  if (isChecking) co_return;
+  isChecking = true;
+  const std::string K = gameObject().tag();
+  const bool sticks = isOneOf(K, {"arrow", "axe", "bomb"});
+
+  if (isOneOf(T, {"ground", "rock", "bird"}) && sticks) {
+    pin();
+    if (K == "bomb") {
+      spawnEffect(explosionFx, "Explosion", point);
+      e.scene().destroy(gameObject(), 0.01f);
+    }
+    GameController::isArrowInScene = false;
+    if (!bypassCode) {
+      if (ownerID == 1) player->need<PlayerController>().changeTurns();
+      if (ownerID == 0) enemy->need<EnemyController>().changeTurns();
+    }
+  }
+  if (isOneOf(T, {"enemyBody", "enemyLeg", "enemyHead"}) && sticks) {
+    pin();
+    GameController::isArrowInScene = false;
+    if (other) gameObject().setParent(other.get());
+    if (K == "arrow" || K == "axe") spawnEffect(bloodFx, "BloodFX", point);
+    if (K == "bomb") {
+      spawnEffect(explosionFx, "Explosion", point);
+      e.scene().destroy(gameObject(), 0.01f);
+    }
+    auto& archer = enemy->need<EnemyController>();
+    archer.enemyCurrentHealth -= damage;
+    archer.gotLastHit = true;
+    archer.playRandomHitSound();
+    archer.changeTurns();
+  }
+  if (isOneOf(T, {"playerBody", "playerLeg", "playerHead"}) && sticks) {
+    // In the bird hunt a touch of the thrower's own body ends all handling for good.
+    if (bypassCode) co_return;
+    pin();
+    GameController::isArrowInScene = false;
+    if (other) gameObject().setParent(other.get());
+    spawnEffect(bloodFx, "BloodFX", point);
+    auto& archer = player->need<PlayerController>();
+    archer.playerCurrentHealth -= damage;
+    archer.playRandomHitSound();
+    archer.changeTurns();
+  }
+  if (T == "bird") {
+    if (other) other->need<BirdsController>().die();
+    e.scene().destroy(gameObject());
+  }
+  co_await waitSeconds(0.5f);
+  isChecking = false;
+}
+
+void MainLauncherController::explodeOnTouch() {
+  Engine& e = engine();
+  if (!e.input().getMouseButtonDown(0)) return;
+  spawnEffect(explosionFx, "Explosion", transform().position());
+  // Without a computer archer (the bird hunt) the blast has no one to measure or pass to.
+  if (enemy) {
+    float d = glm::distance(transform().position(), enemy->transform().position());
+    e.log().info(fmt::format("Bomb - distanceToTarget: {}", d));
+    auto& archer = enemy->need<EnemyController>();
+    if (d <= MasterWeaponManager::bombExplosionRadius) {
+      archer.enemyCurrentHealth -= MasterWeaponManager::bombExplosionDamage;
+      archer.gotLastHit = true;
+      archer.playRandomHitSound();
+    }
+  }
+  e.scene().destroy(gameObject(), 0.01f);
+  GameController::isArrowInScene = false;
+  if (enemy) enemy->need<EnemyController>().changeTurns();
+}
+
+}  // namespace fletch

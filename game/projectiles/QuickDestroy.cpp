@@ -1,0 +1,14 @@
+#include "game/projectiles/QuickDestroy.h"
+
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Engine.h"
+
+namespace fletch {
+
+FLETCH_REGISTER(QuickDestroy);
+
+void QuickDestroy::start() {
+  engine().scene().destroy(gameObject(), destroyDelay);
+}
+
+}  // namespace fletch

@@ -1,0 +1,149 @@
+// The fletch command line: good flags fill the options, wrong ones give exit code 2 with one
+// error line and the usage, --help and --version print and exit 0.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+
+namespace fletch {
+namespace {
+
+CommandLineResult parse(std::vector<std::string> args) {
+  args.insert(args.begin(), "fletch");
+  std::vector<const char*> argv;
+  for (const auto& a : args) argv.push_back(a.c_str());
+  return CommandLine::parse(int(argv.size()), argv.data());
+}
+
+// A replay file that exists, for --input.
+std::string existingFile() {
+  static const std::string path = [] {
+    auto p = std::filesystem::temp_directory_path() / "fletch-cli-test-input.txt";
+    std::ofstream(p) << "# empty\n";
+    return p.string();
+  }();
+  return path;
+}
+
+struct GoodCase {
+  std::vector<std::string> args;
+  std::function<void(const AppOptions&)> check;
+};
+
+TEST(CommandLine, GoodFlagsFillTheOptions) {
+  const std::string input = existingFile();
+  const std::string tmp = std::filesystem::temp_directory_path().string();
+  std::vector<GoodCase> cases = {
+      {{},
+       [](const AppOptions& o) {
+         EXPECT_FALSE(o.headless);
+         EXPECT_TRUE(o.scene.empty());
+         EXPECT_FALSE(o.seconds);
+         EXPECT_EQ(o.seed, 1u);
+         EXPECT_TRUE(o.dataDir.empty());
+       }},
+      {{"--headless", "--fast", "--seconds", "2.5"},
+       [](const AppOptions& o) {
+         EXPECT_TRUE(o.headless);
+         EXPECT_TRUE(o.fast);
+         ASSERT_TRUE(o.seconds);
+         EXPECT_DOUBLE_EQ(*o.seconds, 2.5);
+       }},
+      {{"--scene", "BirdHunt", "--seed", "18446744073709551615"},
+       [](const AppOptions& o) {
+         EXPECT_EQ(o.scene, "BirdHunt");
+         EXPECT_EQ(o.seed, 18446744073709551615ull);
+       }},
+      {{"--data-dir", "/tmp/fletch-x", "--log-time"},
+       [](const AppOptions& o) {
+         EXPECT_EQ(o.dataDir, "/tmp/fletch-x");
+         EXPECT_TRUE(o.logTime);
+       }},
+      {{"--headless", "--record", tmp + "/shots", "--every", "0.5", "--screenshot",
+        tmp + "/last.png"},
+       [&](const AppOptions& o) {
+         EXPECT_EQ(o.recordDir, tmp + "/shots");
+         EXPECT_DOUBLE_EQ(o.every, 0.5);
+         EXPECT_EQ(o.screenshot, tmp + "/last.png");
+       }},
+      {{"--input", input, "--record-input", tmp + "/rec.txt"},
+       [&](const AppOptions& o) {
+         EXPECT_EQ(o.inputFile, input);
+         EXPECT_EQ(o.recordInputFile, tmp + "/rec.txt");
+       }},
+      {{"--scene=Menu"}, [](const AppOptions& o) { EXPECT_EQ(o.scene, "Menu"); }},
+  };
+  for (const auto& c : cases) {
+    std::string joined;
+    for (const auto& a : c.args) joined += a + " ";
+    SCOPED_TRACE(joined);
+    CommandLineResult r = parse(c.args);
+    ASSERT_TRUE(r.options) << r.message;
+    EXPECT_EQ(r.exitCode, 0);
+    c.check(*r.options);
+  }
+}
+
+struct BadCase {
+  std::vector<std::string> args;
+  std::string mentions;  // what the error line must name
+};
+
+TEST(CommandLine, WrongFlagsAndValuesExitWithTwo) {
+  const std::string input = existingFile();
+  std::vector<BadCase> cases = {
+      {{"--fast"}, "--headless"},
+      {{"--headless", "--every", "1"}, "--record"},
+      {{"--headless", "--record", "/tmp/shots"}, "--every"},
+      {{"--bogus"}, "--bogus"},
+      {{"stray"}, "stray"},
+      {{"--seconds", "abc"}, "--seconds"},
+      {{"--seconds", "0"}, "--seconds"},
+      {{"--seconds", "-3"}, "--seconds"},
+      {{"--seconds"}, "--seconds"},
+      {{"--seed", "x1"}, "--seed"},
+      {{"--seed", "-5"}, "--seed"},
+      {{"--seed", "99999999999999999999999"}, "--seed"},
+      {{"--headless", "--record", "/tmp/s", "--every", "0"}, "--every"},
+      {{"--input", "/no/such/replay.txt"}, "/no/such/replay.txt"},
+      {{"--screenshot", "/no/such/folder/x.png"}, "/no/such/folder"},
+      {{"--record-input", "/no/such/folder/in.txt"}, "/no/such/folder"},
+      {{"--scene"}, "--scene"},
+  };
+  for (const auto& c : cases) {
+    std::string joined;
+    for (const auto& a : c.args) joined += a + " ";
+    SCOPED_TRACE(joined);
+    CommandLineResult r = parse(c.args);
+    EXPECT_FALSE(r.options);
+    EXPECT_EQ(r.exitCode, 2);
+    std::string firstLine = r.message.substr(0, r.message.find('\n'));
+    EXPECT_EQ(firstLine.rfind("fletch: error: ", 0), 0u) << firstLine;
+    EXPECT_NE(firstLine.find(c.mentions), std::string::npos) << firstLine;
+    // The usage follows the error.
+    EXPECT_NE(r.message.find("--headless"), std::string::npos);
+    EXPECT_NE(r.message.find("Usage"), std::string::npos) << r.message;
+  }
+}
+
+TEST(CommandLine, HelpAndVersionPrintAndExitWithZero) {
+  CommandLineResult help = parse({"--help"});
+  EXPECT_FALSE(help.options);
+  EXPECT_EQ(help.exitCode, 0);
+  for (const char* flag :
+       {"--headless", "--scene", "--seconds", "--fast", "--seed", "--data-dir", "--log-time",
+        "--screenshot", "--record", "--every", "--input", "--record-input", "--version"})
+    EXPECT_NE(help.message.find(flag), std::string::npos) << flag;
+
+  CommandLineResult version = parse({"--version"});
+  EXPECT_FALSE(version.options);
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_EQ(version.message, std::string("fletch ") + FLETCH_VERSION + "\n");
+}
+
+}  // namespace
+}  // namespace fletch

@@ -1,0 +1,77 @@
+// Whole duels played by the computer player through the input path, headless and fast.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <sstream>
+
+#include "app/bot/HeadlessDuel.h"
+#include "game/match/GameController.h"
+
+namespace fletch {
+namespace {
+
+HeadlessDuel playDuel(uint64_t seed) {
+  return HeadlessDuel::play(
+      seed, std::filesystem::temp_directory_path() /
+                ("fletch-bot-" + std::to_string(::getpid()) + "-" + std::to_string(seed)));
+}
+
+int count(const std::vector<std::string>& log, const std::string& prefix) {
+  int n = 0;
+  for (const auto& l : log) n += l.rfind(prefix, 0) == 0;
+  return n;
+}
+
+int lastHealth(const std::vector<std::string>& log, const std::string& prefix) {
+  int h = 100;
+  for (const auto& l : log)
+    if (l.rfind(prefix, 0) == 0) h = std::stoi(l.substr(prefix.size()));
+  return h;
+}
+
+TEST(BotDuel, SeededDuelsArePlayedToTheEndWithAlternatingTurnsAndPaidCoins) {
+  int wins = 0, playerHurt = 0, enemyHurt = 0;
+  for (uint64_t seed : {1, 2, 3, 4, 5, 6}) {
+    HeadlessDuel d = playDuel(seed);
+    ASSERT_EQ(d.exitCode, 0) << seed;
+    ASSERT_EQ(count(d.log, "Game Is Finished"), 1) << seed;
+    EXPECT_GE(count(d.log, "whosTurn: Enemy"), 1) << seed;
+    // Turns alternate: rounds count up one by one, odd ones the player's, and each camera
+    // move names the archer of the latest round. (A bomb set off as it strikes passes the
+    // turn twice, so two rounds can overlap.)
+    int round = 0;
+    for (const auto& l : d.log) {
+      if (l.rfind("Round: ", 0) == 0) {
+        EXPECT_EQ(std::stoi(l.substr(7)), round + 1) << seed;
+        round = std::stoi(l.substr(7));
+      }
+      if (l.rfind("whosTurn: ", 0) == 0) {
+        EXPECT_EQ(l, round % 2 == 1 ? "whosTurn: Player" : "whosTurn: Enemy") << seed;
+      }
+    }
+    bool won = false;
+    for (const auto& l : d.log) won |= l == "Enemy is dead...";
+    wins += won;
+    playerHurt += lastHealth(d.log, "playerCurrentHealth: ") < 100;
+    enemyHurt += lastHealth(d.log, "enemyCurrentHealth: ") < 100;
+    int throws = count(d.log, "shootPower: ");
+    // The stored coins are those of the match: throws, time and result (the time band is the
+    // one the results used, between the extremes).
+    int low = GameController::matchCoins(won ? 1 : 0, throws, 1e9, 0);
+    int high = GameController::matchCoins(won ? 1 : 0, throws, 0, 0);
+    EXPECT_GE(d.storedCoins, low) << seed;
+    EXPECT_LE(d.storedCoins, high) << seed;
+  }
+  EXPECT_GE(wins, 4);
+  EXPECT_GE(enemyHurt, 4);
+  EXPECT_GE(playerHurt + enemyHurt, 5);
+}
+
+TEST(BotDuel, TheSameSeedPlaysTheSameDuelLineForLine) {
+  HeadlessDuel a = playDuel(11), b = playDuel(11), c = playDuel(12);
+  EXPECT_EQ(a.log, b.log);
+  EXPECT_NE(a.log, c.log);
+}
+
+}  // namespace
+}  // namespace fletch

@@ -1,0 +1,195 @@
+// Aiming like a slingshot, throwing, and the trajectory preview.
+#include <gtest/gtest.h>
+
+#include "game/archers/PlayerController.h"
+#include "game/match/PauseManager.h"
+#include "tests/support/DuelFixture.h"
+
+namespace fletch::test {
+namespace {
+
+// Presses at `anchor`, pulls to `to` over a few frames, holds `holdSeconds`, and releases.
+void pull(TestEngine& t, glm::vec3 anchor, glm::vec3 to, double holdSeconds = 0.1,
+          bool release = true) {
+  t.press(anchor);
+  t.step();
+  for (int i = 1; i <= 4; ++i) {
+    t.move(anchor + (to - anchor) * (float(i) / 4.0f));
+    t.step();
+  }
+  t.stepSeconds(holdSeconds);
+  if (release) {
+    t.release(to);
+    t.step();
+  }
+}
+
+const glm::vec3 kAnchor{2, -1, 0};
+
+TEST(PlayerAim, AHeldPullTurnsTheBodyAndShowsAngleAndPowerCutTowardZero) {
+  TestEngine t;
+  startDuel(t);
+  // 45 degrees, a pull of 2.944 units: power 73.6.
+  float d = 2.944f / std::sqrt(2.0f);
+  pull(t, kAnchor, kAnchor - glm::vec3(d, d, 0), 0.1, false);
+  auto& p = playerArcher(t);
+  EXPECT_NEAR(p.shootDirection, 45, 0.05);
+  EXPECT_NEAR(p.shootPower, 73.6, 0.1);
+  EXPECT_EQ(labelText(t, "Degree"), std::to_string(int(p.shootDirection)));
+  EXPECT_EQ(labelText(t, "Power"), std::to_string(int(p.shootPower)) + "%");
+  EXPECT_NEAR(t.object("Player").findChild("Pivot")->transform().eulerAngles().z, p.shootDirection,
+              1e-3);
+  EXPECT_TRUE(t.object("AimInfo").activeSelf());
+  // Four units or more is full power; the angle stops at 90 and at 0.
+  t.move(kAnchor - glm::vec3(0, 6, 0));
+  t.step();
+  EXPECT_FLOAT_EQ(p.shootPower, 100);
+  EXPECT_EQ(labelText(t, "Power"), "100%");
+  EXPECT_FLOAT_EQ(p.shootDirection, 90);
+  t.move(kAnchor + glm::vec3(3, 1, 0));
+  t.step();
+  EXPECT_FLOAT_EQ(p.shootDirection, 0);
+}
+
+TEST(PlayerAim, TheFirstFrameOfAPressAimsAgainstTheOrigin) {
+  TestEngine t;
+  startDuel(t);
+  t.press({-3, -2, 0});
+  t.step();
+  auto& p = playerArcher(t);
+  // Against (0, 0): the pull is (3, 2), so 33.7 degrees, until the anchor is taken.
+  EXPECT_NEAR(p.shootDirection, std::atan2(2.0f, 3.0f) * 57.29578f, 0.05);
+  EXPECT_EQ(p.icp, glm::vec2(-3, -2));
+  EXPECT_TRUE(t.log().contains("icp: (-3.00, -2.00)"));
+}
+
+TEST(PlayerAim, AReleaseAtFifteenThrowsBelowItCancelsAndTheLaunchFactorFollowsPower) {
+  struct Case {
+    float power;
+    bool throws;
+    float factor;
+  } cases[] = {{15, true, 0.9f}, {14.99f, false, 0}, {100, true, 2.6f}, {50, true, 1.6f}};
+  for (const auto& c : cases) {
+    TestEngine t;
+    startDuel(t);
+    glm::vec3 dir(std::cos(glm::radians(30.0f)), std::sin(glm::radians(30.0f)), 0);
+    glm::vec3 to = kAnchor - dir * 2.0f;
+    pull(t, kAnchor, to, 0.05, false);
+    // The release frame does not aim again: it throws with the power the pull left.
+    playerArcher(t).shootPower = c.power;
+    t.release(to);
+    t.step();
+    GameObject* thrown = t.scene().find("PlayerProjectile");
+    EXPECT_EQ(thrown != nullptr, c.throws) << c.power;
+    EXPECT_EQ(GameController::playerArrowShot, c.throws ? 1 : 0);
+    EXPECT_EQ(GameController::isArrowInScene, c.throws);
+    if (!thrown) continue;
+    glm::vec3 v = thrown->need<MainLauncherController>().playerShootVector;
+    EXPECT_NEAR(glm::length(v), c.factor, 1e-3) << c.power;
+    EXPECT_NEAR(std::atan2(v.y, v.x), glm::radians(30.0f), 1e-3);
+    EXPECT_TRUE(t.log().contains("shootPower: "));
+  }
+}
+
+TEST(PlayerAim, APullToTheRightThrowsNothingForward) {
+  TestEngine t;
+  startDuel(t);
+  pull(t, kAnchor, kAnchor + glm::vec3(3, 0, 0), 0.05);
+  GameObject* thrown = t.scene().find("PlayerProjectile");
+  ASSERT_NE(thrown, nullptr);
+  // The pull points back along -x: 180 degrees, held at 90 for the body.
+  EXPECT_FLOAT_EQ(playerArcher(t).shootDirection, 90);
+  EXPECT_EQ(thrown->need<MainLauncherController>().playerShootVector, glm::vec3(0));
+  // No impulse: it drops from its throw point.
+  glm::vec3 start = thrown->transform().position();
+  t.stepSeconds(0.3);
+  EXPECT_NEAR(thrown->transform().position().x, start.x, 1e-3);
+  EXPECT_LT(thrown->transform().position().y, start.y - 0.3f);
+}
+
+TEST(PlayerAim, NoAimingOutOfTurnWhilePausedOrWithAProjectileInFlight) {
+  struct Case {
+    const char* what;
+    std::function<void()> set;
+  } cases[] = {
+      {"enemy's turn", [] { GameController::playersTurn = false; }},
+      {"input off", [] { PauseManager::enableInput = false; }},
+      {"in flight", [] { GameController::isArrowInScene = true; }},
+      {"not started", [] { GameController::gameIsStarted = false; }},
+  };
+  for (const auto& c : cases) {
+    TestEngine t;
+    startDuel(t);
+    c.set();
+    pull(t, kAnchor, kAnchor - glm::vec3(2, 2, 0));
+    EXPECT_EQ(t.scene().find("PlayerProjectile"), nullptr) << c.what;
+    EXPECT_FLOAT_EQ(playerArcher(t).shootPower, 0) << c.what;
+  }
+}
+
+int dots(TestEngine& t) {
+  int n = 0;
+  for (const auto& o : t.scene().objects())
+    if (o->name() == "Dot" && !o->isGone()) ++n;
+  return n;
+}
+
+TEST(Preview, DotsAfterAFifthOfASecondAtMostOnePerGateAndAllGoOnRelease) {
+  TestEngine t;
+  startDuel(t);
+  pull(t, kAnchor, kAnchor - glm::vec3(2, 2, 0), 0.0, false);  // ~5 frames held
+  EXPECT_EQ(dots(t), 0);
+  t.stepSeconds(0.6);
+  // Held about 0.68 s: dots from 0.2 s on, one per 0.12 s gate.
+  EXPECT_GE(dots(t), 4);
+  EXPECT_LE(dots(t), 5);
+  t.release(kAnchor - glm::vec3(2, 2, 0));
+  t.step();
+  EXPECT_EQ(dots(t), 0);
+}
+
+TEST(Preview, NoDotsForAShortPressAtPowerFifteenOrWithThePreviewOff) {
+  {
+    TestEngine t;
+    startDuel(t);
+    pull(t, kAnchor, kAnchor - glm::vec3(2, 2, 0), 0.05, false);  // under 0.2 s
+    EXPECT_EQ(dots(t), 0);
+  }
+  {
+    TestEngine t;
+    startDuel(t);
+    pull(t, kAnchor, kAnchor - glm::vec3(0.596f, 0, 0), 0.5, false);  // just under 15
+    EXPECT_LT(playerArcher(t).shootPower, 15);
+    EXPECT_EQ(dots(t), 0);
+    t.move(kAnchor - glm::vec3(0.62f, 0, 0));  // just over
+    t.stepSeconds(0.1);
+    EXPECT_GT(dots(t), 0);
+  }
+  {
+    TestEngine t;
+    startDuel(t);
+    playerArcher(t).useHelper = false;
+    pull(t, kAnchor, kAnchor - glm::vec3(2, 2, 0), 0.5);
+    EXPECT_EQ(dots(t), 0);
+    EXPECT_NE(t.scene().find("PlayerProjectile"), nullptr);
+  }
+}
+
+TEST(Preview, ADotFliesTheThrowsPathAndShrinksToAQuarterWithinItsSecond) {
+  TestEngine t;
+  startDuel(t);
+  pull(t, kAnchor, kAnchor - glm::vec3(2, 2, 0), 0.25, false);
+  ASSERT_GE(dots(t), 1);
+  Ref<GameObject> dot = t.scene().find("Dot");
+  glm::vec3 size0 = dot->transform().localScale();
+  glm::vec3 from = dot->transform().position();
+  t.stepSeconds(0.5);
+  ASSERT_TRUE(dot);
+  EXPECT_GT(dot->transform().position().x, from.x + 1);
+  EXPECT_LT(dot->transform().localScale().x, size0.x);
+  t.stepSeconds(0.6);
+  EXPECT_FALSE(dot);  // gone after its second
+}
+
+}  // namespace
+}  // namespace fletch::test
