@@ -19,6 +19,12 @@ struct AppOptions {
   std::optional<double> seconds;
   // Headless only: every frame lasts 1/60 s and nothing waits for real time.
   bool fast = false;
+  // Frames a second to pace the loop at; unset means the display's refresh rate (60 when
+  // unknown, and headless).
+  std::optional<double> fps;
+  // Print when the first frame is shown and, at the end, how many frames were drawn and what
+  // a frame cost the main thread (tools/measure_window reads them).
+  bool stats = false;
   // Seed of the shared random source.
   uint64_t seed = 1;
   // Preferences folder; empty means Prefs::defaultDataDir().

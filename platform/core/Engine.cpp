@@ -2,6 +2,7 @@
 
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Behaviour.h"
+#include "platform/core/VisibleChanges.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Renderer.h"
 
@@ -44,6 +45,16 @@ Engine& Engine::current() {
 
 void Engine::setRenderer(std::unique_ptr<Renderer> renderer) {
   renderer_ = std::move(renderer);
+  drawnChanges_.reset();  // a new surface holds no picture yet
+}
+
+void Engine::redrawNextFrame() {
+  drawnChanges_.reset();
+}
+
+void Engine::setScreenSize(glm::ivec2 size) {
+  if (size != screenSize_) VisibleChanges::mark();
+  screenSize_ = size;
 }
 
 GameObject& Engine::instantiate(const TemplateRef& tmpl, glm::vec3 position, glm::quat rotation) {
@@ -98,11 +109,15 @@ void Engine::frame(double realSeconds) {
   scene_->runPendingStarts();                                    // 4
   physics_->simulate(time_.deltaTime(), time_.fixedDeltaTime(),  // 5
                      [this](GameObject& o, const Collision& c) { deliverContact(o, c); });
-  scene_->forEachRunning("update", [](Behaviour& b) { b.update(); });          // 6
-  sequences_.resumeDue();                                                      // 7
-  scene_->forEachRunning("lateUpdate", [](Behaviour& b) { b.lateUpdate(); });  // 8
-  scene_->sweep(time_.clock());                                                // 9
-  if (drawing_ && renderer_) renderer_->draw(*scene_);                         // 10
+  scene_->forEachRunning("update", [](Behaviour& b) { b.update(); });             // 6
+  sequences_.resumeDue();                                                         // 7
+  scene_->forEachRunning("lateUpdate", [](Behaviour& b) { b.lateUpdate(); });     // 8
+  scene_->sweep(time_.clock());                                                   // 9
+  drewLast_ = drawing_ && renderer_ && drawnChanges_ != VisibleChanges::count();  // 10
+  if (drewLast_) {
+    renderer_->draw(*scene_);
+    drawnChanges_ = VisibleChanges::count();
+  }
   audio_->update();
   time_.endFrame();
 }

@@ -27,11 +27,11 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   const std::string& name() const { return name_; }
   void setName(std::string name) { name_ = std::move(name); }
   const std::string& tag() const { return tag_; }
-  void setTag(std::string tag) { tag_ = std::move(tag); }
+  void setTag(std::string tag);
   bool compareTag(std::string_view tag) const { return tag_ == tag; }
   // Collision and camera layer, 0 to 31.
   int layer() const { return layer_; }
-  void setLayer(int layer) { layer_ = layer < 0 ? 0 : (layer > 31 ? 31 : layer); }
+  void setLayer(int layer);
 
   bool activeSelf() const { return activeSelf_; }
   // Switched on itself and every ancestor switched on.

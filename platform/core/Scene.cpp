@@ -5,6 +5,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Engine.h"
+#include "platform/core/VisibleChanges.h"
 
 namespace fletch {
 
@@ -56,6 +57,7 @@ void Scene::destroy(GameObject& object, float delaySeconds) {
 }
 
 void Scene::markGone(GameObject& object) {
+  VisibleChanges::mark();
   if (!object.gone_) {
     object.gone_ = true;
     ++object.epoch_;

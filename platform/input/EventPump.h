@@ -6,6 +6,7 @@
 
 #include <SDL2/SDL_events.h>
 
+#include <chrono>
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <map>
@@ -26,6 +27,9 @@ class EventPump {
   void setWindowSize(glm::ivec2 points);
   // Reads every waiting SDL event.
   void poll();
+  // Sleeps until an SDL event arrives (and handles it) or `deadline` passes, whichever comes
+  // first; true when an event came. The idle loop of a still screen waits here.
+  bool waitUntil(std::chrono::steady_clock::time_point deadline);
   // Handles one SDL event (what poll does with each; tests feed made-up ones).
   void handle(const SDL_Event& event);
   // The input events gathered since the last call, oldest first. Runs of pointer moves are
@@ -35,6 +39,9 @@ class EventPump {
   bool quitRequested() const { return quit_; }
   // True once after each change of the window's size.
   bool takeResized();
+  // True once after the window was shown, uncovered or restored: its picture must be drawn
+  // again.
+  bool takeExposed();
 
  private:
   using Event = InputReplay::Event;
@@ -48,6 +55,7 @@ class EventPump {
   std::map<SDL_FingerID, int> fingers_;
   bool quit_ = false;
   bool resized_ = false;
+  bool exposed_ = false;
 };
 
 }  // namespace fletch

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/core/ScriptError.h"
+#include "platform/core/VisibleChanges.h"
 
 namespace fletch {
 
@@ -23,7 +24,9 @@ glm::vec2 finiteOr(glm::vec2 v, const char* what) {
 
 void Material::setTextureOffset(std::string_view property, glm::vec2 offset) {
   check(property);
-  offset_ = finiteOr(offset, "offset");
+  offset = finiteOr(offset, "offset");
+  if (offset != offset_) VisibleChanges::mark();
+  offset_ = offset;
 }
 
 glm::vec2 Material::textureOffset(std::string_view property) const {
@@ -33,7 +36,9 @@ glm::vec2 Material::textureOffset(std::string_view property) const {
 
 void Material::setTextureScale(std::string_view property, glm::vec2 scale) {
   check(property);
-  scale_ = finiteOr(scale, "scale");
+  scale = finiteOr(scale, "scale");
+  if (scale != scale_) VisibleChanges::mark();
+  scale_ = scale;
 }
 
 glm::vec2 Material::textureScale(std::string_view property) const {

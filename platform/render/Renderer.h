@@ -24,6 +24,8 @@ class Renderer {
   virtual glm::ivec2 drawableSize() const = 0;
   // The window, or null when headless.
   virtual SDL_Window* window() const = 0;
+  // Refresh rate of the window's display in Hz (60 on most), or 0 when unknown or headless.
+  virtual int refreshRate() const { return 0; }
 
   // A resizable window of `size` points; null (with `error` set) when there is no display.
   static std::unique_ptr<Renderer> createWindow(const std::string& title, glm::ivec2 size,

@@ -40,6 +40,7 @@ class SdlRenderer : public Renderer {
   bool saveScreenshot(const std::filesystem::path& png, std::string* error) override;
   glm::ivec2 drawableSize() const override { return size_; }
   SDL_Window* window() const override { return window_; }
+  int refreshRate() const override;
 
   // Quads sent to SDL in the last frame (a wrapped sprite counts once per piece).
   int lastFrameQuads() const { return quads_; }

@@ -45,6 +45,19 @@ TEST(CommandLine, GoodFlagsFillTheOptions) {
          EXPECT_FALSE(o.seconds);
          EXPECT_EQ(o.seed, 1u);
          EXPECT_TRUE(o.dataDir.empty());
+         EXPECT_FALSE(o.fps);
+         EXPECT_FALSE(o.stats);
+       }},
+      {{"--fps", "30", "--stats"},
+       [](const AppOptions& o) {
+         ASSERT_TRUE(o.fps);
+         EXPECT_DOUBLE_EQ(*o.fps, 30);
+         EXPECT_TRUE(o.stats);
+       }},
+      {{"--headless", "--fps", "1000"},
+       [](const AppOptions& o) {
+         ASSERT_TRUE(o.fps);
+         EXPECT_DOUBLE_EQ(*o.fps, 1000);
        }},
       {{"--headless", "--fast", "--seconds", "2.5"},
        [](const AppOptions& o) {
@@ -113,6 +126,11 @@ TEST(CommandLine, WrongFlagsAndValuesExitWithTwo) {
       {{"--screenshot", "/no/such/folder/x.png"}, "/no/such/folder"},
       {{"--record-input", "/no/such/folder/in.txt"}, "/no/such/folder"},
       {{"--scene"}, "--scene"},
+      {{"--fps", "0"}, "--fps"},
+      {{"--fps", "0.5"}, "--fps"},
+      {{"--fps", "1001"}, "--fps"},
+      {{"--fps", "fast"}, "--fps"},
+      {{"--headless", "--fast", "--fps", "30"}, "--fps"},
   };
   for (const auto& c : cases) {
     std::string joined;
@@ -134,9 +152,9 @@ TEST(CommandLine, HelpAndVersionPrintAndExitWithZero) {
   CommandLineResult help = parse({"--help"});
   EXPECT_FALSE(help.options);
   EXPECT_EQ(help.exitCode, 0);
-  for (const char* flag :
-       {"--headless", "--scene", "--seconds", "--fast", "--seed", "--data-dir", "--log-time",
-        "--screenshot", "--record", "--every", "--input", "--record-input", "--version"})
+  for (const char* flag : {"--headless", "--scene", "--seconds", "--fast", "--seed", "--data-dir",
+                           "--log-time", "--screenshot", "--record", "--every", "--input",
+                           "--record-input", "--version", "--fps", "--stats"})
     EXPECT_NE(help.message.find(flag), std::string::npos) << flag;
 
   CommandLineResult version = parse({"--version"});
