@@ -58,5 +58,6 @@ Canvas barFillRed();
 Canvas coin();
 Canvas pauseIcon();
 Canvas playIcon();
+Canvas appIcon();
 
 }  // namespace make_pictures
