@@ -25,6 +25,11 @@ struct AppOptions {
   // Print when the first frame is shown and, at the end, how many frames were drawn and what
   // a frame cost the main thread (tools/measure_window reads them).
   bool stats = false;
+  // Size of the window in points, or of the headless surface in pixels; 0 takes the size of
+  // assets/project.json. Headless screenshots at 900 x 600 or 2340 x 1080 show the HUD at
+  // 3:2 and 19.5:9.
+  int width = 0;
+  int height = 0;
   // Seed of the shared random source.
   uint64_t seed = 1;
   // Preferences folder; empty means Prefs::defaultDataDir().

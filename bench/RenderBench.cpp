@@ -64,16 +64,16 @@ struct BenchScene {
       s.setSize({1.0f + float(i % 3) * 0.5f, 1.0f + float(i % 4) * 0.4f});
       switch (only >= 0 ? only : i % 4) {
         case 0:
-          s.material().mainTexture = solid;
+          s.material().setMainTexture(solid);
           break;
         case 1:
-          s.material().mainTexture = soft;
+          s.material().setMainTexture(soft);
           break;
         case 2:
-          s.material().color = {0.8f, 0.3f, 0.2f, 1.0f};
+          s.material().setColor({0.8f, 0.3f, 0.2f, 1.0f});
           break;
         default:
-          s.material().color = {0.2f, 0.6f, 0.9f, 0.6f};
+          s.material().setColor({0.2f, 0.6f, 0.9f, 0.6f});
           break;
       }
     }

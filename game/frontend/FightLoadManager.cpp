@@ -1,5 +1,6 @@
 #include "game/frontend/FightLoadManager.h"
 
+#include "game/match/GameModeController.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/render/SpriteRenderer.h"
@@ -15,9 +16,9 @@ void FightLoadManager::declareFields(Fields& f) {
 }
 
 void FightLoadManager::start() {
-  gameMode = engine().prefs().getInt("GAMEMODE", 0);
+  gameMode = GameModeController::storedMode();
   playerIconID = 0;
-  if (gameMode == 1 || gameMode == 2) enemyIconID = gameMode;
+  if (gameMode == GameMode::duel || gameMode == GameMode::birdHunt) enemyIconID = int(gameMode);
   showIcon(playerIcon, playerIconID);
   showIcon(enemyIcon, enemyIconID);
 }
@@ -26,7 +27,7 @@ void FightLoadManager::showIcon(const Ref<GameObject>& icon, int index) {
   if (index < 0 || index >= int(availableHeadIcons.size()))
     throw ScriptError("availableHeadIcons has no picture " + std::to_string(index) +
                       " (it needs the player's and one per mode)");
-  icon->need<SpriteRenderer>().material().mainTexture = availableHeadIcons[size_t(index)];
+  icon->need<SpriteRenderer>().material().setMainTexture(availableHeadIcons[size_t(index)]);
 }
 
 }  // namespace fletch

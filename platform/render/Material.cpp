@@ -22,6 +22,19 @@ glm::vec2 finiteOr(glm::vec2 v, const char* what) {
 }
 }  // namespace
 
+// Every change marks the picture as changed; setting what is already there does not.
+void Material::setMainTexture(Texture texture) {
+  if (texture == mainTexture_) return;
+  mainTexture_ = std::move(texture);
+  VisibleChanges::mark();
+}
+
+void Material::setColor(glm::vec4 rgba) {
+  if (rgba == color_) return;
+  color_ = rgba;
+  VisibleChanges::mark();
+}
+
 void Material::setTextureOffset(std::string_view property, glm::vec2 offset) {
   check(property);
   offset = finiteOr(offset, "offset");

@@ -18,6 +18,15 @@ namespace fletch {
 
 std::unique_ptr<Renderer> Renderer::createWindow(const std::string& title, glm::ivec2 size,
                                                  std::string* error) {
+#if defined(__linux__) && !defined(__ANDROID__)
+  // A Linux desktop names its display in the environment. Without one SDL would probe
+  // Wayland (which prints its own complaint) and end on a driver that shows nothing.
+  // SDL_VIDEODRIVER set by hand (a console's kmsdrm, say) is left to SDL.
+  if (!SDL_getenv("SDL_VIDEODRIVER") && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY")) {
+    if (error) *error = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+    return nullptr;
+  }
+#endif
   return SdlRenderer::openWindow(title, size, error);
 }
 
@@ -255,15 +264,15 @@ bool SdlRenderer::offScreen(const ScreenQuad& q, glm::vec2 screen) {
 
 void SdlRenderer::drawSprite(const SpriteRenderer& sprite, const glm::mat4& modelView, float ppu) {
   const Material& m = sprite.material();
-  SDL_Color color = toColor(m.color);
+  SDL_Color color = toColor(m.color());
   if (color.a == 0) return;
   glm::vec2 half = sprite.size() * 0.5f;
   glm::vec2 screen(size_);
   ScreenQuad q = project(modelView, ppu, screen, -half, half);
   if (offScreen(q, screen)) return;
 
-  SDL_Texture* tex = m.mainTexture ? textureFor(m.mainTexture) : nullptr;
-  if (m.mainTexture && !tex) return;
+  SDL_Texture* tex = m.mainTexture() ? textureFor(m.mainTexture()) : nullptr;
+  if (m.mainTexture() && !tex) return;
   if (tex) {
     glm::vec2 off = m.mainTextureOffset(), scale = m.mainTextureScale();
     WrappedQuad::splitAxis(off.x, scale.x, spansX_);
@@ -272,11 +281,11 @@ void SdlRenderer::drawSprite(const SpriteRenderer& sprite, const glm::mat4& mode
     spansX_.assign(1, {0, 1, 0, 1});
     spansY_.assign(1, {0, 1, 0, 1});
   }
-  bool opaque = color.a == 255 && (!tex || m.mainTexture.opaque());
+  bool opaque = color.a == 255 && (!tex || m.mainTexture().opaque());
   // Blending is the software renderer's slow path: opaque sprites skip it.
   SDL_BlendMode blend = opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
   glm::ivec2 texels =
-      tex ? glm::ivec2(m.mainTexture.width(), m.mainTexture.height()) : glm::ivec2(0);
+      tex ? glm::ivec2(m.mainTexture().width(), m.mainTexture().height()) : glm::ivec2(0);
   if (copyAligned(tex, texels, q, color, blend)) return;
 
   vertices_.clear();

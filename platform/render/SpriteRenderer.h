@@ -19,13 +19,8 @@ class SpriteRenderer : public Component {
   // "tiling" [x, y] (the "_MainTex" texture scale: repeats across the quad).
   void declareFields(Fields& f) override;
 
-  // This object's own material: changing it changes no other object. Taken for writing it
-  // counts as changed (the picture is drawn again), so read through a const sprite; and hold
-  // no Material& beyond the step that takes it.
-  Material& material() {
-    VisibleChanges::mark();
-    return material_;
-  }
+  // This object's own material: changing it changes no other object.
+  Material& material() { return material_; }
   const Material& material() const { return material_; }
   // Width and height in world units before the object's scale (1 × 1 by default).
   glm::vec2 size() const { return size_; }

@@ -1,5 +1,6 @@
 // A frame that would look exactly like the last one drawn is not drawn again: every change to
 // what shows on screen brings one redraw, and setting a value that is already there none.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -119,20 +120,31 @@ TEST_F(Still, EveryChangeOnScreenBringsOneRedraw) {
       {"sprite order", [](Still& s) { s.box->need<SpriteRenderer>().setOrder(2); }, 1},
       {"sprite colour",
        [](Still& s) {
-         s.box->need<SpriteRenderer>().material().color = {1, 0, 0, 1};
+         s.box->need<SpriteRenderer>().material().setColor({1, 0, 0, 1});
        },
        1},
+      {"same sprite colour",
+       [](Still& s) {
+         s.box->need<SpriteRenderer>().material().setColor({1, 0, 0, 1});
+       },
+       0},
       {"texture offset",
        [](Still& s) {
          s.box->need<SpriteRenderer>().material().setTextureOffset("_MainTex", {0.5f, 0});
        },
        1},
-      {"read through a const sprite",
+      {"same texture offset",
        [](Still& s) {
-         const SpriteRenderer& sprite = s.box->need<SpriteRenderer>();
-         EXPECT_EQ(sprite.material().color, glm::vec4(1, 0, 0, 1));
+         s.box->need<SpriteRenderer>().material().setTextureOffset("_MainTex", {0.5f, 0});
        },
        0},
+      {"picture",
+       [](Still& s) {
+         SDL_Surface* px = SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 32, SDL_PIXELFORMAT_ARGB8888);
+         s.box->need<SpriteRenderer>().material().setMainTexture(Texture::fromSurface("px", px));
+         SDL_FreeSurface(px);
+       },
+       1},
       {"sprite switched off", [](Still& s) { s.box->need<SpriteRenderer>().setEnabled(false); }, 1},
       {"label text", [](Still& s) { s.text->need<TextLabel>().setText("13"); }, 1},
       {"same label text", [](Still& s) { s.text->need<TextLabel>().setText("13"); }, 0},

@@ -193,8 +193,8 @@ TEST(RenderTexture, EachPathIsDecodedOnceAndListsOfPicturesLoad) {
                 R"(, {"name": "Icons", "components": [{"type": "TextureListProbe",)"
                 R"( "pictures": ["textures/b.png", "textures/a.png", null]}]})"));
   ASSERT_EQ(t->lastLoadError(), "");
-  const Texture& a1 = t.object("S1").need<SpriteRenderer>().material().mainTexture;
-  const Texture& a2 = t.object("S2").need<SpriteRenderer>().material().mainTexture;
+  const Texture& a1 = t.object("S1").need<SpriteRenderer>().material().mainTexture();
+  const Texture& a2 = t.object("S2").need<SpriteRenderer>().material().mainTexture();
   EXPECT_TRUE(a1 == a2);
   EXPECT_EQ(a1.path(), "textures/a.png");
   EXPECT_EQ(a1.width(), 16);
@@ -224,10 +224,10 @@ TEST(RenderTexture, EveryCloneHasItsOwnMaterial) {
   GameObject& a = t->instantiate(tmpl, {0, 0, 0}, glm::vec3(0));
   GameObject& b = t->instantiate(tmpl, {1, 0, 0}, glm::vec3(0));
   Material& ma = a.need<SpriteRenderer>().material();
-  ma.color = {0, 1, 0, 1};
+  ma.setColor({0, 1, 0, 1});
   ma.setTextureOffset("_MainTex", {0.25f, 0.5f});
   const Material& mb = b.need<SpriteRenderer>().material();
-  EXPECT_EQ(mb.color, glm::vec4(1, 0, 0, 1));
+  EXPECT_EQ(mb.color(), glm::vec4(1, 0, 0, 1));
   EXPECT_EQ(mb.textureOffset("_MainTex"), glm::vec2(0));
   EXPECT_EQ(ma.textureOffset("_MainTex"), glm::vec2(0.25f, 0.5f));
   EXPECT_THROW(ma.setTextureOffset("_BumpMap", {1, 1}), ScriptError);

@@ -34,7 +34,7 @@ TEST(Menu, AButtonStoresItsModeAndOpensItsSceneOneSecondLater) {
     t.load("Menu");
     t.tap(c.button);
     EXPECT_EQ(t->prefs().getInt("GAMEMODE"), c.mode);
-    EXPECT_EQ(MenuController::gameMode, c.mode);
+    EXPECT_EQ(MenuController::gameMode, GameMode(c.mode));
     t.stepSeconds(0.9);
     EXPECT_EQ(t.scene().name(), "Menu");
     t.stepSeconds(0.15);
@@ -89,9 +89,9 @@ TEST(Menu, HeadIconsFollowTheStoredMode) {
     TestEngine t;
     loadWithMode(t, "Game", c.mode);
     auto& icons = t.object("VersusIcons").need<FightLoadManager>();
-    EXPECT_EQ(t.object("PlayerIcon").need<SpriteRenderer>().material().mainTexture,
+    EXPECT_EQ(t.object("PlayerIcon").need<SpriteRenderer>().material().mainTexture(),
               icons.availableHeadIcons[0]);
-    EXPECT_EQ(t.object("EnemyIcon").need<SpriteRenderer>().material().mainTexture,
+    EXPECT_EQ(t.object("EnemyIcon").need<SpriteRenderer>().material().mainTexture(),
               icons.availableHeadIcons[size_t(c.enemyIcon)])
         << c.mode;
   }
