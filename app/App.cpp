@@ -323,8 +323,7 @@ int App::loop() {
     // A still picture with time standing (the pause screen): nothing can change before the
     // next input or the next beat, so sleep until one of them. Input wakes at most one extra
     // frame a beat, so a mouse moving over the paused window does not spin the loop.
-    bool still =
-        engine.time().timeScale() == 0 && !engine.drewLastFrame() && !engine.sceneLoadPending();
+    bool still = engine.time().timeScale() == 0 && !engine.drewLastFrame();
     if (pump_ && still && !wokeEarly) {
       wokeEarly = pump_->waitUntil(pacer.nextTick());
     } else {
