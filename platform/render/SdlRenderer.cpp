@@ -364,7 +364,7 @@ void SdlRenderer::drawLabel(TextLabel& label, const glm::mat4& modelView, float 
   float linePixels = label.fontSize() * ppu * scaleY;
   if (!(linePixels >= 1.0f) || !std::isfinite(linePixels)) return;
   int pointSize = fonts_->pointSizeForLine(linePixels);
-  CachedLabel* glyphs = glyphsFor(label, pointSize);
+  CachedLabel* glyphs = glyphsFor(label, pointSize, label.maxWidth() * ppu * scaleY);
   if (!glyphs) return;
 
   float perPixel = 1.0f / (ppu * scaleY);  // local units per screen pixel
@@ -436,15 +436,31 @@ SDL_Texture* SdlRenderer::textureFor(const Texture& texture) {
   return entry.texture;
 }
 
-SdlRenderer::CachedLabel* SdlRenderer::glyphsFor(TextLabel& label, int pointSize) {
+SdlRenderer::CachedLabel* SdlRenderer::glyphsFor(TextLabel& label, int pointSize, float maxPixels) {
   CachedLabel& entry = labels_[label.id()];
   entry.seen = true;
-  if (entry.texture && entry.version == label.version() && entry.pointSize == pointSize)
+  if (entry.texture && entry.version == label.version() && entry.pointSize == pointSize &&
+      entry.maxPixels == maxPixels)
     return &entry;
+  if (!renderGlyphs(label, pointSize, entry)) return nullptr;
+  // Too wide: smaller sizes until it fits (glyph widths do not scale exactly with the size,
+  // so a second step may be needed).
+  for (int size = pointSize, tries = 0;
+       maxPixels > 0 && entry.width > maxPixels && size > 1 && tries < 4; ++tries) {
+    size = std::max(1, std::min(size - 1, int(std::floor(size * maxPixels / entry.width))));
+    if (!renderGlyphs(label, size, entry)) return nullptr;
+  }
+  entry.pointSize = pointSize;
+  entry.maxPixels = maxPixels;
+  label.countRender();
+  return &entry;
+}
+
+bool SdlRenderer::renderGlyphs(TextLabel& label, int pointSize, CachedLabel& entry) {
   TTF_Font* font = fonts_->at(pointSize);
   if (!font) {
     reportOnce(fontFailed_, "renderer: labels are not drawn: " + fonts_->error());
-    return nullptr;
+    return false;
   }
   TTF_SetFontWrappedAlign(font, label.align() == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
                                 : label.align() == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
@@ -457,17 +473,15 @@ SdlRenderer::CachedLabel* SdlRenderer::glyphsFor(TextLabel& label, int pointSize
     reportOnce(textureFailed_, "renderer: cannot draw the text \"" + label.text() +
                                    "\": " + (glyphs ? SDL_GetError() : TTF_GetError()));
     SDL_FreeSurface(glyphs);
-    return nullptr;
+    return false;
   }
   if (entry.texture) SDL_DestroyTexture(entry.texture);
   entry.texture = texture;
   entry.width = glyphs->w;
   entry.height = glyphs->h;
   entry.version = label.version();
-  entry.pointSize = pointSize;
   SDL_FreeSurface(glyphs);
-  label.countRender();
-  return &entry;
+  return true;
 }
 
 void SdlRenderer::pruneCaches() {

@@ -67,7 +67,8 @@ class SdlRenderer : public Renderer {
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0;
     uint64_t version = 0;
-    int pointSize = 0;
+    int pointSize = 0;  // asked for; the glyphs may be smaller to fit the label's width
+    float maxPixels = 0;
     bool seen = false;
   };
   // A quad in SDL's pixel space (top-left origin): one corner plus its two edges.
@@ -96,7 +97,10 @@ class SdlRenderer : public Renderer {
   // Sends the quads in vertices_ (four corners each, in SDL's top-left pixel space).
   void submit(SDL_Texture* texture, SDL_BlendMode blend);
   SDL_Texture* textureFor(const Texture& texture);
-  CachedLabel* glyphsFor(TextLabel& label, int pointSize);
+  // The label's glyphs at `pointSize`, or smaller so that they are at most `maxPixels` wide
+  // (0: no limit).
+  CachedLabel* glyphsFor(TextLabel& label, int pointSize, float maxPixels);
+  bool renderGlyphs(TextLabel& label, int pointSize, CachedLabel& entry);
   void pruneCaches();
   void reportOnce(bool& flag, const std::string& what);
 
