@@ -57,5 +57,6 @@ Canvas barFillRed();
 Canvas coin();
 Canvas pauseIcon();
 Canvas playIcon();
+Canvas appIcon();
 
 }  // namespace make_pictures

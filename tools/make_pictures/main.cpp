@@ -64,6 +64,7 @@ const std::vector<Recipe>& recipes() {
       {"coin.png", {64, 64}, coin, false},
       {"pause_icon.png", {64, 64}, pauseIcon, false},
       {"play_icon.png", {64, 64}, playIcon, false},
+      {"app_icon.png", {256, 256}, appIcon, false},
   };
   return all;
 }
