@@ -116,7 +116,7 @@ Sequence ArcherReaction::fall() {
   fallen_ = true;
   tint(glm::vec3(1.0f));
   const float from = transform().eulerAngles().z > 180 ? transform().eulerAngles().z - 360
-                                                        : transform().eulerAngles().z;
+                                                       : transform().eulerAngles().z;
   const glm::vec3 feet = transform().position();
   float t = 0;
   do {
