@@ -45,6 +45,7 @@ Canvas mountains();
 Canvas hills();
 Canvas clouds();
 Canvas groundTile();
+Canvas curvedGroundTile();
 Canvas rock();
 Canvas tree();
 
