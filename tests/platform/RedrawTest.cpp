@@ -21,6 +21,7 @@ struct Still : ::testing::Test {
   GameObject* box = nullptr;
   GameObject* child = nullptr;
   GameObject* text = nullptr;
+  CountingRenderer* renderer = nullptr;
 
   void SetUp() override {
     t.loadJson("Still", R"({"objects": [
@@ -35,7 +36,9 @@ struct Still : ::testing::Test {
     box = &t.object("Box");
     child = &t.object("Child");
     text = &t.object("Text");
-    t->setRenderer(std::make_unique<CountingRenderer>(draws));
+    auto counting = std::make_unique<CountingRenderer>(draws);
+    renderer = counting.get();
+    t->setRenderer(std::move(counting));
     t->setDrawing(true);
     t.step();
     ASSERT_EQ(draws, 1);  // a new surface always gets its first picture
@@ -166,14 +169,14 @@ TEST_F(Still, EveryChangeOnScreenBringsOneRedraw) {
          s.camera->transform().translate({1, 0, 0});
        },
        1},
-      {"screen size",
+      {"window resized",
        [](Still& s) {
-         s.t->setScreenSize({800, 600});
+         s.renderer->setSize({800, 600});
        },
        1},
-      {"same screen size",
+      {"same size again",
        [](Still& s) {
-         s.t->setScreenSize({800, 600});
+         s.renderer->setSize({800, 600});
        },
        0},
       {"new object",

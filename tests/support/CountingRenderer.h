@@ -8,16 +8,19 @@ namespace fletch::test {
 class CountingRenderer : public Renderer {
  public:
   explicit CountingRenderer(int& draws) : draws_(draws) {}
+  // The drawable's size, as a resized window would report it.
+  void setSize(glm::ivec2 pixels) { size_ = pixels; }
   void draw(Scene&) override { ++draws_; }
   bool saveScreenshot(const std::filesystem::path&, std::string* error) override {
     *error = "counting only";
     return false;
   }
-  glm::ivec2 drawableSize() const override { return {1280, 720}; }
+  glm::ivec2 drawableSize() const override { return size_; }
   SDL_Window* window() const override { return nullptr; }
 
  private:
   int& draws_;
+  glm::ivec2 size_{1280, 720};
 };
 
 }  // namespace fletch::test
