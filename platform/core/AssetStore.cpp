@@ -27,7 +27,12 @@ bool AssetStore::exists(const std::string& path) const {
 
 std::optional<std::string> AssetStore::readText(const std::string& path) const {
   if (auto it = overlay_.find(path); it != overlay_.end()) return it->second;
-  std::ifstream in(resolve(path), std::ios::binary);
+  std::filesystem::path file = resolve(path);
+  // A folder opens like a file here and reads as nothing; say what it is instead.
+  std::error_code ec;
+  if (std::filesystem::is_directory(file, ec))
+    throw std::runtime_error("asset path \"" + path + "\" is a folder, not a file");
+  std::ifstream in(file, std::ios::binary);
   if (!in) return std::nullopt;
   std::ostringstream ss;
   ss << in.rdbuf();

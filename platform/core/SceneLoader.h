@@ -60,6 +60,9 @@ class LoadContext {
 
 class SceneLoader {
  public:
+  // Far deeper than any scene needs; a deeper file is refused rather than run out of stack.
+  static constexpr int kMaxObjectDepth = 100;
+
   explicit SceneLoader(Engine& engine) : engine_(engine) {}
 
   // Fills `scene` from "scenes/<name>.json" (no creation steps run yet).
@@ -79,7 +82,9 @@ class SceneLoader {
 
   Engine& engine_;
   std::map<std::string, std::shared_ptr<const TemplateDef>> templates_;
-  std::vector<std::string> loading_;  // templates being checked, to catch cycles
+  std::vector<std::string> loading_;  // templates being checked, outermost first
+  std::vector<std::string> placing_;  // templates being built inside each other, outermost first
+  int depth_ = 0;                     // levels of objects being built, templates included
 };
 
 }  // namespace fletch
