@@ -18,8 +18,12 @@ Engine::Engine(EngineOptions options)
   sequences_.makeActive();
   log_.setEcho(options.echoLog);
   settings_ = ProjectSettings::load(assets_);
-  prefs_ = std::make_unique<Prefs>(
-      options.dataDir.empty() ? Prefs::defaultDataDir() : options.dataDir, log_);
+  std::filesystem::path dataDir = options.dataDir;
+  if (dataDir.empty()) {
+    dataDir = Prefs::defaultDataDir();
+    Prefs::adoptLegacyStore(dataDir, log_);
+  }
+  prefs_ = std::make_unique<Prefs>(dataDir, log_);
   physics_ = std::make_unique<PhysicsWorld>(settings_);
   audio_ = std::make_unique<AudioSystem>(time_, options.gameTimeAudio);
   scene_ = std::make_unique<Scene>(*this, "");

@@ -18,6 +18,15 @@ namespace fletch {
 
 std::unique_ptr<Renderer> Renderer::createWindow(const std::string& title, glm::ivec2 size,
                                                  std::string* error) {
+#if defined(__linux__) && !defined(__ANDROID__)
+  // A Linux desktop names its display in the environment. Without one SDL would probe
+  // Wayland (which prints its own complaint) and end on a driver that shows nothing.
+  // SDL_VIDEODRIVER set by hand (a console's kmsdrm, say) is left to SDL.
+  if (!SDL_getenv("SDL_VIDEODRIVER") && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY")) {
+    if (error) *error = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+    return nullptr;
+  }
+#endif
   return SdlRenderer::openWindow(title, size, error);
 }
 
