@@ -108,7 +108,7 @@ GameObject* LoadContext::findObject(const std::string& path) const {
 }
 
 std::shared_ptr<const TemplateDef> LoadContext::loadTemplate(const std::string& path) {
-  return engine_.loader().loadTemplate(path);
+  return loader_.loadTemplate(path);
 }
 
 // Sets the fields a definition gives on a component; "type" names the component itself.
@@ -161,8 +161,14 @@ GameObject& SceneLoader::buildObject(Scene& scene, const json& def, GameObject* 
 
   // Recursion is bounded here rather than by the stack: a file may nest only so deep.
   DepthLevel level(depth_);
-  if (depth_ > kMaxObjectDepth)
-    throw fail("objects nested deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+  if (depth_ > kMaxObjectDepth) {
+    // The place itself is a hundred levels long; its ends say enough.
+    std::string where = place.size() <= 80
+                            ? place
+                            : place.substr(0, 40) + "..." + place.substr(place.size() - 30);
+    throw SceneError(ctx.file() + ": " + where + ": objects nested deeper than " +
+                     std::to_string(kMaxObjectDepth) + " levels");
+  }
 
   GameObject* objPtr = nullptr;
   if (def.contains("template")) {
@@ -184,7 +190,7 @@ GameObject& SceneLoader::buildObject(Scene& scene, const json& def, GameObject* 
     // Only a template being read names itself back here, and the chain above caught that.
     if (!t) throw fail("\"template\": template cycle through " + shortQuote(path));
     ChainEntry placing(placing_, t->file);
-    LoadContext inner(engine_, t->file);
+    LoadContext inner(*this, engine_, t->file);
     objPtr = &buildObject(scene, t->object, parent, inner, "object");
     inner.roots.push_back(objPtr);
     finish(inner);
@@ -304,7 +310,7 @@ void SceneLoader::buildScene(Scene& scene) {
   for (auto it = doc.begin(); it != doc.end(); ++it)
     if (it.key() != "objects")
       throw SceneError(file + ": top level: unknown key \"" + it.key() + "\"");
-  LoadContext ctx(engine_, file);
+  LoadContext ctx(*this, engine_, file);
   scene.beginBuild();
   const json& objects = doc["objects"];
   for (size_t i = 0; i < objects.size(); ++i)
@@ -316,7 +322,7 @@ void SceneLoader::buildScene(Scene& scene) {
 
 GameObject& SceneLoader::instantiate(Scene& scene, const TemplateDef& def, glm::vec3 position,
                                      glm::quat rotation) {
-  LoadContext ctx(engine_, def.file);
+  LoadContext ctx(*this, engine_, def.file);
   scene.beginBuild();
   try {
     GameObject& root = buildObject(scene, def.object, nullptr, ctx, "object");

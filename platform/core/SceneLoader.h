@@ -30,6 +30,7 @@ class Engine;
 class Fields;
 class GameObject;
 class Scene;
+class SceneLoader;
 
 // A broken scene or template file; the message names the file, the place and the problem.
 class SceneError : public std::runtime_error {
@@ -40,7 +41,8 @@ class SceneError : public std::runtime_error {
 // What a field reader needs while one unit (a scene or a template clone) is being built.
 class LoadContext {
  public:
-  LoadContext(Engine& engine, std::string file) : engine_(engine), file_(std::move(file)) {}
+  LoadContext(SceneLoader& loader, Engine& engine, std::string file)
+      : loader_(loader), engine_(engine), file_(std::move(file)) {}
   Engine& engine() const { return engine_; }
   const std::string& file() const { return file_; }
   // Resolves an object reference once the whole unit exists.
@@ -54,6 +56,7 @@ class LoadContext {
   std::vector<std::function<void()>> deferred_;
 
  private:
+  SceneLoader& loader_;
   Engine& engine_;
   std::string file_;
 };

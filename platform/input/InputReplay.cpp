@@ -32,9 +32,10 @@ const char* actionName(Event::Action a) {
 
 // A value for a message, cut short: a line may hold a megabyte of junk.
 std::string quoted(const nlohmann::json& j) {
+  if (j.is_string()) return shortQuote(j.get<std::string>());
   std::string text = j.dump();
   if (text.size() <= 40) return text;
-  return shortQuote(text);
+  return text.substr(0, 40) + "... (" + std::to_string(text.size()) + " bytes)";
 }
 
 std::string readString(const nlohmann::json& obj, const char* field) {
