@@ -156,7 +156,8 @@ int App::loop() {
   engine_ = std::make_unique<Engine>(eo);
   Engine& engine = *engine_;
   const ProjectSettings& settings = engine.settings();
-  glm::ivec2 size(settings.windowWidth, settings.windowHeight);
+  glm::ivec2 size(options_.width > 0 ? options_.width : settings.windowWidth,
+                  options_.height > 0 ? options_.height : settings.windowHeight);
 
   if (!options_.headless) {
     std::string error;
