@@ -34,7 +34,7 @@ struct BadSettings {
 };
 
 TEST(ProjectSettings, BadFilesAreRefusedNamingTheFileAndThePlace) {
-  const std::string range = "expected a width and height from 100 to 16384 pixels";
+  const std::string range = "expected a width and height from 1 to 16384 pixels";
   std::vector<BadSettings> cases = {
       {"no window at all", R"({"window": [0, 0]})", "project.json: window: "},
       {"a window no screen has", R"({"window": [100000, 100000]})", "project.json: window: "},
