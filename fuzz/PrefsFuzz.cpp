@@ -10,8 +10,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string problem;
-  auto values =
-      fletch::PrefsFile::parse(std::string_view(reinterpret_cast<const char*>(data), size), &problem);
+  auto values = fletch::PrefsFile::parse(
+      std::string_view(reinterpret_cast<const char*>(data), size), &problem);
   // Refused text always says why.
   if (!values && problem.empty()) std::abort();
   return 0;

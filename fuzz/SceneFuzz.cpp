@@ -2,13 +2,14 @@
 // by template files, each after a line "%%" (the first becomes templates/fuzz1.json, the next
 // templates/fuzz2.json, ...), so that templates placing and naming each other get tried. The
 // scene is built where nothing runs; a broken file must end in one load error, never a crash.
-#include <cstddef>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"

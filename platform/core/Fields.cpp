@@ -30,9 +30,9 @@ int readFieldEnum(const nlohmann::json& j, const std::vector<std::string>& names
   std::string all;
   for (auto& n : names) all += (all.empty() ? "" : ", ") + n;
   if (j.is_number_integer()) {
-    bool inRange = j.is_number_unsigned() ? j.get<uint64_t>() < names.size()
-                                          : j.get<int64_t>() >= 0 &&
-                                                j.get<int64_t>() < int64_t(names.size());
+    bool inRange = j.is_number_unsigned()
+                       ? j.get<uint64_t>() < names.size()
+                       : j.get<int64_t>() >= 0 && j.get<int64_t>() < int64_t(names.size());
     if (inRange) return int(j.get<int64_t>());
     throw FieldError("expected one of " + all + " (or 0 to " + std::to_string(names.size() - 1) +
                      "), not " + j.dump());

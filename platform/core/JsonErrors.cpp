@@ -128,8 +128,8 @@ json parseJsonOrThrow(const std::string& text, const std::string& file) {
   JsonProblem p;
   auto j = parseJson(text, &p);
   if (!j)
-    throw std::runtime_error(file + ":" + std::to_string(p.line) + ":" +
-                             std::to_string(p.column) + ": " + p.what);
+    throw std::runtime_error(file + ":" + std::to_string(p.line) + ":" + std::to_string(p.column) +
+                             ": " + p.what);
   return std::move(*j);
 }
 

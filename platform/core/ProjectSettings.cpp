@@ -61,8 +61,8 @@ ProjectSettings ProjectSettings::load(const AssetStore& assets) {
              !(v.is_number_unsigned() && v.get<uint64_t>() > uint64_t(kMaxWindowSide));
     };
     if (!inRange(w[0]) || !inRange(w[1]))
-      fail("window", "expected a width and height from " + std::to_string(kMinWindowSide) +
-                         " to " + std::to_string(kMaxWindowSide) + " pixels, not " + w.dump());
+      fail("window", "expected a width and height from " + std::to_string(kMinWindowSide) + " to " +
+                         std::to_string(kMaxWindowSide) + " pixels, not " + w.dump());
     s.windowWidth = w[0];
     s.windowHeight = w[1];
   }

@@ -163,9 +163,8 @@ GameObject& SceneLoader::buildObject(Scene& scene, const json& def, GameObject* 
   DepthLevel level(depth_);
   if (depth_ > kMaxObjectDepth) {
     // The place itself is a hundred levels long; its ends say enough.
-    std::string where = place.size() <= 80
-                            ? place
-                            : place.substr(0, 40) + "..." + place.substr(place.size() - 30);
+    std::string where =
+        place.size() <= 80 ? place : place.substr(0, 40) + "..." + place.substr(place.size() - 30);
     throw SceneError(ctx.file() + ": " + where + ": objects nested deeper than " +
                      std::to_string(kMaxObjectDepth) + " levels");
   }

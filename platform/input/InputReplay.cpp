@@ -91,7 +91,8 @@ InputReplay::Entry readEntry(const nlohmann::json& obj) {
     else if (action == "up")
       e.action = Event::Action::Up;
     else
-      throw LineError{"unknown key action " + shortQuote(action) + " (expected \"down\" or \"up\")"};
+      throw LineError{"unknown key action " + shortQuote(action) +
+                      " (expected \"down\" or \"up\")"};
   } else if (obj.contains("mouse")) {
     e.device = Event::Device::Mouse;
     e.point = readPoint(obj["mouse"], "mouse");

@@ -96,9 +96,10 @@ void Prefs::load() {
   values_.clear();
   // Keep the broken file for whoever wants to look at it.
   fs::path aside = disk_.moveAside();
-  log_.warning("preferences file " + file_.string() + " " + problem +
-               (aside.empty() ? "; it could not be moved aside" : "; moved aside to " + aside.string()) +
-               ", starting with empty preferences");
+  log_.warning(
+      "preferences file " + file_.string() + " " + problem +
+      (aside.empty() ? "; it could not be moved aside" : "; moved aside to " + aside.string()) +
+      ", starting with empty preferences");
 }
 
 int32_t Prefs::getInt(const std::string& key, int32_t fallback) const {

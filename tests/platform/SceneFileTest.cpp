@@ -144,8 +144,8 @@ TEST(SceneFiles, EveryBadFileGivesOneErrorNamingFilePlaceAndProblemAndKeepsTheSc
        "Settings.speed: expected a number from -3.4e38 to 3.4e38"},
       {"position beyond a float", R"({"objects": [{"name": "a", "position": [0, 1e39, 0]}]})",
        "\"position\": expected a number from"},
-      {"number beyond a double", withSettings(R"("speed": 1e999)"), "scenes/Bad.json:1:",
-       "malformed JSON: number overflow parsing '1e999'"},
+      {"number beyond a double", withSettings(R"("speed": 1e999)"),
+       "scenes/Bad.json:1:", "malformed JSON: number overflow parsing '1e999'"},
       {"layer number beyond 32 bits", R"({"objects": [{"name": "a", "layer": 4294967297}]})",
        "unknown layer"},
       // A broken template is reported with the file and object that lead to it.
@@ -174,10 +174,10 @@ TEST(SceneFiles, EveryBadFileGivesOneErrorNamingFilePlaceAndProblemAndKeepsTheSc
        "named by scenes/Bad.json"},
       // Nesting that would run the loader out of stack.
       {"children nested too deep", nestedChildren(110), "objects nested deeper than 100 levels"},
-      {"children nested 3,000 deep", nestedChildren(3000), "scenes/Bad.json:1:",
-       "nested deeper than 256 levels"},
-      {"arrays nested 100,000 deep", nestedArrays(100000), "scenes/Bad.json:1:290: ",
-       "malformed JSON: nested deeper than 256 levels"},
+      {"children nested 3,000 deep", nestedChildren(3000),
+       "scenes/Bad.json:1:", "nested deeper than 256 levels"},
+      {"arrays nested 100,000 deep", nestedArrays(100000),
+       "scenes/Bad.json:1:290: ", "malformed JSON: nested deeper than 256 levels"},
   };
   for (const auto& c : cases) {
     TestEngine t;
