@@ -305,6 +305,7 @@ int App::loop() {
     bool shoot = !options_.recordDir.empty() && endTime >= nextShot - kTimeSlack;
     bool draw = !options_.headless || shoot || (last && !options_.screenshot.empty());
     engine.setDrawing(draw);
+    if (shoot || (last && !options_.screenshot.empty())) engine.renderer()->keepNextFrame();
     engine.frame(dt);
     runTime = endTime;
     lastDrawn = draw;
@@ -333,7 +334,10 @@ int App::loop() {
 
   if (!options_.screenshot.empty()) {
     // Stopped by a signal or the window: the scene is as the last frame left it.
-    if (!lastDrawn) engine.renderer()->draw(engine.scene());
+    if (!lastDrawn || !engine.renderer()->frameKept()) {
+      engine.renderer()->keepNextFrame();
+      engine.renderer()->draw(engine.scene());
+    }
     if (!save(options_.screenshot)) return 1;
   }
   if (!recorder_.good()) {

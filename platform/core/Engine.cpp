@@ -118,11 +118,12 @@ void Engine::frame(double realSeconds) {
   scene_->runPendingStarts();                                    // 4
   physics_->simulate(time_.deltaTime(), time_.fixedDeltaTime(),  // 5
                      [this](GameObject& o, const Collision& c) { deliverContact(o, c); });
-  scene_->forEachRunning("update", [](Behaviour& b) { b.update(); });             // 6
-  sequences_.resumeDue();                                                         // 7
-  scene_->forEachRunning("lateUpdate", [](Behaviour& b) { b.lateUpdate(); });     // 8
-  scene_->sweep(time_.clock());                                                   // 9
-  drewLast_ = drawing_ && renderer_ && drawnChanges_ != VisibleChanges::count();  // 10
+  scene_->forEachRunning("update", [](Behaviour& b) { b.update(); });          // 6
+  sequences_.resumeDue();                                                      // 7
+  scene_->forEachRunning("lateUpdate", [](Behaviour& b) { b.lateUpdate(); });  // 8
+  scene_->sweep(time_.clock());                                                // 9
+  drewLast_ = drawing_ && renderer_ &&                                         // 10
+              (drawnChanges_ != VisibleChanges::count() || renderer_->wantsFrame());
   if (drewLast_) {
     renderer_->draw(*scene_);
     drawnChanges_ = VisibleChanges::count();

@@ -25,6 +25,15 @@ class Renderer {
   virtual glm::ivec2 drawableSize() const = 0;
   // The window, or null when headless.
   virtual SDL_Window* window() const = 0;
+  // Asks that the next frame drawn be kept readable for saveScreenshot. A window draws
+  // straight to the screen, whose pixels cannot be read back once shown, so it draws that
+  // frame off screen first (and draws it even if nothing changed); the headless surface keeps
+  // every frame anyway.
+  virtual void keepNextFrame() {}
+  // Whether a kept frame has been asked for and not drawn yet.
+  virtual bool wantsFrame() const { return false; }
+  // Whether saveScreenshot has a frame to write.
+  virtual bool frameKept() const = 0;
   // Refresh rate of the window's display in Hz (60 on most), or 0 when unknown or headless.
   virtual int refreshRate() const { return 0; }
 

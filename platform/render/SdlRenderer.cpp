@@ -55,6 +55,9 @@ std::unique_ptr<SdlRenderer> SdlRenderer::openWindow(const std::string& title, g
     setError(error, std::string("cannot open a window: ") + SDL_GetError());
     return nullptr;
   }
+  // SDL merges runs of quads with the same texture and blending into one draw call; it does so
+  // by itself when it picks the driver, and this keeps it so should a driver hint be set.
+  SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
   r->renderer_.reset(SDL_CreateRenderer(
       r->window_.get(), -1,
       SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE));
@@ -124,15 +127,19 @@ void SdlRenderer::draw(Scene& scene) {
   if (window_) SDL_SetRenderTarget(sdl, nullptr);
   refreshSize();
   scene.engine().setScreenSize(size_);
-  if (window_) {
+  // A window's frames go straight to the screen; only one to be saved is drawn off screen
+  // (and then copied to the screen), which costs a texture and a full-screen pass.
+  kept_ = false;
+  if (window_ && keepNext_) {
     if (!target_ || targetSize_ != size_) {
       target_.reset();
       target_.reset(SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
                                       size_.x, size_.y));
       targetSize_ = size_;
     }
-    if (target_) SDL_SetRenderTarget(sdl, target_.get());
+    kept_ = target_ && SDL_SetRenderTarget(sdl, target_.get()) == 0;
   }
+  keepNext_ = false;
 
   SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
   SDL_RenderClear(sdl);
@@ -148,7 +155,7 @@ void SdlRenderer::draw(Scene& scene) {
   }
 
   if (window_) {
-    if (target_) {
+    if (kept_) {
       SDL_SetRenderTarget(sdl, nullptr);
       SDL_RenderCopy(sdl, target_.get(), nullptr, nullptr);
     }
@@ -231,6 +238,10 @@ void SdlRenderer::drawCamera(Camera& camera) {
 bool SdlRenderer::saveScreenshot(const std::filesystem::path& png, std::string* error) {
   if (!drawn_) {
     setError(error, "no frame has been drawn yet");
+    return false;
+  }
+  if (!frameKept()) {
+    setError(error, "the last frame went straight to the window (ask for it with keepNextFrame)");
     return false;
   }
   return ScreenshotWriter::save(*renderer_, surface_.get(), target_.get(), size_, png, error);

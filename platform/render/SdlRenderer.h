@@ -37,6 +37,9 @@ class SdlRenderer : public Renderer {
   glm::ivec2 drawableSize() const override;
   SDL_Window* window() const override { return window_.get(); }
   int refreshRate() const override;
+  void keepNextFrame() override { keepNext_ = window_ != nullptr; }
+  bool wantsFrame() const override { return keepNext_; }
+  bool frameKept() const override { return drawn_ && (!window_ || kept_); }
 
   // Quads sent to SDL in the last frame (a wrapped sprite counts once per piece).
   int lastFrameQuads() const { return painter_ ? painter_->quads() : 0; }
@@ -76,13 +79,15 @@ class SdlRenderer : public Renderer {
   WindowHandle window_;
   SurfaceHandle surface_;  // headless: the frame itself
   RendererHandle renderer_;
-  TextureHandle target_;  // windowed: the frame, kept readable for screenshots
+  TextureHandle target_;  // windowed: a frame drawn off screen to be saved
   // Its textures belong to renderer_ and go before it.
   std::unique_ptr<TextureCache> cache_;
   std::unique_ptr<QuadPainter> painter_;
   glm::ivec2 size_{0};
   glm::ivec2 targetSize_{0};
   bool drawn_ = false;
+  bool keepNext_ = false;  // the next frame goes through target_
+  bool kept_ = false;      // the last frame drawn is in target_
   Log* log_ = nullptr;
   uint64_t frames_ = 0;
 

@@ -16,6 +16,7 @@ class CountingRenderer : public Renderer {
     return false;
   }
   glm::ivec2 drawableSize() const override { return size_; }
+  bool frameKept() const override { return false; }
   SDL_Window* window() const override { return nullptr; }
 
  private:
