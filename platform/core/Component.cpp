@@ -12,7 +12,7 @@ Transform& Component::transform() const {
 void Component::setEnabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;
-  VisibleChanges::mark();
+  if (owner_) owner_->stampChange();
   enabledChanged();
 }
 

@@ -15,7 +15,7 @@ bool isObjectGone(const GameObject& object) {
 }
 
 GameObject::GameObject(Scene& scene, std::string name)
-    : scene_(scene), name_(std::move(name)), transform_(*this) {}
+    : scene_(scene), name_(std::move(name)), stamp_(VisibleChanges::mark()), transform_(*this) {}
 
 GameObject::~GameObject() = default;
 
@@ -30,20 +30,24 @@ void GameObject::markInactiveBelow() {
   for (GameObject* c : children_) c->markInactiveBelow();
 }
 
+void GameObject::stampChange() {
+  stamp_ = VisibleChanges::mark();
+}
+
 // Tags pick the cameras' order and layers what each camera draws.
 void GameObject::setTag(std::string tag) {
   tag_ = std::move(tag);
-  VisibleChanges::mark();
+  stampChange();
 }
 
 void GameObject::setLayer(int layer) {
   layer_ = layer < 0 ? 0 : (layer > 31 ? 31 : layer);
-  VisibleChanges::mark();
+  stampChange();
 }
 
 void GameObject::setActive(bool on) {
   if (activeSelf_ == on) return;
-  VisibleChanges::mark();
+  stampChange();
   bool wasActive = activeInHierarchy();
   activeSelf_ = on;
   if (wasActive && !on) {
@@ -57,7 +61,7 @@ void GameObject::setParent(GameObject* parent, bool worldPositionStays) {
   if (parent == parent_) return;
   for (GameObject* p = parent; p; p = p->parent_)
     if (p == this) throw ScriptError("cannot make \"" + name_ + "\" a child of itself");
-  VisibleChanges::mark();
+  stampChange();
   bool wasActive = activeInHierarchy();
   glm::vec3 pos = transform_.position();
   glm::quat rot = transform_.rotation();
@@ -93,7 +97,7 @@ GameObject* GameObject::findChild(std::string_view path) const {
 
 Component& GameObject::addComponent(std::unique_ptr<Component> component) {
   component->owner_ = this;
-  VisibleChanges::mark();
+  stampChange();
   Component& ref = *component;
   components_.push_back(std::move(component));
   scene_.componentAdded(ref);

@@ -5,7 +5,6 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Engine.h"
-#include "platform/core/VisibleChanges.h"
 
 namespace fletch {
 
@@ -57,7 +56,7 @@ void Scene::destroy(GameObject& object, float delaySeconds) {
 }
 
 void Scene::markGone(GameObject& object) {
-  VisibleChanges::mark();
+  object.stampChange();
   if (!object.gone_) {
     object.gone_ = true;
     ++object.epoch_;

@@ -55,20 +55,20 @@ glm::vec3 eulerFromQuat(glm::quat q) {
 void Transform::setLocalPosition(glm::vec3 p) {
   if (p == localPosition_) return;
   localPosition_ = p;
-  VisibleChanges::mark();
+  owner_.stampChange();
 }
 
 void Transform::setLocalRotation(glm::quat q) {
   q = glm::normalize(q);
   if (q == localRotation_) return;
   localRotation_ = q;
-  VisibleChanges::mark();
+  owner_.stampChange();
 }
 
 void Transform::setLocalScale(glm::vec3 s) {
   if (s == localScale_) return;
   localScale_ = s;
-  VisibleChanges::mark();
+  owner_.stampChange();
 }
 
 glm::vec3 Transform::localEulerAngles() const {

@@ -11,8 +11,8 @@ namespace fletch {
 
 class VisibleChanges {
  public:
-  // Something drawn has changed (or may have).
-  static void mark() { ++count_; }
+  // Something drawn has changed (or may have); returns the new count, which stamps the change.
+  static uint64_t mark() { return ++count_; }
   // Grows with every mark; equal counts mean nothing drawn has changed in between.
   static uint64_t count() { return count_; }
 
