@@ -82,38 +82,35 @@ std::vector<std::string> errorTexts(const Log& log) {
   return texts;
 }
 
-TEST(Prefs, ALinkPlantedAtTheTemporaryNameIsNeverWrittenThrough) {
-  TempDir dir;
-  dir.write("victim.txt", "keep me");
-  fs::create_symlink(dir.path / "victim.txt", dir.path / "prefs.json.tmp");
-  Log log;
-  log.setEcho(false);
-  Prefs prefs(dir.path, log);
-  prefs.setInt("PlayerCoins", 50);
-  EXPECT_TRUE(errorTexts(log).empty());
-  EXPECT_EQ(dir.read("victim.txt"), "keep me");
-  EXPECT_FALSE(fs::is_symlink(dir.path / "prefs.json"));
-  EXPECT_FALSE(fs::exists(fs::symlink_status(dir.path / "prefs.json.tmp")));
-  Prefs again(dir.path, log);
-  EXPECT_EQ(again.getInt("PlayerCoins"), 50);
-}
-
-TEST(Prefs, ALinkPlantedAtTheLockFileStopsTheWriteWithItsReasonAndTouchesNothing) {
-  TempDir dir;
-  dir.write("victim.txt", "keep me");
-  fs::create_symlink(dir.path / "victim.txt", dir.path / "prefs.json.lock");
-  Log log;
-  log.setEcho(false);
-  Prefs prefs(dir.path, log);
-  prefs.setInt("PlayerCoins", 50);
-  auto errors = errorTexts(log);
-  ASSERT_EQ(errors.size(), 1u);
-  EXPECT_NE(errors[0].find("prefs.json.lock: Too many levels of symbolic links"), std::string::npos)
-      << errors[0];
-  EXPECT_EQ(dir.read("victim.txt"), "keep me");
-  EXPECT_FALSE(fs::exists(dir.path / "prefs.json"));
-  // The value still holds for this run.
-  EXPECT_EQ(prefs.getInt("PlayerCoins"), 50);
+TEST(Prefs, ALinkPlantedBesideTheStoreIsNeverFollowed) {
+  struct Case {
+    const char* name;
+    const char* error;  // empty: the write goes through
+  } cases[] = {{"prefs.json.tmp", ""},
+               {"prefs.json.lock", "prefs.json.lock: Too many levels of symbolic links"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    dir.write("victim.txt", "keep me");
+    fs::create_symlink(dir.path / "victim.txt", dir.path / c.name);
+    Log log;
+    log.setEcho(false);
+    Prefs prefs(dir.path, log);
+    prefs.setInt("PlayerCoins", 50);
+    EXPECT_EQ(dir.read("victim.txt"), "keep me");
+    EXPECT_EQ(prefs.getInt("PlayerCoins"), 50) << "the value holds for this run";
+    auto errors = errorTexts(log);
+    if (*c.error) {
+      ASSERT_EQ(errors.size(), 1u);
+      EXPECT_NE(errors[0].find(c.error), std::string::npos) << errors[0];
+      EXPECT_FALSE(fs::exists(dir.path / "prefs.json"));
+    } else {
+      EXPECT_TRUE(errors.empty()) << errors[0];
+      EXPECT_FALSE(fs::is_symlink(dir.path / "prefs.json"));
+      EXPECT_FALSE(fs::exists(fs::symlink_status(dir.path / c.name)));
+      EXPECT_EQ(Prefs(dir.path, log).getInt("PlayerCoins"), 50);
+    }
+  }
 }
 
 // Runs `body` in a child process as the unprivileged user "nobody" when the tests run as root
