@@ -142,7 +142,12 @@ int32_t Prefs::getInt(const std::string& key, int32_t fallback) const {
 
 void Prefs::setInt(const std::string& key, int32_t value) {
   values_[key] = value;
-  save();
+  unsaved_ = !save();
+}
+
+bool Prefs::flush() {
+  if (unsaved_) unsaved_ = !save();
+  return !unsaved_;
 }
 
 bool Prefs::save() {

@@ -23,6 +23,12 @@ class Prefs {
   bool hasKey(const std::string& key) const { return values_.count(key) > 0; }
   // Stores the value and writes the file through.
   void setInt(const std::string& key, int32_t value);
+  // Makes sure the file holds every value: writes it again if a write failed earlier (a full
+  // disk, say). Called when the app goes to the background, where the system may end it
+  // without a word. True when nothing is owed.
+  bool flush();
+  // A value is stored in this run but not yet on disk.
+  bool unsaved() const { return unsaved_; }
 
   const std::filesystem::path& file() const { return file_; }
 
@@ -42,6 +48,7 @@ class Prefs {
   std::filesystem::path file_;
   Log& log_;
   std::map<std::string, int32_t> values_;
+  bool unsaved_ = false;
 };
 
 }  // namespace fletch
