@@ -11,6 +11,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Camera.h"
+#include "platform/render/ScreenOverlay.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextLabel.h"
 
@@ -92,6 +93,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::openHeadless(glm::ivec2 size) {
 }
 
 SdlRenderer::~SdlRenderer() {
+  overlay_.reset();
   for (auto& [key, t] : textures_) SDL_DestroyTexture(t.texture);
   for (auto& [id, l] : labels_) SDL_DestroyTexture(l.texture);
   if (target_) SDL_DestroyTexture(target_);
@@ -145,6 +147,7 @@ void SdlRenderer::draw(Scene& scene) {
     }
     drawCamera(*c.camera);
   }
+  drawOverlays(scene.engine().overlays());
 
   if (window_) {
     if (target_) {
@@ -159,6 +162,14 @@ void SdlRenderer::draw(Scene& scene) {
   drawn_ = true;
   ++frames_;
   pruneCaches();
+}
+
+void SdlRenderer::drawOverlays(const std::vector<ScreenOverlay*>& overlays) {
+  if (overlays.empty()) return;
+  if (!overlay_) overlay_ = std::make_unique<SdlOverlayCanvas>(renderer_, *fonts_);
+  overlay_->begin(size_);
+  for (ScreenOverlay* o : overlays) o->drawOverlay(*overlay_);
+  overlay_->end();
 }
 
 void SdlRenderer::gather(Scene& scene) {

@@ -15,6 +15,7 @@
 
 #include "platform/render/FontCache.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/SdlOverlayCanvas.h"
 #include "platform/render/WrappedQuad.h"
 
 namespace fletch {
@@ -22,6 +23,7 @@ namespace fletch {
 class Camera;
 class Component;
 class Log;
+class ScreenOverlay;
 class SpriteRenderer;
 class TextLabel;
 class Texture;
@@ -84,6 +86,8 @@ class SdlRenderer : public Renderer {
   SdlRenderer() = default;
   void refreshSize();
   void gather(Scene& scene);
+  // After every camera: the engine's overlays, in the order they were added.
+  void drawOverlays(const std::vector<ScreenOverlay*>& overlays);
   void drawCamera(Camera& camera);
   void drawSprite(const SpriteRenderer& sprite, const glm::mat4& modelView, float ppu);
   void drawLabel(TextLabel& label, const glm::mat4& modelView, float ppu);
@@ -113,6 +117,7 @@ class SdlRenderer : public Renderer {
   uint64_t frames_ = 0;
 
   std::unique_ptr<FontCache> fonts_;
+  std::unique_ptr<SdlOverlayCanvas> overlay_;  // the engine's overlays (advert placeholders)
   std::unordered_map<const void*, CachedTexture> textures_;
   std::unordered_map<uint64_t, CachedLabel> labels_;
 
