@@ -1,7 +1,7 @@
 #include "platform/core/ProjectSettings.h"
 
-#include <nlohmann/json.hpp>
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 
 #include "platform/core/AssetStore.h"
