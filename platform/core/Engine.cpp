@@ -4,7 +4,7 @@
 
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Behaviour.h"
-#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/PhysicsSystem.h"
 #include "platform/render/Renderer.h"
 #include "platform/services/AdvertisingService.h"
 #include "platform/services/DesktopAddressOpener.h"
@@ -22,9 +22,13 @@ Engine::Engine(EngineOptions options)
   sequences_.makeActive();
   log_.setEcho(options.echoLog);
   settings_ = ProjectSettings::load(assets_);
-  prefs_ = std::make_unique<Prefs>(
-      options.dataDir.empty() ? Prefs::defaultDataDir() : options.dataDir, log_);
-  physics_ = std::make_unique<PhysicsWorld>(settings_);
+  std::filesystem::path dataDir = options.dataDir;
+  if (dataDir.empty()) {
+    dataDir = Prefs::defaultDataDir();
+    Prefs::adoptLegacyStore(dataDir, log_);
+  }
+  prefs_ = std::make_unique<Prefs>(dataDir, log_);
+  physics_ = std::make_unique<PhysicsSystem>(settings_);
   audio_ = std::make_unique<AudioSystem>(time_, options.gameTimeAudio);
   addressOpener_ = std::make_unique<DesktopAddressOpener>(log_, nullptr);
   scene_ = std::make_unique<Scene>(*this, "");
@@ -47,6 +51,10 @@ Engine::~Engine() {
 Engine& Engine::current() {
   if (!current_) throw ScriptError("no engine is running");
   return *current_;
+}
+
+PhysicsWorld& Engine::physics() {
+  return *physics_;
 }
 
 void Engine::setRenderer(std::unique_ptr<Renderer> renderer) {
@@ -116,8 +124,9 @@ void Engine::deliverContact(GameObject& bodyObject, const Collision& collision) 
 
 void Engine::frame(double realSeconds) {
   sequences_.makeActive();
-  if (pendingScene_) applySceneLoad();                           // 1
-  input_.beginFrame();                                           // 2
+  if (pendingScene_) applySceneLoad();  // 1
+  input_.beginFrame();                  // 2
+  if (renderer_) screenSize_ = renderer_->drawableSize();
   time_.advance(realSeconds);                                    // 3
   scene_->runPendingStarts();                                    // 4
   physics_->simulate(time_.deltaTime(), time_.fixedDeltaTime(),  // 5

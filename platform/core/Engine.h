@@ -4,7 +4,7 @@
 //  1. Apply a scene load asked for in the previous frame: the old scene goes with everything in
 //     it (objects, clones, sequences); the new scene's objects are built, every creation step
 //     runs, then every step before the first frame.
-//  2. Read input for this frame.
+//  2. Read input for this frame, and the screen's size (a window may have been resized).
 //  3. Advance time: frame time = real duration of the last frame, capped at 0.1 s, times the
 //     time scale.
 //  4. Steps before the first frame of objects cloned since the last frame.
@@ -39,6 +39,7 @@
 
 namespace fletch {
 
+class PhysicsSystem;
 class PhysicsWorld;
 class AudioSystem;
 class Renderer;
@@ -80,7 +81,8 @@ class Engine {
   AssetStore& assets() { return assets_; }
   SceneLoader& loader() { return loader_; }
   const ProjectSettings& settings() const { return settings_; }
-  PhysicsWorld& physics() { return *physics_; }
+  // Gravity and ray casts.
+  PhysicsWorld& physics();
   AudioSystem& audio() { return *audio_; }
   Renderer* renderer() { return renderer_.get(); }
   void setRenderer(std::unique_ptr<Renderer> renderer);
@@ -100,7 +102,6 @@ class Engine {
   Scene& scene() { return *scene_; }
   // Asks for a scene by name; it replaces the current one at the start of the next frame.
   void loadScene(const std::string& name) { pendingScene_ = name; }
-  bool sceneLoadPending() const { return pendingScene_.has_value(); }
   // Set when the last scene load failed (the message was logged; the old scene stays).
   const std::string& lastLoadError() const { return lastLoadError_; }
 
@@ -132,7 +133,7 @@ class Engine {
   Input input_;
   SequenceScheduler sequences_;
   SceneLoader loader_;
-  std::unique_ptr<PhysicsWorld> physics_;
+  std::unique_ptr<PhysicsSystem> physics_;
   std::unique_ptr<AudioSystem> audio_;
   std::unique_ptr<Renderer> renderer_;
   std::vector<ScreenOverlay*> overlays_;

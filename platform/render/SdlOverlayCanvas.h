@@ -2,13 +2,12 @@
 // while they are drawn frame after frame and given back once a frame goes without them.
 #pragma once
 
-#include <SDL.h>
-
 #include <map>
 #include <string>
 #include <utility>
 
 #include "platform/render/OverlayCanvas.h"
+#include "platform/sdl/SdlHandles.h"
 
 namespace fletch {
 
@@ -16,10 +15,7 @@ class FontCache;
 
 class SdlOverlayCanvas : public OverlayCanvas {
  public:
-  SdlOverlayCanvas(SDL_Renderer* renderer, FontCache& fonts) : renderer_(renderer), fonts_(fonts) {}
-  ~SdlOverlayCanvas() override;
-  SdlOverlayCanvas(const SdlOverlayCanvas&) = delete;
-  SdlOverlayCanvas& operator=(const SdlOverlayCanvas&) = delete;
+  SdlOverlayCanvas(SDL_Renderer& renderer, FontCache& fonts) : renderer_(renderer), fonts_(fonts) {}
 
   // Brackets one frame's overlays on a screen of `size` pixels.
   void begin(glm::ivec2 size);
@@ -31,13 +27,13 @@ class SdlOverlayCanvas : public OverlayCanvas {
 
  private:
   struct Glyphs {
-    SDL_Texture* texture = nullptr;
+    TextureHandle texture;
     int width = 0, height = 0;
     bool seen = false;
   };
   Glyphs* glyphsFor(const std::string& text, int pointSize);
 
-  SDL_Renderer* renderer_;
+  SDL_Renderer& renderer_;
   FontCache& fonts_;
   glm::ivec2 size_{0};
   std::map<std::pair<std::string, int>, Glyphs> glyphs_;

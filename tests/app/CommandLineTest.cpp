@@ -81,6 +81,16 @@ TEST(CommandLine, GoodFlagsFillTheOptions) {
       {{"--ads", "slow"}, [](const AppOptions& o) { EXPECT_EQ(o.ads, AdsMode::Slow); }},
       {{"--ads=fail"}, [](const AppOptions& o) { EXPECT_EQ(o.ads, AdsMode::Fail); }},
       {{"--ads", "off"}, [](const AppOptions& o) { EXPECT_EQ(o.ads, AdsMode::Off); }},
+      {{"--headless", "--width", "900", "--height", "600"},
+       [](const AppOptions& o) {
+         EXPECT_EQ(o.width, 900);
+         EXPECT_EQ(o.height, 600);
+       }},
+      {{"--width", "2340"},
+       [](const AppOptions& o) {
+         EXPECT_EQ(o.width, 2340);
+         EXPECT_EQ(o.height, 0);
+       }},
   };
   for (const auto& c : cases) {
     std::string joined;
@@ -121,6 +131,10 @@ TEST(CommandLine, WrongFlagsAndValuesExitWithTwo) {
       {{"--ads", "sometimes"}, "--ads"},
       {{"--ads", "Fast"}, "--ads"},
       {{"--ads"}, "--ads"},
+      {{"--width", "0"}, "--width"},
+      {{"--width", "16385"}, "--width"},
+      {{"--height", "-600"}, "--height"},
+      {{"--height", "6x0"}, "--height"},
   };
   for (const auto& c : cases) {
     std::string joined;
@@ -142,9 +156,9 @@ TEST(CommandLine, HelpAndVersionPrintAndExitWithZero) {
   CommandLineResult help = parse({"--help"});
   EXPECT_FALSE(help.options);
   EXPECT_EQ(help.exitCode, 0);
-  for (const char* flag :
-       {"--headless", "--scene", "--seconds", "--fast", "--seed", "--data-dir", "--log-time",
-        "--screenshot", "--record", "--every", "--input", "--record-input", "--version"})
+  for (const char* flag : {"--headless", "--scene", "--seconds", "--fast", "--seed", "--data-dir",
+                           "--log-time", "--screenshot", "--record", "--every", "--input",
+                           "--record-input", "--version", "--width", "--height"})
     EXPECT_NE(help.message.find(flag), std::string::npos) << flag;
 
   CommandLineResult version = parse({"--version"});

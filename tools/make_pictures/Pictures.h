@@ -45,7 +45,9 @@ Canvas mountains();
 Canvas hills();
 Canvas clouds();
 Canvas groundTile();
+Canvas curvedGroundTile();
 Canvas rock();
+Canvas target();
 Canvas tree();
 
 Canvas button();
@@ -57,5 +59,6 @@ Canvas barFillRed();
 Canvas coin();
 Canvas pauseIcon();
 Canvas playIcon();
+Canvas appIcon();
 
 }  // namespace make_pictures

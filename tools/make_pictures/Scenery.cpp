@@ -162,6 +162,22 @@ Canvas groundTile() {
   return c;
 }
 
+// The tile of the curved ground: the same turf and soil as groundTile, but even across its
+// width, so that tiles laid overlapping along the curve join without a visible edge.
+Canvas curvedGroundTile() {
+  Canvas c(64, 176);
+  c.wrapX(true);
+  const Colour soil = hex(0x9C6535);
+  c.fill(everywhere(), verticalGradient({soil, shadowOf(soil, 0.45f)}, 24, 176));
+  Shape grass = everywhere() - below([](float) { return 20.0f; });
+  const Colour green = hex(0x5DBB49);
+  c.fill(grown(grass, 2.5f), kGrassInk);
+  c.fill(grass, green);
+  c.fill(grass - moved(grass, {0, -5}), shadowOf(green, 0.6f));
+  c.fill(roundRect({32, 0}, {40, 4}, 0), lightOf(green, 1.2f));
+  return c;
+}
+
 Canvas rock() {
   Canvas c = centredCanvas(128, 96);
   const Colour grey = hex(0x9AA4AF);
@@ -172,6 +188,20 @@ Canvas rock() {
   inkLine(c, stroke({{10, -20}, {4, -10}, {9, -2}, {2, 8}}, 1.4f, 0.6f));
   Shape moss = boulder & ellipse({-14, -30}, {24, 10});
   c.fill(moss, hex(0x7DB84A));
+  return c;
+}
+
+// An archery target turned three-quarters toward the archer: rings inside a wooden rim.
+Canvas target() {
+  Canvas c = centredCanvas(64, 128);
+  const Colour wood = hex(0x8A5A35);
+  outlined(c, ellipse({0, 0}, {26, 58}), wood, 2.5f, 3);
+  const Colour rings[] = {hex(0xF4F1E8), hex(0xD8413A), hex(0xF4F1E8), hex(0xD8413A),
+                          hex(0xF2C230)};
+  for (int i = 0; i < 5; ++i) {
+    float f = 1.0f - 0.19f * float(i);
+    c.fill(ellipse({1, 0}, {21 * f, 51 * f}), rings[i]);
+  }
   return c;
 }
 
