@@ -85,7 +85,8 @@ ProjectSettings ProjectSettings::load(const AssetStore& assets) {
     s.windowWidth = w[0];
     s.windowHeight = w[1];
   }
-  if (!j.contains("adverts")) fail("adverts", "expected the advert and store settings");
+  // A project without adverts runs without them (and without a store link).
+  if (!j.contains("adverts")) return s;
   const auto& ads = j["adverts"];
   if (!ads.is_object()) fail("adverts", "expected an object");
   struct Entry {

@@ -11,7 +11,7 @@ namespace fletch {
 
 class AssetStore;
 
-// The "adverts" object of project.json.
+// The "adverts" object of project.json; all empty when the file has none.
 struct AdvertSettings {
   std::string advertisingAppId;    // given to the advertising service when it starts
   std::string bannerUnitId;        // the banner's advert unit

@@ -37,6 +37,14 @@ TEST(AdvertSettings, TheShippedFileHoldsTheFourTestValues) {
   EXPECT_TRUE(ProjectSettings::isAndroidPackageName(s.adverts.promotedStoreId));
 }
 
+TEST(AdvertSettings, AProjectWithoutTheObjectHasNoAdvertsOrStoreLink) {
+  AssetStore assets(AssetStore::defaultRoot());
+  assets.put("project.json", R"({"startScene": "Menu"})");
+  ProjectSettings s = ProjectSettings::load(assets);
+  EXPECT_TRUE(s.adverts.promotedStoreId.empty());
+  EXPECT_TRUE(s.adverts.bannerUnitId.empty());
+}
+
 TEST(AdvertSettings, PackageNames) {
   struct Case {
     const char* name;
@@ -83,8 +91,8 @@ TEST(AdvertSettings, ABadSettingIsALoadErrorNamingTheFileAndTheSetting) {
        "project.json: adverts.advertisingAppId: expected a non-empty string"},
       {"unknown setting", [](nlohmann::json& j) { j["adverts"]["bannerSize"] = "big"; },
        "project.json: adverts.bannerSize: unknown setting"},
-      {"no adverts object", [](nlohmann::json& j) { j.erase("adverts"); },
-       "project.json: adverts: expected the advert and store settings"},
+      {"adverts not an object", [](nlohmann::json& j) { j["adverts"] = "none"; },
+       "project.json: adverts: expected an object"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
