@@ -72,21 +72,6 @@ class SdlHints {
   std::vector<const char*> names_;
 };
 
-// On a Linux desktop a display is named in the environment. Without one, SDL would probe
-// Wayland (which prints its own complaint) and fall back to a driver that shows nothing, so
-// say it here. SDL_VIDEODRIVER set by hand (a console's kmsdrm, say) is left to SDL.
-bool lacksDisplay(std::string* error) {
-#if defined(__linux__) && !defined(__ANDROID__)
-  if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY") &&
-      !std::getenv("WAYLAND_DISPLAY")) {
-    *error = "no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
-    return true;
-  }
-#endif
-  (void)error;
-  return false;
-}
-
 // Times are compared with a little slack: sums of 1/60 s do not land exactly on 0.25.
 constexpr double kTimeSlack = 1e-9;
 
@@ -171,8 +156,28 @@ int App::loop() {
   engine_ = std::make_unique<Engine>(eo);
   Engine& engine = *engine_;
   const ProjectSettings& settings = engine.settings();
-  glm::ivec2 size(settings.windowWidth, settings.windowHeight);
+  glm::ivec2 size(options_.width > 0 ? options_.width : settings.windowWidth,
+                  options_.height > 0 ? options_.height : settings.windowHeight);
 
+  if (!options_.headless) {
+    std::string error;
+    std::unique_ptr<Renderer> window = Renderer::createWindow("Fletch", size, &error);
+    // Where there is no display SDL falls back to a video driver that shows nothing; a window
+    // nobody can see or close is no window.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (window && driver &&
+        (std::string(driver) == "offscreen" || std::string(driver) == "dummy")) {
+      window.reset();
+      error = std::string("SDL's video driver is \"") + driver + "\"";
+    }
+    if (window) {
+      engine.setRenderer(std::move(window));
+      pump_ = std::make_unique<EventPump>();
+    } else {
+      errors_ << "fletch: no display to open a window on (" << error << "); playing headless\n";
+      options_.headless = true;
+    }
+  }
   if (options_.headless) {
     auto surface = Renderer::createHeadless(size);
     if (!surface) {
@@ -181,25 +186,6 @@ int App::loop() {
       return 1;
     }
     engine.setRenderer(std::move(surface));
-  } else {
-    std::string error;
-    std::unique_ptr<Renderer> window;
-    if (!lacksDisplay(&error)) window = Renderer::createWindow("Fletch", size, &error);
-    // With no display SDL quietly falls back to a video driver that shows nothing; a window
-    // nobody can see or close is no window.
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (window && driver &&
-        (std::string(driver) == "offscreen" || std::string(driver) == "dummy")) {
-      window.reset();
-      error = std::string("no display: SDL's video driver is \"") + driver + "\"";
-    }
-    if (!window) {
-      errors_ << "fletch: error: cannot open a window (" << error
-              << "); run with --headless where there is no display\n";
-      return 1;
-    }
-    engine.setRenderer(std::move(window));
-    pump_ = std::make_unique<EventPump>();
   }
   updateScreenSize();
 

@@ -43,6 +43,18 @@ const CLI::Validator kWholeNumber(
     },
     "", "");
 
+// A window or surface side: large phones are 3200 pixels long, and SDL refuses above 16384.
+const CLI::Validator kScreenSide(
+    [](std::string& text) -> std::string {
+      int v = 0;
+      auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+      if (text.empty() || ec != std::errc() || end != text.data() + text.size() || v < 1 ||
+          v > 16384)
+        return "expected a whole number of pixels from 1 to 16384, got " + text;
+      return {};
+    },
+    "", "");
+
 std::unique_ptr<CLI::App> makeParser(AppOptions& o, double& seconds) {
   auto app = std::make_unique<CLI::App>("Fletch: an archery duel and a bird hunt.", "fletch");
   app->set_version_flag("--version", std::string("fletch ") + FLETCH_VERSION,
@@ -56,6 +68,12 @@ std::unique_ptr<CLI::App> makeParser(AppOptions& o, double& seconds) {
       ->type_name("N");
   app->add_flag("--fast", o.fast, "Fixed 1/60 s frames without waiting for real time")
       ->needs(headless);
+  app->add_option("--width", o.width, "Width of the window or headless surface (default 1280)")
+      ->check(kScreenSide)
+      ->type_name("PIXELS");
+  app->add_option("--height", o.height, "Height of the window or headless surface (default 720)")
+      ->check(kScreenSide)
+      ->type_name("PIXELS");
   app->add_option("--seed", o.seed, "Seed of the random source (default 1)")
       ->check(kWholeNumber)
       ->type_name("N");

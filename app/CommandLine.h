@@ -19,6 +19,11 @@ struct AppOptions {
   std::optional<double> seconds;
   // Headless only: every frame lasts 1/60 s and nothing waits for real time.
   bool fast = false;
+  // Size of the window in points, or of the headless surface in pixels; 0 takes the size of
+  // assets/project.json. Headless screenshots at 900 x 600 or 2340 x 1080 show the HUD at
+  // 3:2 and 19.5:9.
+  int width = 0;
+  int height = 0;
   // Seed of the shared random source.
   uint64_t seed = 1;
   // Preferences folder; empty means Prefs::defaultDataDir().

@@ -7,7 +7,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 
@@ -50,7 +50,7 @@ struct PhysicsScene {
       }
       bodies.push_back(&rb);
     }
-    engine->physics().simulate(0.002f, 0.002f, {});
+    PhysicsSystem::of(engine->physics()).simulate(0.002f, 0.002f, {});
   }
 
   // Throws every body up again so that some fly while others land.
@@ -66,7 +66,7 @@ struct PhysicsScene {
 
 void BM_PhysicsStep(benchmark::State& state) {
   PhysicsScene s;
-  PhysicsWorld& world = s.engine->physics();
+  PhysicsSystem& world = PhysicsSystem::of(s.engine->physics());
   int n = 0;
   for (auto _ : state) {
     if (n++ % 1000 == 0) s.relaunch();
@@ -78,7 +78,7 @@ BENCHMARK(BM_PhysicsStep)->Unit(benchmark::kMicrosecond);
 
 void BM_PhysicsFrame(benchmark::State& state) {
   PhysicsScene s;
-  PhysicsWorld& world = s.engine->physics();
+  PhysicsSystem& world = PhysicsSystem::of(s.engine->physics());
   int n = 0;
   for (auto _ : state) {
     if (n++ % 120 == 0) s.relaunch();
@@ -90,7 +90,7 @@ BENCHMARK(BM_PhysicsFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_Raycast(benchmark::State& state) {
   PhysicsScene s;
-  PhysicsWorld& world = s.engine->physics();
+  PhysicsSystem& world = PhysicsSystem::of(s.engine->physics());
   RaycastHit hit;
   float x = -25.0f;
   for (auto _ : state) {

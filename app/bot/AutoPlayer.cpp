@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/match/GameController.h"
+#include "game/match/GameNames.h"
 #include "game/match/PauseManager.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
@@ -65,7 +66,7 @@ bool AutoPlayer::plan(glm::vec3 from, glm::vec3 target, float angleDegrees, floa
 }
 
 bool AutoPlayer::myTurn(Engine& engine) const {
-  return engine.scene().findWithTag("GameController") && GameController::gameIsStarted &&
+  return engine.scene().findWithTag(tags::GameController) && GameController::gameIsStarted &&
          !GameController::gameIsFinished && GameController::playersTurn &&
          !GameController::isArrowInScene && PauseManager::enableInput;
 }
@@ -73,16 +74,16 @@ bool AutoPlayer::myTurn(Engine& engine) const {
 bool AutoPlayer::cameraOnPlayer(Engine& engine) const {
   // The camera glides to whoever plays after each round's short wait: a person waits for it.
   Camera* camera = Camera::main();
-  GameObject* player = engine.scene().findWithTag("Player");
+  GameObject* player = engine.scene().findWithTag(tags::Player);
   if (!camera || !player) return false;
   // In the bird hunt the camera stays put wherever the archer stands.
-  if (!engine.scene().findWithTag("enemy")) return true;
+  if (!engine.scene().findWithTag(tags::enemy)) return true;
   return std::fabs(camera->transform().position().x - player->transform().position().x) < 0.5f;
 }
 
 void AutoPlayer::startAim(Engine& engine) {
-  GameObject* player = engine.scene().findWithTag("Player");
-  GameObject* enemy = engine.scene().findWithTag("enemy");
+  GameObject* player = engine.scene().findWithTag(tags::Player);
+  GameObject* enemy = engine.scene().findWithTag(tags::enemy);
   if (!player) return;
   glm::vec3 p = player->transform().position();
   // Against the rival in a duel; in the bird hunt, at the sky where the birds cross.
@@ -108,15 +109,16 @@ void AutoPlayer::startAim(Engine& engine) {
 }
 
 void AutoPlayer::watchBomb(Engine& engine) {
-  GameObject* bomb = engine.scene().find("PlayerProjectile");
-  GameObject* enemy = engine.scene().findWithTag("enemy");
+  GameObject* bomb = engine.scene().find(names::PlayerProjectile);
+  GameObject* enemy = engine.scene().findWithTag(tags::enemy);
   Input& in = engine.input();
   if (bombPressed_) {
     in.releaseMouse(toScreen(anchor_));
     bombPressed_ = false;
     return;
   }
-  if (!bomb || !enemy || bomb->tag() != "bomb" || bomb->name() != "PlayerProjectile") return;
+  if (!bomb || !enemy || bomb->tag() != tags::bomb || bomb->name() != names::PlayerProjectile)
+    return;
   // The blast reaches three units from where the rival stands: set it off well inside that.
   if (glm::distance(bomb->transform().position(), enemy->transform().position()) < 2.4f) {
     in.pressMouse(toScreen(anchor_));
@@ -129,10 +131,10 @@ bool AutoPlayer::beforeFrame(Engine& engine) {
   Input& in = engine.input();
   double now = engine.time().clock();
 
-  if (scene.name() == "Menu") {
+  if (scene.name() == scenes::Menu) {
     if (menuTapAt_ < 0) menuTapAt_ = now + 0.8;
     if (now >= menuTapAt_ && phase_ == Phase::Waiting) {
-      if (GameObject* duel = scene.find("Button-01")) {
+      if (GameObject* duel = scene.find(names::Button01)) {
         glm::vec2 at = toScreen(duel->transform().position());
         in.pressMouse(at);
         in.releaseMouse(at);
@@ -143,7 +145,7 @@ bool AutoPlayer::beforeFrame(Engine& engine) {
   }
   menuTapAt_ = -1;
 
-  if (GameController::gameIsFinished && scene.findWithTag("GameController")) {
+  if (GameController::gameIsFinished && scene.findWithTag(tags::GameController)) {
     if (finishedAt_ < 0) finishedAt_ = now;
     if (oneMatch_ && now - finishedAt_ > 3.0) return false;
   } else {

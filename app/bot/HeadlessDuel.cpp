@@ -5,6 +5,7 @@
 
 #include "app/App.h"
 #include "app/bot/AutoPlayer.h"
+#include "game/match/GameNames.h"
 #include "platform/core/Engine.h"
 
 namespace fletch {
@@ -15,7 +16,7 @@ HeadlessDuel HeadlessDuel::play(uint64_t seed, const std::filesystem::path& data
   AppOptions o;
   o.headless = true;
   o.fast = true;
-  o.scene = "Game";
+  o.scene = scenes::Game;
   o.seconds = 600;  // a safety net: a duel ends long before
   o.seed = seed;
   o.dataDir = dataDir;
@@ -32,7 +33,7 @@ HeadlessDuel HeadlessDuel::play(uint64_t seed, const std::filesystem::path& data
   d.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   if (Engine* e = app.engine()) {
     d.log = e->log().infoLines();
-    d.storedCoins = e->prefs().getInt("PlayerCoins");
+    d.storedCoins = e->prefs().getInt(keys::PlayerCoins);
     d.gameSeconds = e->time().clock();
   }
   std::filesystem::remove_all(dataDir, ec);

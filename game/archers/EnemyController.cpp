@@ -5,6 +5,7 @@
 #include "game/camera/CameraController.h"
 #include "game/match/GameController.h"
 #include "game/match/GameModeController.h"
+#include "game/match/GameNames.h"
 #include "game/projectiles/MainLauncherController.h"
 #include "platform/audio/PlaySfx.h"
 #include "platform/core/ComponentRegistry.h"
@@ -38,8 +39,8 @@ void EnemyController::awake() {
   enemyCurrentHealth = enemyHealth;
   isEnemyDead = false;
   gotLastHit = false;
-  gc = e.scene().findWithTag("GameController");
-  cam = e.scene().findWithTag("MainCamera");
+  gc = e.scene().findWithTag(tags::GameController);
+  cam = e.scene().findWithTag(tags::MainCamera);
   switch (enemySkill) {
     case enemySkillLevels::easy:
       shootAngleError = 1.5f;
@@ -118,7 +119,7 @@ Sequence EnemyController::shootArrow() {
   playSfx(randomClip(shootSfx));
   GameObject& clone =
       e.instantiate(arrow, enemyShootPosition->transform().position(), glm::vec3(0, 0, -45));
-  clone.setName("EnemyProjectile");
+  clone.setName(names::EnemyProjectile);
   auto& launcher = clone.need<MainLauncherController>();
   launcher.ownerID = 1;
   launcher.enemyShootAngle = baseShootAngle + e.random().range(-shootAngleError, shootAngleError);
@@ -134,13 +135,7 @@ Sequence EnemyController::resetBodyRotation() {
 }
 
 void EnemyController::changeTurns() {
-  engine().log().info("enemyCurrentHealth: " + std::to_string(enemyCurrentHealth));
-  if (enemyCurrentHealth <= 0) {
-    GameController::noMoreShooting = true;
-    return;
-  }
-  auto& director = gc->need<GameController>();
-  startSequence(director.roundTurnManager(), "roundTurnManager");
+  GameController::changeTurnsFrom(*this, gc, "enemyCurrentHealth", enemyCurrentHealth);
 }
 
 void EnemyController::playSfx(const AudioClipRef& _clip) {

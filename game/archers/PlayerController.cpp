@@ -7,6 +7,7 @@
 #include "game/camera/CameraController.h"
 #include "game/match/GameController.h"
 #include "game/match/GameModeController.h"
+#include "game/match/GameNames.h"
 #include "game/match/PauseManager.h"
 #include "game/match/ScreenTap.h"
 #include "game/projectiles/MainLauncherController.h"
@@ -47,8 +48,8 @@ void PlayerController::awake() {
   }
   playerCurrentHealth = playerHealth;
   isPlayerDead = false;
-  gc = engine().scene().findWithTag("GameController");
-  cam = engine().scene().findWithTag("MainCamera");
+  gc = engine().scene().findWithTag(tags::GameController);
+  cam = engine().scene().findWithTag(tags::MainCamera);
   canCreateHelper = true;
   helperShowTimer = 0;
   helperDelayIsDone = false;
@@ -127,7 +128,7 @@ void PlayerController::shootArrow() {
   GameController::playerArrowShot += 1;
   GameObject& clone = e.instantiate(arrow, playerShootPosition->transform().position(),
                                     glm::vec3(0, 180, -shootDirection));
-  clone.setName("PlayerProjectile");
+  clone.setName(names::PlayerProjectile);
   auto& launcher = clone.need<MainLauncherController>();
   launcher.ownerID = 0;
   shootDirectionVector = clampedShootDirection();
@@ -163,13 +164,7 @@ Sequence PlayerController::shootTrajectoryHelper() {
 }
 
 void PlayerController::changeTurns() {
-  engine().log().info("playerCurrentHealth: " + std::to_string(playerCurrentHealth));
-  if (playerCurrentHealth <= 0) {
-    GameController::noMoreShooting = true;
-    return;
-  }
-  auto& director = gc->need<GameController>();
-  startSequence(director.roundTurnManager(), "roundTurnManager");
+  GameController::changeTurnsFrom(*this, gc, "playerCurrentHealth", playerCurrentHealth);
 }
 
 void PlayerController::playSfx(const AudioClipRef& _clip) {

@@ -1,5 +1,6 @@
 #include "game/birdhunt/BirdSpawner.h"
 
+#include "game/match/GameNames.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
 
@@ -51,7 +52,7 @@ void BirdSpawner::releaseBird(float dir) {
                       std::to_string(birds.size()));
   float y = e.random().range(2.5f, 3.5f);
   GameObject& bird = e.instantiate(birds[size_t(index)], {11 * dir, y, 0.1f}, glm::vec3(0, 180, 0));
-  bird.setName("Bird");
+  bird.setName(names::Bird);
 }
 
 }  // namespace fletch

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "game/match/GameController.h"
+#include "game/match/GameModeController.h"
+#include "game/match/GameNames.h"
 #include "platform/audio/PlaySfx.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
@@ -46,9 +48,9 @@ void BirdsController::move() {
 void BirdsController::die() {
   Engine& e = engine();
   GameObject& feathers = e.instantiate(featherFx, transform().position(), glm::vec3(-90, 0, 0));
-  feathers.setName("FeatherFX");
+  feathers.setName(names::FeatherFX);
   playSfx(hitSfx);
-  if (e.prefs().getInt("GAMEMODE", 0) == 2) {
+  if (GameModeController::storedMode() == GameMode::birdHunt) {
     GameController::birdsHit += 1;
     GameController::addBonusTime();
   }

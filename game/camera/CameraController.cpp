@@ -4,6 +4,7 @@
 
 #include "game/match/GameController.h"
 #include "game/match/GameModeController.h"
+#include "game/match/GameNames.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Maths.h"
@@ -32,8 +33,8 @@ void CameraController::awake() {
   targetToLock.reset();
   targetToFollow.reset();
   startMoveIsDoneFlag = false;
-  player = engine().scene().findWithTag("Player");
-  enemy = engine().scene().findWithTag("enemy");
+  player = engine().scene().findWithTag(tags::Player);
+  enemy = engine().scene().findWithTag(tags::enemy);
 }
 
 void CameraController::start() {

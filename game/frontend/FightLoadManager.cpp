@@ -1,5 +1,6 @@
 #include "game/frontend/FightLoadManager.h"
 
+#include "game/match/GameModeController.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/render/SpriteRenderer.h"
@@ -15,9 +16,9 @@ void FightLoadManager::declareFields(Fields& f) {
 }
 
 void FightLoadManager::start() {
-  gameMode = engine().prefs().getInt("GAMEMODE", 0);
+  gameMode = GameModeController::storedMode();
   playerIconID = 0;
-  if (gameMode == 1 || gameMode == 2) enemyIconID = gameMode;
+  if (gameMode == GameMode::duel || gameMode == GameMode::birdHunt) enemyIconID = int(gameMode);
   showIcon(playerIcon, playerIconID);
   showIcon(enemyIcon, enemyIconID);
 }

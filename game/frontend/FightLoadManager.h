@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "game/match/GameNames.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Fields.h"
 #include "platform/render/Texture.h"
@@ -24,7 +25,7 @@ class FightLoadManager : public Behaviour {
 
   int playerIconID = 0;
   int enemyIconID = 0;
-  int gameMode = 0;
+  GameMode gameMode = GameMode::none;
 };
 
 }  // namespace fletch

@@ -1,5 +1,6 @@
 #include "game/frontend/InitManager.h"
 
+#include "game/match/GameNames.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
 
@@ -13,7 +14,7 @@ void InitManager::start() {
 
 Sequence InitManager::startUp() {
   co_await waitSeconds(0.5f);
-  engine().loadScene("Menu");
+  engine().loadScene(scenes::Menu);
 }
 
 }  // namespace fletch

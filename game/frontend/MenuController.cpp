@@ -1,7 +1,9 @@
 #include "game/frontend/MenuController.h"
 
 #include "game/match/ButtonPulse.h"
+#include "game/match/GameModeController.h"
 #include "game/match/ScreenTap.h"
+#include "game/match/TimeDefaults.h"
 #include "platform/audio/PlaySfx.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
@@ -19,9 +21,8 @@ void MenuController::declareFields(Fields& f) {
 
 void MenuController::awake() {
   Engine& e = engine();
-  e.time().setTimeScale(1);
-  e.time().setFixedDeltaTime(0.002f);
-  coinLabel->need<TextLabel>().setText(std::to_string(e.prefs().getInt("PlayerCoins", 0)));
+  TimeDefaults::apply(e.time());
+  coinLabel->need<TextLabel>().setText(std::to_string(e.prefs().getInt(keys::PlayerCoins, 0)));
 }
 
 void MenuController::update() {
@@ -33,14 +34,16 @@ Sequence MenuController::tapManager() {
   if (!ScreenTap::tapPoint(engine().input(), point)) co_return;
   if (!ScreenTap::castFromMainCamera(point, ray, hitInfo)) co_return;
   const std::string& name = hitInfo.gameObject->name();
-  int mode = name == "Button-01" ? 1 : name == "Button-02" ? 2 : 0;
-  if (mode == 0) co_return;
+  GameMode mode = name == names::Button01   ? GameMode::duel
+                  : name == names::Button02 ? GameMode::birdHunt
+                                            : GameMode::none;
+  if (mode == GameMode::none) co_return;
   gameMode = mode;
-  engine().prefs().setInt("GAMEMODE", gameMode);
+  GameModeController::storeMode(gameMode);
   playSfx(tapSfx);
   startSequence(animateButton(hitInfo.gameObject), "animateButton");
   co_await waitSeconds(1.0f);
-  engine().loadScene(mode == 1 ? "Game" : "BirdHunt");
+  engine().loadScene(mode == GameMode::duel ? scenes::Game : scenes::BirdHunt);
 }
 
 Sequence MenuController::animateButton(Ref<GameObject> _btn) {

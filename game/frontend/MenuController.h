@@ -2,6 +2,7 @@
 // stored game mode and, a second later, the scene of that mode.
 #pragma once
 
+#include "game/match/GameNames.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Fields.h"
@@ -17,8 +18,8 @@ class MenuController : public Behaviour {
   void awake() override;
   void update() override;
 
-  // The mode of the last button tapped in this run: 1 duel, 2 bird hunt.
-  static inline int gameMode = 1;
+  // The mode of the last button tapped in this run.
+  static inline GameMode gameMode = GameMode::duel;
   bool canTap = true;
   AudioClipRef tapSfx;
   Ref<GameObject> coinLabel;

@@ -51,17 +51,17 @@ void GameController::declareFields(Fields& f) {
 
 void GameController::awake() {
   Engine& e = engine();
-  gameMode = e.prefs().getInt("GAMEMODE", 0);
+  gameMode = GameModeController::storedMode();
   // The wrong mode for this scene: back to the menu. The step still runs to its end; the
   // load replaces the scene afterwards.
   const std::string& sceneName = e.scene().name();
-  if (sceneName == "Game" && gameMode == 2) {
+  if (sceneName == scenes::Game && gameMode == GameMode::birdHunt) {
     e.log().info("You need to run this game from menu scene.");
-    e.loadScene("Menu");
+    e.loadScene(scenes::Menu);
   }
-  if (sceneName == "BirdHunt" && gameMode == 1) {
+  if (sceneName == scenes::BirdHunt && gameMode == GameMode::duel) {
     e.log().info("You need to run this game from menu scene.");
-    e.loadScene("Menu");
+    e.loadScene(scenes::Menu);
   }
   if (groundType == groundTypes::curved) {
     flatBg->setActive(false);
@@ -70,10 +70,10 @@ void GameController::awake() {
     flatBg->setActive(true);
     curvedBg->setActive(false);
   }
-  player = e.scene().findWithTag("Player");
-  enemy = e.scene().findWithTag("enemy");
-  cam = e.scene().findWithTag("MainCamera");
-  uiCam = e.scene().findWithTag("uiCamera");
+  player = e.scene().findWithTag(tags::Player);
+  enemy = e.scene().findWithTag(tags::enemy);
+  cam = e.scene().findWithTag(tags::MainCamera);
+  uiCam = e.scene().findWithTag(tags::uiCamera);
   gameoverManager->setActive(false);
   if (uiBirdhuntStatPanel) uiBirdhuntStatPanel->setActive(false);
   isArrowInScene = false;
@@ -102,7 +102,7 @@ void GameController::update() {
   startSequence(inputManager(), "inputManager");
   updateUiHealthBars();
   updateUiEnemyInfoPanel();
-  if (gameMode == 2) manageGameTimer();
+  if (gameMode == GameMode::birdHunt) manageGameTimer();
   if (gameIsFinished) return;
 
   if (EnemyController::isEnemyDead) {
@@ -189,6 +189,16 @@ void GameController::addBonusTime() {
   gameTimer = gameTimer + float(bonusTime);
 }
 
+void GameController::changeTurnsFrom(Behaviour& archer, const Ref<GameObject>& director,
+                                     const char* healthName, int health) {
+  engine().log().info(std::string(healthName) + ": " + std::to_string(health));
+  if (health <= 0) {
+    noMoreShooting = true;
+    return;
+  }
+  archer.startSequence(director->need<GameController>().roundTurnManager(), "roundTurnManager");
+}
+
 // --- The end of the match and the results ---
 
 int GameController::matchCoins(int res, int throws, double t, int birds) {
@@ -212,10 +222,10 @@ Sequence GameController::finishTheGame(int res) {
     setLabel(uiGameStateLabel, "Did you have a good hunt?");
     uiBirdhuntStatPanel->setActive(true);
     setLabel(uiStatBirdHits, std::to_string(birdsHit));
-    int best = e.prefs().getInt("BirdHuntBestScore", 0);
+    int best = e.prefs().getInt(keys::BirdHuntBestScore, 0);
     setLabel(uiStatBestScore, std::to_string(best));
     if (birdsHit > best) {
-      e.prefs().setInt("BirdHuntBestScore", birdsHit);
+      e.prefs().setInt(keys::BirdHuntBestScore, birdsHit);
       setLabel(uiStatBestScore, std::to_string(birdsHit));
     }
   } else if (res == 1) {
@@ -225,7 +235,7 @@ Sequence GameController::finishTheGame(int res) {
   }
   playerCoins = matchCoins(res, playerArrowShot, e.time().sinceSceneLoad(), birdsHit);
   setLabel(uiYouWon, std::to_string(playerCoins));
-  e.prefs().setInt("PlayerCoins", e.prefs().getInt("PlayerCoins", 0) + playerCoins);
+  e.prefs().setInt(keys::PlayerCoins, e.prefs().getInt(keys::PlayerCoins, 0) + playerCoins);
 
   float t = 0;
   do {
@@ -245,10 +255,10 @@ Sequence GameController::inputManager() {
   if (!ScreenTap::tapPoint(engine().input(), point)) co_return;
   if (!ScreenTap::castFromMainCamera(point, ray, hitInfo)) co_return;
   const std::string& name = hitInfo.gameObject->name();
-  int action = name == "Button-Play"    ? 1
-               : name == "Button-Menu"  ? 2
-               : name == "Button-Retry" ? 3
-                                        : 0;
+  int action = name == names::ButtonPlay    ? 1
+               : name == names::ButtonMenu  ? 2
+               : name == names::ButtonRetry ? 3
+                                            : 0;
   if (action == 0) co_return;
   Ref<GameObject> button = hitInfo.gameObject;
   playSfx(tapSfx);
@@ -257,7 +267,7 @@ Sequence GameController::inputManager() {
   co_await waitSeconds(0.25f);
   Engine& e = engine();
   if (action == 1 || action == 2) {
-    e.loadScene("Menu");
+    e.loadScene(scenes::Menu);
   } else {
     e.loadScene(e.scene().name());
   }

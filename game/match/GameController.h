@@ -6,6 +6,7 @@
 #include <glm/glm.hpp>
 #include <string>
 
+#include "game/match/GameNames.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Fields.h"
@@ -29,6 +30,10 @@ class GameController : public Behaviour {
   Sequence roundTurnManager();
   // Adds `bonusTime` seconds to the bird-hunt clock (a bird was hit).
   static void addBonusTime();
+  // An archer's turn-change request: logs "<healthName>: <health>" and, while that health is
+  // above 0, starts the next round owned by `archer`; otherwise the shooting is over.
+  static void changeTurnsFrom(Behaviour& archer, const Ref<GameObject>& director,
+                              const char* healthName, int health);
 
   // The coins a match pays: by throws, by game seconds since the scene loaded, by result
   // (0 lost, 1 won, 2 bird hunt over).
@@ -40,7 +45,7 @@ class GameController : public Behaviour {
   Ref<GameObject> curvedBg;
 
   // --- Class-wide match state (one value for the whole run, kept across scene loads) ---
-  static inline int gameMode = 0;
+  static inline GameMode gameMode = GameMode::none;
   static inline bool isArrowInScene = false;
   static inline bool gameIsStarted = false;
   static inline bool gameIsFinished = false;

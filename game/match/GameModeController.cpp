@@ -8,7 +8,16 @@ namespace fletch {
 FLETCH_REGISTER(GameModeController);
 
 bool GameModeController::isEnemyRequired() {
-  return engine().prefs().getInt("GAMEMODE", 0) != 2;
+  return storedMode() != GameMode::birdHunt;
+}
+
+GameMode GameModeController::storedMode() {
+  // Any 32-bit value is a valid GameMode: a store edited by hand reads as a mode with an enemy.
+  return GameMode(engine().prefs().getInt(keys::GAMEMODE, 0));
+}
+
+void GameModeController::storeMode(GameMode mode) {
+  engine().prefs().setInt(keys::GAMEMODE, std::int32_t(mode));
 }
 
 }  // namespace fletch

@@ -1,7 +1,9 @@
 #include "game/match/PauseManager.h"
 
 #include "game/adverts/InterstitialAdCls.h"
+#include "game/match/GameNames.h"
 #include "game/match/ScreenTap.h"
+#include "game/match/TimeDefaults.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
@@ -19,8 +21,7 @@ void PauseManager::declareFields(Fields& f) {
 void PauseManager::awake() {
   isGamePaused = false;
   enableInput = true;
-  engine().time().setTimeScale(1);
-  engine().time().setFixedDeltaTime(0.002f);
+  TimeDefaults::apply(engine().time());
   if (pausePlane) pausePlane->setActive(false);
 }
 
@@ -44,16 +45,16 @@ void PauseManager::touchManager() {
   RaycastHit hit;
   if (!ScreenTap::castFromMainCamera(e.input().mousePosition(), ray, hit)) return;
   const std::string& name = hit.gameObject->name();
-  if (name == "PauseBtn" || name == "ResumeBtn") {
+  if (name == names::PauseBtn || name == names::ResumeBtn) {
     toggle();
-  } else if (name == "RestartBtn") {
+  } else if (name == names::RestartBtn) {
     showInterstitial();
     UnPauseGame();
     e.loadScene(e.scene().name());
-  } else if (name == "MenuBtn") {
+  } else if (name == names::MenuBtn) {
     showInterstitial();
     UnPauseGame();
-    e.loadScene("Menu");
+    e.loadScene(scenes::Menu);
   }
 }
 

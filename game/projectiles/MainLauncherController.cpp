@@ -9,6 +9,7 @@
 #include "game/birdhunt/BirdsController.h"
 #include "game/match/GameController.h"
 #include "game/match/GameModeController.h"
+#include "game/match/GameNames.h"
 #include "game/projectiles/MasterWeaponManager.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
@@ -66,8 +67,8 @@ int MainLauncherController::damageOf(arrowTypes type, bool& known) {
 
 void MainLauncherController::awake() {
   if (!GameModeController::isEnemyRequired()) bypassCode = true;
-  enemy = engine().scene().findWithTag("enemy");
-  player = engine().scene().findWithTag("Player");
+  enemy = engine().scene().findWithTag(tags::enemy);
+  player = engine().scene().findWithTag(tags::Player);
   bool known = false;
   int d = damageOf(arrowType, known);
   if (known) damage = d;  // a kind outside the table leaves the last value
@@ -169,7 +170,7 @@ void MainLauncherController::spawnEffect(const TemplateRef& effect, const char* 
                                          glm::vec3 at) {
   GameObject& fx = engine().instantiate(effect, at + glm::vec3(0, 0, -1.5f), glm::quat(1, 0, 0, 0));
   fx.setName(name);
-  if (std::string(name) == "BloodFX") engine().scene().destroy(fx, 1.5f);
+  if (std::string(name) == names::BloodFX) engine().scene().destroy(fx, 1.5f);
 }
 
 Sequence MainLauncherController::contact(Ref<GameObject> other, std::string T, glm::vec3 point) {
@@ -183,12 +184,12 @@ Sequence MainLauncherController::contact(Ref<GameObject> other, std::string T, g
   if (isChecking) co_return;
   isChecking = true;
   const std::string K = gameObject().tag();
-  const bool sticks = isOneOf(K, {"arrow", "axe", "bomb"});
+  const bool sticks = isOneOf(K, {tags::arrow, tags::axe, tags::bomb});
 
-  if (isOneOf(T, {"ground", "rock", "bird"}) && sticks) {
+  if (isOneOf(T, {tags::ground, tags::rock, tags::bird}) && sticks) {
     pin();
-    if (K == "bomb") {
-      spawnEffect(explosionFx, "Explosion", point);
+    if (K == tags::bomb) {
+      spawnEffect(explosionFx, names::Explosion, point);
       e.scene().destroy(gameObject(), 0.01f);
       isGoing = true;
     }
@@ -204,13 +205,13 @@ Sequence MainLauncherController::contact(Ref<GameObject> other, std::string T, g
       }
     }
   }
-  if (isOneOf(T, {"enemyBody", "enemyLeg", "enemyHead"}) && sticks) {
+  if (isOneOf(T, {tags::enemyBody, tags::enemyLeg, tags::enemyHead}) && sticks) {
     pin();
     GameController::isArrowInScene = false;
     if (other) gameObject().setParent(other.get());
-    if (K == "arrow" || K == "axe") spawnEffect(bloodFx, "BloodFX", point);
-    if (K == "bomb") {
-      spawnEffect(explosionFx, "Explosion", point);
+    if (K == tags::arrow || K == tags::axe) spawnEffect(bloodFx, names::BloodFX, point);
+    if (K == tags::bomb) {
+      spawnEffect(explosionFx, names::Explosion, point);
       e.scene().destroy(gameObject(), 0.01f);
       isGoing = true;
     }
@@ -221,20 +222,20 @@ Sequence MainLauncherController::contact(Ref<GameObject> other, std::string T, g
     notePassedTurn();
     archer.changeTurns();
   }
-  if (isOneOf(T, {"playerBody", "playerLeg", "playerHead"}) && sticks) {
+  if (isOneOf(T, {tags::playerBody, tags::playerLeg, tags::playerHead}) && sticks) {
     // In the bird hunt a touch of the thrower's own body ends all handling for good.
     if (bypassCode) co_return;
     pin();
     GameController::isArrowInScene = false;
     if (other) gameObject().setParent(other.get());
-    spawnEffect(bloodFx, "BloodFX", point);
+    spawnEffect(bloodFx, names::BloodFX, point);
     auto& archer = player->need<PlayerController>();
     archer.playerCurrentHealth -= damage;
     archer.playRandomHitSound();
     notePassedTurn();
     archer.changeTurns();
   }
-  if (T == "bird") {
+  if (T == tags::bird) {
     if (other) other->need<BirdsController>().die();
     e.scene().destroy(gameObject());
   }
@@ -250,7 +251,7 @@ void MainLauncherController::explodeOnTouch() {
   Engine& e = engine();
   if (!e.input().getMouseButtonDown(0) || isSetOff) return;
   isSetOff = true;
-  spawnEffect(explosionFx, "Explosion", transform().position());
+  spawnEffect(explosionFx, names::Explosion, transform().position());
   // Without a computer archer (the bird hunt) the blast has no one to measure or pass to.
   if (enemy) {
     float d = glm::distance(transform().position(), enemy->transform().position());

@@ -4,7 +4,7 @@
 
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
-#include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
 #include "platform/render/TextLabel.h"
 
@@ -29,7 +29,7 @@ void TapRayMarker::update() {
   glm::vec2 tap = input.mousePosition();
   RaycastHit hit;
   std::string text;
-  if (Physics::raycast(camera->screenPointToRay(tap), hit)) {
+  if (engine().physics().raycast(camera->screenPointToRay(tap), hit)) {
     // Just in front of the face that was hit, so the marker is drawn over it.
     glm::vec3 toCamera = -camera->screenPointToRay(tap).direction;
     marker->transform().setPosition(hit.point + toCamera * 0.05f);

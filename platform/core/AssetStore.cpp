@@ -1,19 +1,57 @@
 #include "platform/core/AssetStore.h"
 
+#include <SDL2/SDL.h>
+
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 namespace fletch {
 
-std::filesystem::path AssetStore::defaultRoot() {
-  if (const char* env = std::getenv("FLETCH_ASSETS"); env && *env) return env;
-  return std::filesystem::path(FLETCH_SOURCE_DIR) / "assets";
+namespace fs = std::filesystem;
+
+namespace {
+
+// SDL_RWops reads the same relative path from a folder on a desktop and from the APK's
+// assets on Android, so every asset goes through it.
+struct RwCloser {
+  void operator()(SDL_RWops* rw) const { SDL_RWclose(rw); }
+};
+using RwFile = std::unique_ptr<SDL_RWops, RwCloser>;
+
+RwFile openForReading(const fs::path& file) {
+  return RwFile(SDL_RWFromFile(file.string().c_str(), "rb"));
 }
 
-std::filesystem::path AssetStore::resolve(const std::string& path) const {
-  std::filesystem::path rel = std::filesystem::path(path).lexically_normal();
+#if !defined(__ANDROID__)
+bool holdsAssets(const fs::path& dir) {
+  std::error_code ec;
+  return fs::is_regular_file(dir / "project.json", ec);
+}
+#endif
+
+}  // namespace
+
+fs::path AssetStore::defaultRoot() {
+  if (const char* env = std::getenv("FLETCH_ASSETS"); env && *env) return env;
+#if defined(__ANDROID__)
+  // Relative paths name files inside the APK's assets folder.
+  return {};
+#else
+  // Beside the executable (a packed build), in the share folder of an installed one, or in
+  // the source tree above a build folder (build/release/fletch) during development.
+  if (char* base = SDL_GetBasePath()) {
+    fs::path exe(base);
+    SDL_free(base);
+    for (const fs::path& candidate : {exe / "assets", exe / ".." / "share" / "fletch" / "assets",
+                                      exe / ".." / "assets", exe / ".." / ".." / "assets"})
+      if (holdsAssets(candidate)) return candidate.lexically_normal();
+  }
+  return "assets";
+#endif
+}
+
+fs::path AssetStore::resolve(const std::string& path) const {
+  fs::path rel = fs::path(path).lexically_normal();
   if (rel.is_absolute() || rel.empty() || *rel.begin() == "..")
     throw std::runtime_error("asset path \"" + path + "\" is outside the assets folder");
   return root_ / rel;
@@ -21,17 +59,23 @@ std::filesystem::path AssetStore::resolve(const std::string& path) const {
 
 bool AssetStore::exists(const std::string& path) const {
   if (overlay_.count(path)) return true;
+#if !defined(__ANDROID__)
+  // A folder opens as a stream on Linux; it is no asset.
   std::error_code ec;
-  return std::filesystem::is_regular_file(resolve(path), ec);
+  if (fs::is_directory(resolve(path), ec)) return false;
+#endif
+  return openForReading(resolve(path)) != nullptr;
 }
 
 std::optional<std::string> AssetStore::readText(const std::string& path) const {
   if (auto it = overlay_.find(path); it != overlay_.end()) return it->second;
-  std::ifstream in(resolve(path), std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+  RwFile rw = openForReading(resolve(path));
+  if (!rw) return std::nullopt;
+  std::string text;
+  if (Sint64 size = SDL_RWsize(rw.get()); size > 0) text.reserve(size_t(size));
+  char chunk[16384];
+  while (size_t got = SDL_RWread(rw.get(), chunk, 1, sizeof chunk)) text.append(chunk, got);
+  return text;
 }
 
 }  // namespace fletch

@@ -37,7 +37,9 @@ class AssetStore {
     return std::static_pointer_cast<const T>(slot);
   }
 
-  // The assets folder next to the sources, or FLETCH_ASSETS when set.
+  // FLETCH_ASSETS when set; else found from the executable's folder: beside it, in
+  // ../share/fletch/assets when installed, or in the source tree above a build folder; on
+  // Android the APK's own assets.
   static std::filesystem::path defaultRoot();
 
  private:

@@ -2,7 +2,7 @@
 
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Behaviour.h"
-#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/PhysicsSystem.h"
 #include "platform/render/Renderer.h"
 
 namespace fletch {
@@ -18,9 +18,13 @@ Engine::Engine(EngineOptions options)
   sequences_.makeActive();
   log_.setEcho(options.echoLog);
   settings_ = ProjectSettings::load(assets_);
-  prefs_ = std::make_unique<Prefs>(
-      options.dataDir.empty() ? Prefs::defaultDataDir() : options.dataDir, log_);
-  physics_ = std::make_unique<PhysicsWorld>(settings_);
+  std::filesystem::path dataDir = options.dataDir;
+  if (dataDir.empty()) {
+    dataDir = Prefs::defaultDataDir();
+    Prefs::adoptLegacyStore(dataDir, log_);
+  }
+  prefs_ = std::make_unique<Prefs>(dataDir, log_);
+  physics_ = std::make_unique<PhysicsSystem>(settings_);
   audio_ = std::make_unique<AudioSystem>(time_, options.gameTimeAudio);
   scene_ = std::make_unique<Scene>(*this, "");
 }
@@ -40,6 +44,10 @@ Engine::~Engine() {
 Engine& Engine::current() {
   if (!current_) throw ScriptError("no engine is running");
   return *current_;
+}
+
+PhysicsWorld& Engine::physics() {
+  return *physics_;
 }
 
 void Engine::setRenderer(std::unique_ptr<Renderer> renderer) {

@@ -38,6 +38,7 @@
 
 namespace fletch {
 
+class PhysicsSystem;
 class PhysicsWorld;
 class AudioSystem;
 class Renderer;
@@ -76,7 +77,8 @@ class Engine {
   AssetStore& assets() { return assets_; }
   SceneLoader& loader() { return loader_; }
   const ProjectSettings& settings() const { return settings_; }
-  PhysicsWorld& physics() { return *physics_; }
+  // Gravity and ray casts.
+  PhysicsWorld& physics();
   AudioSystem& audio() { return *audio_; }
   Renderer* renderer() { return renderer_.get(); }
   void setRenderer(std::unique_ptr<Renderer> renderer);
@@ -85,7 +87,6 @@ class Engine {
   Scene& scene() { return *scene_; }
   // Asks for a scene by name; it replaces the current one at the start of the next frame.
   void loadScene(const std::string& name) { pendingScene_ = name; }
-  bool sceneLoadPending() const { return pendingScene_.has_value(); }
   // Set when the last scene load failed (the message was logged; the old scene stays).
   const std::string& lastLoadError() const { return lastLoadError_; }
 
@@ -117,7 +118,7 @@ class Engine {
   Input input_;
   SequenceScheduler sequences_;
   SceneLoader loader_;
-  std::unique_ptr<PhysicsWorld> physics_;
+  std::unique_ptr<PhysicsSystem> physics_;
   std::unique_ptr<AudioSystem> audio_;
   std::unique_ptr<Renderer> renderer_;
   std::unique_ptr<Scene> scene_;

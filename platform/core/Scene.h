@@ -60,8 +60,6 @@ class Scene {
   void objectActivated(GameObject& object);
   void componentAdded(Component& component);
 
-  size_t behaviourCount() const { return behaviours_.size(); }
-
   // Runs one lifecycle step of a behaviour; a failure is logged with the class and step.
   void invoke(Behaviour& b, const char* stepName, const std::function<void()>& step);
 

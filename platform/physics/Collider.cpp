@@ -3,7 +3,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "platform/core/Engine.h"
-#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/PhysicsSystem.h"
 
 namespace fletch {
 
@@ -19,7 +19,8 @@ void Collider::setCenter(glm::vec3 center) {
 }
 
 void Collider::attached() {
-  gameObject().scene().engine().physics().add(*this);
+  world_ = &PhysicsSystem::of(gameObject().scene().engine().physics());
+  world_->add(*this);
 }
 
 void Collider::detached() {

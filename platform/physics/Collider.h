@@ -15,7 +15,7 @@ class btCollisionShape;
 
 namespace fletch {
 
-class PhysicsWorld;
+class PhysicsSystem;
 class Rigidbody;
 
 class Collider : public Component {
@@ -45,9 +45,10 @@ class Collider : public Component {
   glm::vec3 center_{0.0f};
 
  private:
-  friend class PhysicsWorld;
+  friend class ContactTracker;
+  friend class TransformSync;
 
-  PhysicsWorld* world_ = nullptr;
+  PhysicsSystem* world_ = nullptr;
   // Unique for the run: contact pairs are keyed by it (an address could be reused).
   uint64_t id_ = 0;
   std::unique_ptr<btCollisionShape> shape_;

@@ -4,7 +4,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/ContactTracker.h"
 
 namespace fletch {
 
@@ -18,7 +18,7 @@ btScalar LayerRayCallback::addSingleResult(btCollisionWorld::LocalRayResult& res
                                            bool normalInWorld) {
   // For a compound (a body) Bullet passes the child's index as the "triangle" index.
   int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
-  Collider* c = PhysicsWorld::colliderOf(result.m_collisionObject, child);
+  Collider* c = ContactTracker::colliderOf(result.m_collisionObject, child);
   if (!c) return m_closestHitFraction;
   uint32_t layer = uint32_t(c->gameObject().layer()) & 31u;
   if (!((layerMask_ >> layer) & 1u)) return m_closestHitFraction;

@@ -11,7 +11,7 @@
 #include "platform/core/Fields.h"
 #include "platform/core/ScriptError.h"
 #include "platform/physics/BulletMath.h"
-#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/PhysicsSystem.h"
 
 namespace fletch {
 
@@ -42,7 +42,7 @@ Rigidbody::Rigidbody() : compound_(std::make_unique<btCompoundShape>()) {
   btRigidBody::btRigidBodyConstructionInfo info(mass_, nullptr, compound_.get());
   body_ = std::make_unique<btRigidBody>(info);
   body_->setUserPointer(this);
-  body_->setUserIndex(PhysicsWorld::kBodyTag);
+  body_->setUserIndex(ContactTracker::kBodyTag);
   // Bullet's sleeping would miss static colliders that move or vanish under a resting body.
   body_->forceActivationState(DISABLE_DEACTIVATION);
   // Gravity is per body here (useGravity), so the world must not overwrite it.
@@ -65,7 +65,8 @@ void Rigidbody::attached() {
   mass_ = std::isfinite(mass_) ? std::max(mass_, kMinMass) : 1.0f;
   if (!std::isfinite(drag_)) drag_ = 0;
   if (!std::isfinite(angularDrag_)) angularDrag_ = 0;
-  gameObject().scene().engine().physics().add(*this);
+  world_ = &PhysicsSystem::of(gameObject().scene().engine().physics());
+  world_->add(*this);
   applyProperties();
 }
 

@@ -16,7 +16,7 @@ class btRigidBody;
 namespace fletch {
 
 class Collider;
-class PhysicsWorld;
+class PhysicsSystem;
 
 enum class ForceMode {
   // A continuous force, newtons: acts for the next fixed step only (velocity += f / mass × step).
@@ -64,7 +64,8 @@ class Rigidbody : public Component {
   void detached() override;
 
  private:
-  friend class PhysicsWorld;
+  friend class ContactTracker;
+  friend class TransformSync;
   // Gives Bullet the mass, kind, gravity and damping of the fields.
   void applyProperties();
   glm::vec3 worldGravity() const;
@@ -75,7 +76,7 @@ class Rigidbody : public Component {
   bool useGravity_ = true;
   bool isKinematic_ = false;
 
-  PhysicsWorld* world_ = nullptr;
+  PhysicsSystem* world_ = nullptr;
   std::unique_ptr<btCompoundShape> compound_;
   std::unique_ptr<btRigidBody> body_;
   // The colliders of the compound, in the order of its children.

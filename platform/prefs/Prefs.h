@@ -26,8 +26,13 @@ class Prefs {
 
   const std::filesystem::path& file() const { return file_; }
 
-  // --data-dir when given, else $XDG_DATA_HOME/fletch, else ~/.local/share/fletch.
+  // The store's folder when --data-dir is not given: SDL's per-user folder
+  // ($XDG_DATA_HOME/fletch/fletch or ~/.local/share/fletch/fletch on Linux, the app's
+  // internal storage on Android).
   static std::filesystem::path defaultDataDir();
+  // Moves a store left by earlier builds ($XDG_DATA_HOME/fletch/prefs.json or
+  // ~/.local/share/fletch/prefs.json) into `dataDir`, once: only when `dataDir` has none.
+  static void adoptLegacyStore(const std::filesystem::path& dataDir, Log& log);
 
  private:
   void load();

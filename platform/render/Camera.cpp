@@ -58,6 +58,10 @@ float Camera::pixelsPerUnit() const {
   return screenSize().y / (2.0f * std::max(orthographicSize_, kMinSize));
 }
 
+glm::vec2 Camera::halfExtents() const {
+  return screenSize() * 0.5f / pixelsPerUnit();
+}
+
 glm::mat4 Camera::worldToView() const {
   // The camera's scale does not zoom: only its place and turn matter.
   const Transform& t = transform();

@@ -56,6 +56,9 @@ class Camera : public Component {
   glm::vec2 screenSize() const;
   // Screen pixels per world unit (screen height / visible height; 18 for 180 px and size 5).
   float pixelsPerUnit() const;
+  // Half the visible width and height in world units: (size × aspect, size); (10.67, 6) for
+  // size 6 on a 16:9 screen.
+  glm::vec2 halfExtents() const;
   // World to camera space: x right, y up, z along the view (distance in front of the plane).
   glm::mat4 worldToView() const;
 

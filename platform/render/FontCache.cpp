@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/core/AssetStore.h"
+
 namespace fletch {
 
 namespace {
@@ -16,7 +18,8 @@ constexpr int kMeasureSize = 100;
 
 std::string FontCache::defaultPath() {
   if (const char* env = std::getenv("FLETCH_FONT"); env && *env) return env;
-  return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  // The game ships its font: no system folder is assumed (there is none on a phone).
+  return (AssetStore::defaultRoot() / "fonts" / "DejaVuSans.ttf").string();
 }
 
 FontCache::FontCache(std::string path) : path_(std::move(path)) {
@@ -44,7 +47,11 @@ TTF_Font* FontCache::at(int pointSize) {
     TTF_CloseFont(far->second);
     open_.erase(far);
   }
-  TTF_Font* font = TTF_OpenFont(path_.c_str(), pointSize);
+  if (!loadBytes()) return nullptr;
+  // The bytes stay with the cache, so every size opens from memory (on Android the file
+  // lives in the APK and cannot be reopened cheaply).
+  TTF_Font* font =
+      TTF_OpenFontRW(SDL_RWFromConstMem(bytes_.data(), int(bytes_.size())), 1, pointSize);
   if (!font) {
     error_ = "cannot open font \"" + path_ + "\": " + TTF_GetError();
     return nullptr;
@@ -52,6 +59,20 @@ TTF_Font* FontCache::at(int pointSize) {
   error_.clear();
   open_[pointSize] = font;
   return font;
+}
+
+bool FontCache::loadBytes() {
+  if (!bytes_.empty()) return true;
+  SDL_RWops* rw = SDL_RWFromFile(path_.c_str(), "rb");
+  if (!rw) {
+    error_ = "cannot open font \"" + path_ + "\": " + SDL_GetError();
+    return false;
+  }
+  char chunk[16384];
+  while (size_t got = SDL_RWread(rw, chunk, 1, sizeof chunk)) bytes_.append(chunk, got);
+  SDL_RWclose(rw);
+  if (bytes_.empty()) error_ = "the font \"" + path_ + "\" is empty";
+  return !bytes_.empty();
 }
 
 int FontCache::pointSizeForLine(float linePixels) {

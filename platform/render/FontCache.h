@@ -1,4 +1,5 @@
-// DejaVu Sans opened at the point sizes labels need, a few at a time.
+// The game's font (DejaVu Sans, shipped in assets/fonts) opened at the point sizes labels need, a
+// few at a time.
 #pragma once
 
 #include <map>
@@ -11,7 +12,8 @@ namespace fletch {
 
 class FontCache {
  public:
-  // Starts SDL_ttf; `path` is the font file (DejaVu Sans from fonts-dejavu-core by default).
+  // Starts SDL_ttf; `path` is the font file (assets/fonts/DejaVuSans.ttf by default, or
+  // FLETCH_FONT), read once on first use.
   explicit FontCache(std::string path = defaultPath());
   ~FontCache();
   FontCache(const FontCache&) = delete;
@@ -27,7 +29,10 @@ class FontCache {
   static std::string defaultPath();
 
  private:
+  bool loadBytes();
+
   std::string path_;
+  std::string bytes_;  // the whole font file, shared by every open size
   std::string error_;
   std::map<int, TTF_Font*> open_;
   float lineSkipPerPoint_ = 0;  // measured once: line spacing in pixels per point

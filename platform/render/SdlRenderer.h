@@ -1,30 +1,26 @@
 // The SDL2 renderer: a window with an accelerated, vsynced renderer, or an off-screen software
 // surface for tests, screenshots and benchmarks. Each frame it clears, then lets every enabled
 // camera of a switched-on object draw (by depth; the main camera first, the "uiCamera" display
-// camera on top) the sprites and labels of the layers it sees, farthest first.
+// camera on top) the sprites and labels of the layers it sees, farthest first. The quads go
+// through QuadPainter, the textures come from TextureCache, screenshots from ScreenshotWriter.
 #pragma once
-
-#include <SDL.h>
 
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
-#include "platform/render/FontCache.h"
+#include "platform/render/QuadPainter.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/WrappedQuad.h"
+#include "platform/render/TextureCache.h"
+#include "platform/sdl/SdlHandles.h"
 
 namespace fletch {
 
 class Camera;
 class Component;
 class Log;
-class SpriteRenderer;
-class TextLabel;
-class Texture;
 
 class SdlRenderer : public Renderer {
  public:
@@ -39,10 +35,10 @@ class SdlRenderer : public Renderer {
   void draw(Scene& scene) override;
   bool saveScreenshot(const std::filesystem::path& png, std::string* error) override;
   glm::ivec2 drawableSize() const override { return size_; }
-  SDL_Window* window() const override { return window_; }
+  SDL_Window* window() const override { return window_.get(); }
 
   // Quads sent to SDL in the last frame (a wrapped sprite counts once per piece).
-  int lastFrameQuads() const { return quads_; }
+  int lastFrameQuads() const { return painter_ ? painter_->quads() : 0; }
 
  private:
   // One sprite or label of a switched-on object, gathered once per frame for all cameras.
@@ -59,21 +55,6 @@ class SdlRenderer : public Renderer {
     int order;
     uint32_t index;  // into drawables_, which is in scene order
   };
-  struct CachedTexture {
-    SDL_Texture* texture = nullptr;
-    std::weak_ptr<const void> alive;
-  };
-  struct CachedLabel {
-    SDL_Texture* texture = nullptr;
-    int width = 0, height = 0;
-    uint64_t version = 0;
-    int pointSize = 0;
-    bool seen = false;
-  };
-  // A quad in SDL's pixel space (top-left origin): one corner plus its two edges.
-  struct ScreenQuad {
-    glm::vec2 origin, edgeX, edgeY;
-  };
   struct CameraEntry {
     Camera* camera;
     float depth;
@@ -85,46 +66,29 @@ class SdlRenderer : public Renderer {
   void refreshSize();
   void gather(Scene& scene);
   void drawCamera(Camera& camera);
-  void drawSprite(const SpriteRenderer& sprite, const glm::mat4& modelView, float ppu);
-  void drawLabel(TextLabel& label, const glm::mat4& modelView, float ppu);
-  static ScreenQuad project(const glm::mat4& modelView, float ppu, glm::vec2 screen, glm::vec2 lo,
-                            glm::vec2 hi);
-  static bool offScreen(const ScreenQuad& q, glm::vec2 screen);
-  // Draws an unturned quad as rectangle fills or blits; false when it must go as triangles.
-  bool copyAligned(SDL_Texture* texture, glm::ivec2 texels, const ScreenQuad& q, SDL_Color color,
-                   SDL_BlendMode blend);
-  // Sends the quads in vertices_ (four corners each, in SDL's top-left pixel space).
-  void submit(SDL_Texture* texture, SDL_BlendMode blend);
-  SDL_Texture* textureFor(const Texture& texture);
-  CachedLabel* glyphsFor(TextLabel& label, int pointSize);
-  void pruneCaches();
-  void reportOnce(bool& flag, const std::string& what);
 
-  SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Surface* surface_ = nullptr;  // headless: the frame itself
-  SDL_Texture* target_ = nullptr;   // windowed: the frame, kept readable for screenshots
+  // Quits SDL's video when the window's renderer goes (declared first: it goes last).
+  struct Video {
+    bool started = false;
+    ~Video();
+  } video_;
+  WindowHandle window_;
+  SurfaceHandle surface_;  // headless: the frame itself
+  RendererHandle renderer_;
+  TextureHandle target_;  // windowed: the frame, kept readable for screenshots
+  // Its textures belong to renderer_ and go before it.
+  std::unique_ptr<TextureCache> cache_;
+  std::unique_ptr<QuadPainter> painter_;
   glm::ivec2 size_{0};
   glm::ivec2 targetSize_{0};
   bool drawn_ = false;
-  bool videoStarted_ = false;
   Log* log_ = nullptr;
-  int quads_ = 0;
   uint64_t frames_ = 0;
-
-  std::unique_ptr<FontCache> fonts_;
-  std::unordered_map<const void*, CachedTexture> textures_;
-  std::unordered_map<uint64_t, CachedLabel> labels_;
 
   // Reused every frame so that drawing allocates nothing once warmed up.
   std::vector<CameraEntry> cameras_;
   std::vector<Drawable> drawables_;
   std::vector<Item> items_;
-  std::vector<SDL_Vertex> vertices_;
-  std::vector<int> indices_;
-  std::vector<QuadSpan> spansX_, spansY_;
-
-  bool geometryFailed_ = false, textureFailed_ = false, fontFailed_ = false;
 };
 
 }  // namespace fletch

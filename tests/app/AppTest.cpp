@@ -294,7 +294,7 @@ class ScopedEnv {
   std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 
-TEST_F(AppRun, WithoutADisplayAWindowedRunSaysSoInOneLine) {
+TEST_F(AppRun, WithoutADisplayAWindowedRunSaysSoInOneLineAndPlaysHeadless) {
   // No display named, or X11 without one, is a server or a CI machine; SDL's dummy and
   // offscreen drivers are what SDL falls back to there, and they show nothing.
   // ("offscreen" takes the same path as "dummy" but loads the GPU driver, whose leaks at exit
@@ -308,12 +308,16 @@ TEST_F(AppRun, WithoutADisplayAWindowedRunSaysSoInOneLine) {
     AppOptions o = headless();
     o.headless = false;
     o.fast = false;
-    o.seconds = 0.1;  // should a window open after all, the run still ends
+    o.seconds = 0.1;
+    o.screenshot = dir_ / (std::string("fallback-") + driver + ".png");
     RunResult r = run(o);
-    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.exitCode, 0) << r.errors;
     EXPECT_EQ(std::count(r.errors.begin(), r.errors.end(), '\n'), 1) << r.errors;
-    EXPECT_EQ(r.errors.rfind("fletch: error: cannot open a window (", 0), 0u) << r.errors;
-    EXPECT_NE(r.errors.find("--headless"), std::string::npos) << r.errors;
+    EXPECT_EQ(r.errors.rfind("fletch: no display to open a window on (", 0), 0u) << r.errors;
+    EXPECT_NE(r.errors.find("playing headless"), std::string::npos) << r.errors;
+    // The run went on without a window: frames were played and the picture drawn.
+    EXPECT_GT(r.frames, 0u);
+    EXPECT_TRUE(std::filesystem::exists(o.screenshot));
   }
 }
 

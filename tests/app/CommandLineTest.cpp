@@ -76,6 +76,16 @@ TEST(CommandLine, GoodFlagsFillTheOptions) {
          EXPECT_EQ(o.recordInputFile, tmp + "/rec.txt");
        }},
       {{"--scene=Menu"}, [](const AppOptions& o) { EXPECT_EQ(o.scene, "Menu"); }},
+      {{"--headless", "--width", "900", "--height", "600"},
+       [](const AppOptions& o) {
+         EXPECT_EQ(o.width, 900);
+         EXPECT_EQ(o.height, 600);
+       }},
+      {{"--width", "2340"},
+       [](const AppOptions& o) {
+         EXPECT_EQ(o.width, 2340);
+         EXPECT_EQ(o.height, 0);
+       }},
   };
   for (const auto& c : cases) {
     std::string joined;
@@ -113,6 +123,10 @@ TEST(CommandLine, WrongFlagsAndValuesExitWithTwo) {
       {{"--screenshot", "/no/such/folder/x.png"}, "/no/such/folder"},
       {{"--record-input", "/no/such/folder/in.txt"}, "/no/such/folder"},
       {{"--scene"}, "--scene"},
+      {{"--width", "0"}, "--width"},
+      {{"--width", "16385"}, "--width"},
+      {{"--height", "-600"}, "--height"},
+      {{"--height", "6x0"}, "--height"},
   };
   for (const auto& c : cases) {
     std::string joined;
@@ -134,9 +148,9 @@ TEST(CommandLine, HelpAndVersionPrintAndExitWithZero) {
   CommandLineResult help = parse({"--help"});
   EXPECT_FALSE(help.options);
   EXPECT_EQ(help.exitCode, 0);
-  for (const char* flag :
-       {"--headless", "--scene", "--seconds", "--fast", "--seed", "--data-dir", "--log-time",
-        "--screenshot", "--record", "--every", "--input", "--record-input", "--version"})
+  for (const char* flag : {"--headless", "--scene", "--seconds", "--fast", "--seed", "--data-dir",
+                           "--log-time", "--screenshot", "--record", "--every", "--input",
+                           "--record-input", "--version", "--width", "--height"})
     EXPECT_NE(help.message.find(flag), std::string::npos) << flag;
 
   CommandLineResult version = parse({"--version"});

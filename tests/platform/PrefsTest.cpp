@@ -1,8 +1,11 @@
 // The preferences store: persistence, the corrupt-file path, and writes that never lose data.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
+#include <optional>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/Prefs.h"
 #include "tests/support/TestEngine.h"
@@ -79,6 +82,50 @@ TEST(Prefs, AWriteCutOffBeforeItsRenameLeavesTheOldValue) {
   Prefs prefs(dir.path, log);
   EXPECT_EQ(prefs.getInt("PlayerCoins"), 400);
   EXPECT_TRUE(log.lines().empty());
+}
+
+// Sets an environment variable for one test and puts the old value back.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    ::setenv(name, value.c_str(), 1);
+  }
+  ~ScopedEnv() {
+    if (old_)
+      ::setenv(name_, old_->c_str(), 1);
+    else
+      ::unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+TEST(Prefs, TheStoreOfEarlierBuildsMovesIntoSdlsFolderOnceAndNothingIsLost) {
+  TempDir dir;
+  ScopedEnv xdg("XDG_DATA_HOME", dir.path.string());
+  fs::create_directories(dir.path / "fletch");
+  dir.write("fletch/prefs.json", "{\"PlayerCoins\": 1234, \"BirdHuntBestScore\": 7}");
+
+  fs::path sdlFolder = Prefs::defaultDataDir();
+  EXPECT_EQ(sdlFolder, (dir.path / "fletch" / "fletch").lexically_normal());
+  EngineOptions playersRun;  // no --data-dir: the default folder
+  playersRun.echoLog = false;
+  {
+    Engine first(playersRun);
+    EXPECT_EQ(first.prefs().file(), sdlFolder / "prefs.json");
+    EXPECT_EQ(first.prefs().getInt("PlayerCoins"), 1234);
+    EXPECT_EQ(first.prefs().getInt("BirdHuntBestScore"), 7);
+    EXPECT_FALSE(fs::exists(dir.path / "fletch" / "prefs.json"));
+    first.prefs().setInt("PlayerCoins", 1300);
+  }
+  // A stray old file that turns up later never overwrites the store that moved.
+  dir.write("fletch/prefs.json", "{\"PlayerCoins\": 5}");
+  Engine second(playersRun);
+  EXPECT_EQ(second.prefs().getInt("PlayerCoins"), 1300);
+  EXPECT_TRUE(fs::exists(dir.path / "fletch" / "prefs.json"));
 }
 
 }  // namespace

@@ -45,6 +45,7 @@ Canvas mountains();
 Canvas hills();
 Canvas clouds();
 Canvas groundTile();
+Canvas curvedGroundTile();
 Canvas rock();
 Canvas tree();
 
@@ -57,5 +58,6 @@ Canvas barFillRed();
 Canvas coin();
 Canvas pauseIcon();
 Canvas playIcon();
+Canvas appIcon();
 
 }  // namespace make_pictures

@@ -162,6 +162,22 @@ Canvas groundTile() {
   return c;
 }
 
+// The tile of the curved ground: the same turf and soil as groundTile, but even across its
+// width, so that tiles laid overlapping along the curve join without a visible edge.
+Canvas curvedGroundTile() {
+  Canvas c(64, 176);
+  c.wrapX(true);
+  const Colour soil = hex(0x9C6535);
+  c.fill(everywhere(), verticalGradient({soil, shadowOf(soil, 0.45f)}, 24, 176));
+  Shape grass = everywhere() - below([](float) { return 20.0f; });
+  const Colour green = hex(0x5DBB49);
+  c.fill(grown(grass, 2.5f), kGrassInk);
+  c.fill(grass, green);
+  c.fill(grass - moved(grass, {0, -5}), shadowOf(green, 0.6f));
+  c.fill(roundRect({32, 0}, {40, 4}, 0), lightOf(green, 1.2f));
+  return c;
+}
+
 Canvas rock() {
   Canvas c = centredCanvas(128, 96);
   const Colour grey = hex(0x9AA4AF);

@@ -106,3 +106,22 @@ Canvas playIcon() {
 }
 
 }  // namespace make_pictures
+
+namespace make_pictures {
+
+// The desktop icon: the hero's face on a sky tile, an arrow flying across it.
+Canvas appIcon() {
+  Canvas c = centredCanvas(256, 256);
+  Shape tile = roundRect({}, {120, 120}, 44);
+  c.fill(roundRect({}, {124, 124}, 48), palette::kInk);
+  c.fill(tile, verticalGradient({hex(0x7EC8F2), hex(0xD9F1FB)}, -120, 60));
+  c.clip(tile);
+  c.fill(circle({-70, 190}, 150), hex(0x6DBE4B));
+  c.fill(circle({110, 210}, 140), hex(0x4FA23E));
+  c.unclip();
+  c.draw(iconPlayer(), glm::vec2(128, 112), 1.45f);
+  c.draw(arrow(), glm::vec2(128, 196), 0.82f);
+  return c;
+}
+
+}  // namespace make_pictures

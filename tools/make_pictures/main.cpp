@@ -53,6 +53,7 @@ const std::vector<Recipe>& recipes() {
       {"hills.png", {1024, 256}, hills, false},
       {"clouds.png", {512, 128}, clouds, false},
       {"ground_tile.png", {128, 128}, groundTile, false},
+      {"ground_curved.png", {64, 176}, curvedGroundTile, false},
       {"rock.png", {128, 96}, rock, true},
       {"tree.png", {128, 256}, tree, true},
       {"button.png", {256, 96}, button, false},
@@ -64,6 +65,7 @@ const std::vector<Recipe>& recipes() {
       {"coin.png", {64, 64}, coin, false},
       {"pause_icon.png", {64, 64}, pauseIcon, false},
       {"play_icon.png", {64, 64}, playIcon, false},
+      {"app_icon.png", {256, 256}, appIcon, false},
   };
   return all;
 }

@@ -22,7 +22,7 @@ TEST(MatchStart, SceneModeGuardSendsAWrongModeBackToTheMenu) {
     ASSERT_EQ(t->lastLoadError(), "") << c.scene;
     EXPECT_EQ(t.log().count(kGuard), c.guarded ? 1 : 0) << c.scene << " mode " << c.mode;
     // The creation step still ran to its end: the state was reset and round 1 set up.
-    EXPECT_EQ(GameController::gameMode, c.mode);
+    EXPECT_EQ(GameController::gameMode, GameMode(c.mode));
     EXPECT_TRUE(t.log().contains("Round: 1"));
     t.step();
     EXPECT_EQ(t.scene().name(), c.guarded ? "Menu" : c.scene) << c.scene << " mode " << c.mode;

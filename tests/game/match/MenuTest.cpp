@@ -34,7 +34,7 @@ TEST(Menu, AButtonStoresItsModeAndOpensItsSceneOneSecondLater) {
     t.load("Menu");
     t.tap(c.button);
     EXPECT_EQ(t->prefs().getInt("GAMEMODE"), c.mode);
-    EXPECT_EQ(MenuController::gameMode, c.mode);
+    EXPECT_EQ(MenuController::gameMode, GameMode(c.mode));
     t.stepSeconds(0.9);
     EXPECT_EQ(t.scene().name(), "Menu");
     t.stepSeconds(0.15);

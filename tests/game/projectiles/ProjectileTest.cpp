@@ -124,19 +124,19 @@ TEST(Hits, EveryRowOfTheDecisionTable) {
       {"grenade", 0, "Enemy/Body", 35, 0, "Explosion", "enemyCurrentHealth: 65", true},
       {"arrow", 1, "Player/Body", 0, 25, "BloodFX", "playerCurrentHealth: 75", true},
       {"bomb", 1, "Player/Head", 0, 20, "BloodFX", "playerCurrentHealth: 80", true},
-      {"arrow", 0, "FlatGround/Turf3", 0, 0, "", "enemyCurrentHealth: 100", true},
-      {"arrow", 1, "FlatGround/Turf3", 0, 0, "", "playerCurrentHealth: 100", true},
-      {"arrow", 2, "FlatGround/Turf3", 0, 0, "", "", true},
-      {"bomb", 0, "FlatGround/Turf3", 0, 0, "Explosion", "enemyCurrentHealth: 100", true},
+      {"arrow", 0, "ground", 0, 0, "", "enemyCurrentHealth: 100", true},
+      {"arrow", 1, "ground", 0, 0, "", "playerCurrentHealth: 100", true},
+      {"arrow", 2, "ground", 0, 0, "", "", true},
+      {"bomb", 0, "ground", 0, 0, "Explosion", "enemyCurrentHealth: 100", true},
   };
   for (const auto& r : rows) {
     TestEngine t;
     startDuel(t, 20);
     t.log().clear();
     Ref<GameObject> p;
-    if (std::string(r.zone).rfind("FlatGround", 0) == 0) {
-      // Dropped onto the ground in front of the player.
-      GameObject& q = throwWeapon(t, r.weapon, r.owner, {6, -3, 0}, {0, -6, 0});
+    if (std::string(r.zone) == "ground") {
+      // Dropped onto the ground in front of the player, from above its highest point.
+      GameObject& q = throwWeapon(t, r.weapon, r.owner, {6, -1, 0}, {0, -6, 0});
       p = &q;
       t.stepSeconds(0.6);
     } else {
@@ -163,7 +163,7 @@ TEST(Hits, EveryRowOfTheDecisionTable) {
     } else if (p) {
       EXPECT_TRUE(p->need<MainLauncherController>().stopUpdate) << what;
       EXPECT_TRUE(p->need<Rigidbody>().isKinematic()) << what;
-      if (std::string(r.zone).find("Ground") == std::string::npos) {
+      if (std::string(r.zone) != "ground") {
         EXPECT_EQ(p->parent()->name(),
                   std::string(r.zone).substr(std::string(r.zone).find('/') + 1));
       }

@@ -1,0 +1,219 @@
+#include "platform/render/QuadPainter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Log.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/TextLabel.h"
+
+namespace fletch {
+
+namespace {
+
+Uint8 channel(float v) {
+  return Uint8(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+
+}  // namespace
+
+SDL_Color QuadPainter::toColor(glm::vec4 c) {
+  return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
+}
+
+QuadPainter::QuadPainter(SDL_Renderer& renderer, TextureCache& cache)
+    : renderer_(renderer), cache_(cache) {}
+
+void QuadPainter::beginFrame(glm::ivec2 screenSize, Log* log) {
+  screen_ = screenSize;
+  log_ = log;
+  quads_ = 0;
+}
+
+void QuadPainter::reportOnce(bool& flag, const std::string& what) {
+  if (flag || !log_) return;
+  flag = true;
+  log_->error(what);
+}
+
+// Corner at local `lo`, edges towards (hi.x, lo.y) and (lo.x, hi.y).
+QuadPainter::ScreenQuad QuadPainter::project(const glm::mat4& modelView, float ppu,
+                                             glm::vec2 screen, glm::vec2 lo, glm::vec2 hi) {
+  auto toPixels = [&](glm::vec2 local) {
+    glm::vec4 v = modelView * glm::vec4(local, 0.0f, 1.0f);
+    return glm::vec2(screen.x * 0.5f + v.x * ppu, screen.y * 0.5f - v.y * ppu);
+  };
+  glm::vec2 o = toPixels(lo);
+  return {o, toPixels({hi.x, lo.y}) - o, toPixels({lo.x, hi.y}) - o};
+}
+
+bool QuadPainter::offScreen(const ScreenQuad& q, glm::vec2 screen) {
+  glm::vec2 a = q.origin, b = q.origin + q.edgeX, c = q.origin + q.edgeY, d = b + q.edgeY;
+  glm::vec2 mn = glm::min(glm::min(a, b), glm::min(c, d));
+  glm::vec2 mx = glm::max(glm::max(a, b), glm::max(c, d));
+  return mx.x < 0 || mx.y < 0 || mn.x > screen.x || mn.y > screen.y;
+}
+
+void QuadPainter::sprite(const SpriteRenderer& sprite, const glm::mat4& modelView, float ppu) {
+  const Material& m = sprite.material();
+  SDL_Color color = toColor(m.color);
+  if (color.a == 0) return;
+  glm::vec2 half = sprite.size() * 0.5f;
+  glm::vec2 screen(screen_);
+  ScreenQuad q = project(modelView, ppu, screen, -half, half);
+  if (offScreen(q, screen)) return;
+
+  SDL_Texture* tex = m.mainTexture ? cache_.picture(m.mainTexture) : nullptr;
+  if (m.mainTexture && !tex) return;
+  if (tex) {
+    glm::vec2 off = m.mainTextureOffset(), scale = m.mainTextureScale();
+    WrappedQuad::splitAxis(off.x, scale.x, spansX_);
+    WrappedQuad::splitAxis(off.y, scale.y, spansY_);
+  } else {
+    spansX_.assign(1, {0, 1, 0, 1});
+    spansY_.assign(1, {0, 1, 0, 1});
+  }
+  bool opaque = color.a == 255 && (!tex || m.mainTexture.opaque());
+  // Blending is the software renderer's slow path: opaque sprites skip it.
+  SDL_BlendMode blend = opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+  glm::ivec2 texels =
+      tex ? glm::ivec2(m.mainTexture.width(), m.mainTexture.height()) : glm::ivec2(0);
+  if (copyAligned(tex, texels, q, color, blend)) return;
+
+  vertices_.clear();
+  for (const QuadSpan& sy : spansY_)
+    for (const QuadSpan& sx : spansX_) {
+      // Texture v grows upwards (row 0 of an atlas is its top strip); SDL's grows downwards.
+      auto corner = [&](float s, float t, float u, float v) {
+        glm::vec2 p = q.origin + s * q.edgeX + t * q.edgeY;
+        vertices_.push_back({{p.x, p.y}, color, {u, 1.0f - v}});
+      };
+      corner(sx.s0, sy.s0, sx.u0, sy.u0);
+      corner(sx.s1, sy.s0, sx.u1, sy.u0);
+      corner(sx.s0, sy.s1, sx.u0, sy.u1);
+      corner(sx.s1, sy.s1, sx.u1, sy.u1);
+    }
+  submit(tex, blend);
+}
+
+namespace {
+
+bool nearWhole(float v) {
+  return std::fabs(v - std::round(v)) < 1e-3f;
+}
+
+}  // namespace
+
+bool QuadPainter::copyAligned(SDL_Texture* tex, glm::ivec2 texels, const ScreenQuad& q,
+                              SDL_Color color, SDL_BlendMode blend) {
+  // Unturned quads go through SDL's rectangle fills and blits, several times faster in
+  // software than its triangle rasteriser, and exact as long as every piece starts and ends
+  // on whole texels (a smoothly scrolled texture does not: it takes the triangle path).
+  if (std::fabs(q.edgeX.y) > 1e-3f || std::fabs(q.edgeY.x) > 1e-3f) return false;
+  // Except plain opaque colour, which SDL's triangles fill faster than its rectangle fill.
+  if (!tex && blend == SDL_BLENDMODE_NONE) return false;
+  if (tex) {
+    for (const QuadSpan& s : spansX_)
+      if (!nearWhole(s.u0 * texels.x) || !nearWhole(s.u1 * texels.x) || s.u0 == s.u1) return false;
+    for (const QuadSpan& s : spansY_)
+      if (!nearWhole(s.u0 * texels.y) || !nearWhole(s.u1 * texels.y) || s.u0 == s.u1) return false;
+    // Screen x grows with local x and screen y against local y unless mirrored; SDL's
+    // software flipped blit is slower even than its triangles, so mirrored quads go as those.
+    if ((q.edgeX.x < 0) != (spansX_[0].u1 < spansX_[0].u0)) return false;
+    if ((q.edgeY.y > 0) != (spansY_[0].u1 < spansY_[0].u0)) return false;
+  }
+  int pieces = 0;
+  for (const QuadSpan& sy : spansY_)
+    for (const QuadSpan& sx : spansX_) {
+      glm::vec2 a = q.origin + sx.s0 * q.edgeX + sy.s0 * q.edgeY;
+      glm::vec2 b = q.origin + sx.s1 * q.edgeX + sy.s1 * q.edgeY;
+      // Edges snapped to whole pixels, so that neighbouring pieces of a repeating texture
+      // share them exactly: fractional ones leave a one-pixel seam every few repeats.
+      float x0 = std::round(std::min(a.x, b.x)), x1 = std::round(std::max(a.x, b.x));
+      float y0 = std::round(std::min(a.y, b.y)), y1 = std::round(std::max(a.y, b.y));
+      SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+      if (!tex) {
+        SDL_SetRenderDrawBlendMode(&renderer_, blend);
+        SDL_SetRenderDrawColor(&renderer_, color.r, color.g, color.b, color.a);
+        if (SDL_RenderFillRectF(&renderer_, &dst) == 0) ++pieces;
+        continue;
+      }
+      SDL_Rect src{int(std::lround(std::min(sx.u0, sx.u1) * texels.x)),
+                   int(std::lround((1.0f - std::max(sy.u0, sy.u1)) * texels.y)),
+                   int(std::lround(std::fabs(sx.u1 - sx.u0) * texels.x)),
+                   int(std::lround(std::fabs(sy.u1 - sy.u0) * texels.y))};
+      // A white tint leaves the blit on its fast path; any other costs several times more.
+      SDL_SetTextureBlendMode(tex, blend);
+      SDL_SetTextureColorMod(tex, color.r, color.g, color.b);
+      SDL_SetTextureAlphaMod(tex, color.a);
+      if (SDL_RenderCopyF(&renderer_, tex, &src, &dst) == 0) ++pieces;
+    }
+  quads_ += pieces;
+  return true;
+}
+
+void QuadPainter::label(TextLabel& label, const glm::mat4& modelView, float ppu) {
+  if (label.text().empty() || label.fontSize() <= 0) return;
+  SDL_Color color = toColor(label.color());
+  if (color.a == 0) return;
+  // Glyphs are made at the size they are shown: world line height × pixels per unit × scale.
+  float scaleY = glm::length(glm::vec3(modelView[1]));
+  float linePixels = label.fontSize() * ppu * scaleY;
+  if (!(linePixels >= 1.0f) || !std::isfinite(linePixels)) return;
+  int pointSize = cache_.pointSizeForLine(linePixels);
+  const TextureCache::Glyphs* glyphs = cache_.glyphs(label, pointSize);
+  if (!glyphs) return;
+
+  float perPixel = 1.0f / (ppu * scaleY);  // local units per screen pixel
+  glm::vec2 extent(glyphs->width * perPixel, glyphs->height * perPixel);
+  float left = label.align() == TextAlign::Left    ? 0.0f
+               : label.align() == TextAlign::Right ? -extent.x
+                                                   : -extent.x * 0.5f;
+  glm::vec2 lo(left, -extent.y * 0.5f), hi(left + extent.x, extent.y * 0.5f);
+  glm::vec2 screen(screen_);
+  ScreenQuad q = project(modelView, ppu, screen, lo, hi);
+  if (offScreen(q, screen)) return;
+  // Whole pixels keep each glyph texel on one screen pixel.
+  q.origin = glm::round(q.origin);
+  if (std::fabs(q.edgeX.y) < 1e-3f && std::fabs(q.edgeY.x) < 1e-3f) {
+    q.edgeX = glm::round(q.edgeX);
+    q.edgeY = glm::round(q.edgeY);
+  }
+  spansX_.assign(1, {0, 1, 0, 1});
+  spansY_.assign(1, {0, 1, 0, 1});
+  SDL_Texture* texture = glyphs->texture.get();
+  if (copyAligned(texture, {glyphs->width, glyphs->height}, q, color, SDL_BLENDMODE_BLEND)) return;
+  vertices_.clear();
+  auto corner = [&](float s, float t) {
+    glm::vec2 p = q.origin + s * q.edgeX + t * q.edgeY;
+    vertices_.push_back({{p.x, p.y}, color, {s, 1.0f - t}});
+  };
+  corner(0, 0);
+  corner(1, 0);
+  corner(0, 1);
+  corner(1, 1);
+  submit(texture, SDL_BLENDMODE_BLEND);
+}
+
+void QuadPainter::submit(SDL_Texture* texture, SDL_BlendMode blend) {
+  int quads = int(vertices_.size() / 4);
+  if (quads == 0) return;
+  indices_.clear();
+  for (int i = 0; i < quads; ++i) {
+    int b = i * 4;
+    for (int k : {0, 1, 2, 1, 3, 2}) indices_.push_back(b + k);
+  }
+  if (texture) {
+    SDL_SetTextureBlendMode(texture, blend);
+  } else {
+    SDL_SetRenderDrawBlendMode(&renderer_, blend);
+  }
+  if (SDL_RenderGeometry(&renderer_, texture, vertices_.data(), int(vertices_.size()),
+                         indices_.data(), int(indices_.size())) != 0) {
+    reportOnce(geometryFailed_, std::string("renderer: cannot draw a quad: ") + SDL_GetError());
+    return;
+  }
+  quads_ += quads;
+}
+
+}  // namespace fletch

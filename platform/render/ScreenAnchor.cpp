@@ -1,0 +1,54 @@
+#include "platform/render/ScreenAnchor.h"
+
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/render/Camera.h"
+
+namespace fletch {
+
+FLETCH_REGISTER(ScreenAnchor);
+
+void ScreenAnchor::declareFields(Fields& f) {
+  f.add("anchor", anchor_,
+        {"top-left", "top", "top-right", "left", "center", "right", "bottom-left", "bottom",
+         "bottom-right"},
+        Fields::Required);
+  f.add("offset", offset_);
+  f.add("camera", camera_);
+}
+
+glm::vec2 ScreenAnchor::fraction(Point p) {
+  int i = int(p);
+  if (i < 0 || i > int(Point::BottomRight)) return {0.5f, 0.5f};
+  // Rows from the top, columns from the left.
+  return {float(i % 3) * 0.5f, 1.0f - float(i / 3) * 0.5f};
+}
+
+glm::vec3 ScreenAnchor::worldPoint(const Camera& camera, glm::vec2 fraction, glm::vec2 offset,
+                                   float depth) {
+  glm::vec2 local = (fraction * 2.0f - 1.0f) * camera.halfExtents() + offset;
+  const Transform& t = camera.transform();
+  return t.position() + t.rotation() * glm::vec3(local, depth);
+}
+
+Camera* ScreenAnchor::camera() const {
+  if (GameObject* named = camera_.get()) return named->getComponent<Camera>();
+  for (GameObject* o = gameObject().parent(); o; o = o->parent())
+    if (auto* c = o->getComponent<Camera>()) return c;
+  if (GameObject* ui = gameObject().scene().findWithTag("uiCamera"))
+    return ui->getComponent<Camera>();
+  return nullptr;
+}
+
+void ScreenAnchor::place() {
+  Camera* cam = camera();
+  if (!cam) return;
+  const Transform& view = cam->transform();
+  glm::vec3 here = transform().position();
+  // Keep the distance in front of the camera: it decides what is drawn over what.
+  float depth = glm::dot(here - view.position(), view.rotation() * glm::vec3(0, 0, 1));
+  transform().setPosition(worldPoint(*cam, fraction(anchor_), offset_, depth));
+}
+
+}  // namespace fletch

@@ -1,0 +1,86 @@
+#include "platform/render/TextureCache.h"
+
+#include "platform/core/Log.h"
+#include "platform/render/TextLabel.h"
+#include "platform/render/Texture.h"
+
+namespace fletch {
+
+namespace {
+// Expired picture entries are swept this often (in drawn frames).
+constexpr uint64_t kPruneEvery = 240;
+}  // namespace
+
+TextureCache::TextureCache(SDL_Renderer& renderer) : renderer_(renderer) {}
+
+void TextureCache::reportOnce(bool& flag, const std::string& what) {
+  if (flag || !log_) return;
+  flag = true;
+  log_->error(what);
+}
+
+void TextureCache::beginFrame() {
+  for (auto& [id, l] : labels_) l.seen = false;
+}
+
+void TextureCache::keepLabel(uint64_t labelId) {
+  if (auto it = labels_.find(labelId); it != labels_.end()) it->second.seen = true;
+}
+
+SDL_Texture* TextureCache::picture(const Texture& texture) {
+  Picture& entry = pictures_[texture.key()];
+  // A live weak handle means the very same pixels; an expired one, a new picture at an old
+  // address.
+  if (entry.texture && !entry.alive.expired()) return entry.texture.get();
+  entry.texture.reset(SDL_CreateTextureFromSurface(&renderer_, texture.surface()));
+  entry.alive = texture.alive();
+  if (!entry.texture) {
+    reportOnce(uploadFailed_,
+               "renderer: cannot upload picture \"" + texture.path() + "\": " + SDL_GetError());
+    pictures_.erase(texture.key());
+    return nullptr;
+  }
+  return entry.texture.get();
+}
+
+const TextureCache::Glyphs* TextureCache::glyphs(TextLabel& label, int pointSize) {
+  Glyphs& entry = labels_[label.id()];
+  entry.seen = true;
+  if (entry.texture && entry.version == label.version() && entry.pointSize == pointSize)
+    return &entry;
+  TTF_Font* font = fonts_.at(pointSize);
+  if (!font) {
+    reportOnce(fontFailed_, "renderer: labels are not drawn: " + fonts_.error());
+    return nullptr;
+  }
+  TTF_SetFontWrappedAlign(font, label.align() == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
+                                : label.align() == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                                    : TTF_WRAPPED_ALIGN_CENTER);
+  // White glyphs: the label's colour tints them, so a colour change needs no new texture.
+  SurfaceHandle surface(
+      TTF_RenderUTF8_Blended_Wrapped(font, label.text().c_str(), SDL_Color{255, 255, 255, 255}, 0));
+  TextureHandle texture(surface ? SDL_CreateTextureFromSurface(&renderer_, surface.get())
+                                : nullptr);
+  if (!texture) {
+    // One line about failed uploads is enough, pictures' and labels' alike.
+    reportOnce(uploadFailed_, "renderer: cannot draw the text \"" + label.text() +
+                                  "\": " + (surface ? SDL_GetError() : TTF_GetError()));
+    return nullptr;
+  }
+  entry.texture = std::move(texture);
+  entry.width = surface->w;
+  entry.height = surface->h;
+  entry.version = label.version();
+  entry.pointSize = pointSize;
+  label.countRender();
+  return &entry;
+}
+
+void TextureCache::endFrame(uint64_t frame) {
+  // Labels whose object is gone give their glyphs back at once.
+  std::erase_if(labels_, [](const auto& e) { return !e.second.seen; });
+  if (frame % kPruneEvery != 0) return;
+  std::erase_if(pictures_, [](const auto& e) { return e.second.alive.expired(); });
+}
+
+}  // namespace fletch

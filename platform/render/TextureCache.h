@@ -1,0 +1,66 @@
+// The renderer's GPU copies: one texture per picture, kept while the picture lives, and one
+// texture of glyphs per text label, made again only when its text or size changes. Labels
+// whose object is gone give theirs back at the end of the frame; expired pictures every few
+// seconds.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "platform/render/FontCache.h"
+#include "platform/sdl/SdlHandles.h"
+
+namespace fletch {
+
+class Log;
+class TextLabel;
+class Texture;
+
+class TextureCache {
+ public:
+  // A label's text as one white texture, `width` × `height` pixels.
+  struct Glyphs {
+    TextureHandle texture;
+    int width = 0, height = 0;
+    uint64_t version = 0;
+    int pointSize = 0;
+    bool seen = false;
+  };
+
+  explicit TextureCache(SDL_Renderer& renderer);
+
+  // Where the first failure of each kind is reported (once); null keeps quiet.
+  void setLog(Log* log) { log_ = log; }
+
+  // Before gathering a frame: every label counts as gone until it is seen.
+  void beginFrame();
+  // A label of a switched-on or switched-off object that still exists keeps its glyphs.
+  void keepLabel(uint64_t labelId);
+  // After drawing frame number `frame`: frees what is no longer needed.
+  void endFrame(uint64_t frame);
+
+  // The picture's texture, uploaded on first use; null (reported once) when it cannot be.
+  SDL_Texture* picture(const Texture& texture);
+  // The label's glyphs at `pointSize`; null (reported once) when they cannot be made.
+  const Glyphs* glyphs(TextLabel& label, int pointSize);
+  // The point size whose line spacing is closest to `linePixels`.
+  int pointSizeForLine(float linePixels) { return fonts_.pointSizeForLine(linePixels); }
+
+ private:
+  struct Picture {
+    TextureHandle texture;
+    std::weak_ptr<const void> alive;
+  };
+  void reportOnce(bool& flag, const std::string& what);
+
+  SDL_Renderer& renderer_;
+  Log* log_ = nullptr;
+  FontCache fonts_;
+  std::unordered_map<const void*, Picture> pictures_;
+  std::unordered_map<uint64_t, Glyphs> labels_;
+  bool uploadFailed_ = false, fontFailed_ = false;
+};
+
+}  // namespace fletch

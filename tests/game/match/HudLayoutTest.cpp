@@ -1,0 +1,146 @@
+// The heads-up display at every screen shape from 3:2 tablets to 19.5:9 phones: every piece
+// on the screen, none under the banner's corner, and the groups clear of one another.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
+#include "platform/render/Camera.h"
+#include "platform/render/ScreenAnchor.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/services/BannerArea.h"
+#include "tests/support/MatchFixture.h"
+
+namespace fletch::test {
+namespace {
+
+// 3:2, 16:10, 16:9 at two densities, 18:9, 19.5:9 at two densities.
+const glm::ivec2 kScreens[] = {{900, 600},  {1280, 800}, {1280, 720}, {1920, 1080},
+                               {1440, 720}, {1560, 720}, {2340, 1080}};
+
+bool overlap(const ScreenRect& a, const ScreenRect& b) {
+  return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
+std::string describe(const ScreenRect& r) {
+  return testing::PrintToString(std::vector<float>{r.min.x, r.min.y, r.max.x, r.max.y});
+}
+
+// The screen rectangle of every sprite in the subtree, through the camera that draws it.
+ScreenRect screenRectOf(GameObject& root, const Camera& camera) {
+  ScreenRect r{glm::vec2(1e9f), glm::vec2(-1e9f)};
+  std::vector<GameObject*> todo{&root};
+  while (!todo.empty()) {
+    GameObject* o = todo.back();
+    todo.pop_back();
+    for (GameObject* c : o->children()) todo.push_back(c);
+    auto* sprite = o->getComponent<SpriteRenderer>();
+    if (!sprite) continue;
+    glm::mat4 world = o->transform().localToWorld();
+    glm::vec2 h = sprite->size() * 0.5f;
+    for (glm::vec2 corner :
+         {glm::vec2(-h.x, -h.y), glm::vec2(h.x, -h.y), glm::vec2(-h.x, h.y), glm::vec2(h.x, h.y)}) {
+      glm::vec2 p = camera.worldToScreenPoint(glm::vec3(world * glm::vec4(corner, 0, 1)));
+      r.min = glm::min(r.min, p);
+      r.max = glm::max(r.max, p);
+    }
+  }
+  return r;
+}
+
+// Shows everything the HUD can show at once (aim readout, distance box) and places it.
+void showWholeHud(TestEngine& t) {
+  for (const auto& o : t.scene().objects())
+    if (o->layer() == t->settings().layerIndex("UI") || o->name() == "PauseBtn") o->setActive(true);
+  for (const auto& o : t.scene().objects())
+    if (auto* a = o->getComponent<ScreenAnchor>()) a->place();
+}
+
+struct Layout {
+  const char* scene;
+  int mode;
+  // Groups of objects that belong together (a bar lies on its frame); no piece of one group
+  // may overlap a piece of another.
+  std::map<std::string, std::vector<std::string>> groups;
+};
+
+const Layout kLayouts[] = {
+    {"Game",
+     1,
+     {{"pause", {"PauseBtn"}},
+      {"player", {"PlayerIcon", "PlayerFrame", "PlayerBar"}},
+      {"rival", {"EnemyIcon", "EnemyFrame", "EnemyBar"}},
+      {"distance", {"EnemyPanel"}},
+      {"aim", {"AimInfo"}}}},
+    {"BirdHunt",
+     2,
+     {{"pause", {"PauseBtn"}},
+      {"player", {"PlayerIcon"}},
+      {"birds", {"Birds"}},
+      {"clock", {"Timer"}},
+      {"aim", {"AimInfo"}}}},
+};
+
+TEST(HudLayout, EveryPieceIsOnScreenClearOfTheBannerAndOfTheOthersAtEveryShape) {
+  for (const Layout& layout : kLayouts) {
+    for (glm::ivec2 screen : kScreens) {
+      SCOPED_TRACE(testing::Message() << layout.scene << " at " << screen.x << " x " << screen.y);
+      TestEngine t;
+      t->setScreenSize(screen);
+      loadWithMode(t, layout.scene, layout.mode);
+      t.step();
+      showWholeHud(t);
+      const Camera& ui = t.object("UICamera").need<Camera>();
+      const Camera& main = t.object("Main Camera").need<Camera>();
+      const ScreenRect banner = bannerScreenRect(screen);
+      const ScreenRect whole{glm::vec2(0), glm::vec2(screen)};
+      std::map<std::string, std::vector<ScreenRect>> groupRects;
+      for (const auto& [group, names] : layout.groups) {
+        for (const std::string& name : names) {
+          GameObject& o = t.object(name);
+          ScreenRect r = screenRectOf(o, name == "PauseBtn" ? main : ui);
+          ASSERT_LT(r.min.x, r.max.x) << name << " draws nothing";
+          EXPECT_TRUE(whole.contains(r.min) && whole.contains(r.max))
+              << name << " leaves the screen: " << describe(r);
+          EXPECT_FALSE(overlap(r, banner)) << name << " is under the banner: " << describe(r);
+          groupRects[group].push_back(r);
+        }
+      }
+      for (auto a = groupRects.begin(); a != groupRects.end(); ++a)
+        for (auto b = std::next(a); b != groupRects.end(); ++b)
+          for (const ScreenRect& ra : a->second)
+            for (const ScreenRect& rb : b->second)
+              EXPECT_FALSE(overlap(ra, rb)) << a->first << " " << describe(ra) << " overlaps "
+                                            << b->first << " " << describe(rb);
+    }
+  }
+}
+
+TEST(HudLayout, TheDistanceBoxNeverCoversTheRival) {
+  // The camera's opening pan passes over the rival while the box is shown: at no frame of it
+  // may the box lie over him.
+  for (glm::ivec2 screen : {glm::ivec2(900, 600), glm::ivec2(1560, 720)}) {
+    SCOPED_TRACE(testing::Message() << screen.x << " x " << screen.y);
+    TestEngine t;
+    t->setScreenSize(screen);
+    loadWithMode(t, "Game", 1);
+    const Camera& ui = t.object("UICamera").need<Camera>();
+    const Camera& main = t.object("Main Camera").need<Camera>();
+    int checked = 0;
+    while (!GameController::gameIsStarted && checked < 900) {
+      t.step();
+      ++checked;
+      GameObject& box = t.object("Box");
+      if (!box.activeInHierarchy()) continue;
+      ScreenRect boxRect = screenRectOf(box, ui);
+      ScreenRect rival = screenRectOf(t.object("Enemy"), main);
+      ASSERT_FALSE(overlap(boxRect, rival))
+          << "frame " << checked << ": box " << describe(boxRect) << ", rival " << describe(rival);
+    }
+    EXPECT_TRUE(GameController::gameIsStarted);
+  }
+}
+
+}  // namespace
+}  // namespace fletch::test

@@ -1,0 +1,102 @@
+// Anchored HUD objects: held at their corner or edge of the camera's view at every screen
+// shape, re-placed in the frame the screen changes, riding on a moving camera they belong to.
+#include <gtest/gtest.h>
+
+#include "platform/render/Camera.h"
+#include "platform/render/ScreenAnchor.h"
+#include "tests/support/TestEngine.h"
+
+namespace fletch::test {
+namespace {
+
+// A display camera of size 6 at the origin, a moving main camera carrying a button, and
+// anchored objects at three corners and an edge.
+const char* kScene = R"({"objects": [
+  {"name": "UICamera", "tag": "uiCamera", "position": [0, 0, -10],
+   "components": [{"type": "Camera", "orthographicSize": 6, "layers": ["UI"]}]},
+  {"name": "Main", "tag": "MainCamera", "position": [40, 3, -10],
+   "components": [{"type": "Camera", "orthographicSize": 5}],
+   "children": [
+     {"name": "Button", "position": [0, 0, 2],
+      "components": [{"type": "ScreenAnchor", "anchor": "top", "offset": [0, -0.6]}]}]},
+  {"name": "TopLeft", "position": [0, 0, 1],
+   "components": [{"type": "ScreenAnchor", "anchor": "top-left", "offset": [0.5, -0.5]}]},
+  {"name": "TopRight", "position": [0, 0, 0.5],
+   "components": [{"type": "ScreenAnchor", "anchor": "top-right", "offset": [-1, -1.5]}]},
+  {"name": "BottomRight",
+   "components": [{"type": "ScreenAnchor", "anchor": "bottom-right", "offset": [-2, 0.25]}]},
+  {"name": "Right",
+   "components": [{"type": "ScreenAnchor", "anchor": "right", "offset": [-0.5, 0]}]}
+]})";
+
+struct Expect {
+  const char* object;
+  const char* camera;
+  glm::vec2 fraction;
+  glm::vec2 offset;
+};
+
+const Expect kExpected[] = {
+    {"TopLeft", "UICamera", {0, 1}, {0.5f, -0.5f}},   {"TopRight", "UICamera", {1, 1}, {-1, -1.5f}},
+    {"BottomRight", "UICamera", {1, 0}, {-2, 0.25f}}, {"Right", "UICamera", {1, 0.5f}, {-0.5f, 0}},
+    {"Button", "Main", {0.5f, 1}, {0, -0.6f}},
+};
+
+// The screen point where the object's origin is drawn must be the anchor's point of the
+// screen moved by the offset in that camera's pixels.
+void expectAnchored(TestEngine& t, glm::ivec2 screen) {
+  for (const Expect& e : kExpected) {
+    SCOPED_TRACE(e.object);
+    const Camera& cam = t.object(e.camera).need<Camera>();
+    glm::vec2 want = e.fraction * glm::vec2(screen) + e.offset * cam.pixelsPerUnit();
+    glm::vec2 got = cam.worldToScreenPoint(t.object(e.object).transform().position());
+    EXPECT_NEAR(got.x, want.x, 0.01f);
+    EXPECT_NEAR(got.y, want.y, 0.01f);
+  }
+}
+
+TEST(ScreenAnchor, HoldsEachObjectToItsPlaceOfTheScreenAtEveryShape) {
+  const glm::ivec2 screens[] = {{900, 600}, {1280, 720}, {1560, 720}, {720, 1560}, {1, 1}};
+  for (glm::ivec2 screen : screens) {
+    SCOPED_TRACE(testing::Message() << screen.x << " x " << screen.y);
+    TestEngine t;
+    t->setScreenSize(screen);
+    t.loadJson("Anchors", kScene);
+    ASSERT_EQ(t->lastLoadError(), "");
+    expectAnchored(t, screen);
+    // Only the place across the view changes: the distance in front of the camera stays.
+    EXPECT_FLOAT_EQ(t.object("TopLeft").transform().position().z, 1.0f);
+    EXPECT_FLOAT_EQ(t.object("Button").transform().localPosition().z, 2.0f);
+  }
+}
+
+TEST(ScreenAnchor, FollowsAResizeAZoomAndItsCameraInTheSameFrame) {
+  TestEngine t;
+  t->setScreenSize({1280, 720});
+  t.loadJson("Anchors", kScene);
+  t->setScreenSize({900, 600});
+  t.object("Main").need<Camera>().setOrthographicSize(6);
+  t.object("Main").transform().setPosition({-12, 0, -10});
+  t.step();
+  expectAnchored(t, {900, 600});
+}
+
+TEST(ScreenAnchor, AnUnknownAnchorIsALoadErrorThatNamesIt) {
+  TestEngine t;
+  t.loadJson("Bad", R"({"objects": [{"name": "Box",
+    "components": [{"type": "ScreenAnchor", "anchor": "upper-left"}]}]})");
+  EXPECT_NE(t->lastLoadError().find("anchor"), std::string::npos) << t->lastLoadError();
+  EXPECT_NE(t->lastLoadError().find("top-left"), std::string::npos) << t->lastLoadError();
+}
+
+TEST(ScreenAnchor, WithoutACameraTheObjectStaysWhereItIs) {
+  TestEngine t;
+  t.loadJson("Alone", R"({"objects": [{"name": "Box", "position": [1, 2, 3],
+    "components": [{"type": "ScreenAnchor", "anchor": "top-left"}]}]})");
+  ASSERT_EQ(t->lastLoadError(), "");
+  t.step();
+  EXPECT_EQ(t.object("Box").transform().position(), glm::vec3(1, 2, 3));
+}
+
+}  // namespace
+}  // namespace fletch::test

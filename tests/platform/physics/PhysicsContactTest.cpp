@@ -1,0 +1,147 @@
+// First contacts: once per pair, both bodies hear of theirs, none for switched-off colliders,
+// and safe changes inside the callback.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/SphereCollider.h"
+#include "tests/platform/physics/PhysicsFixture.h"
+
+namespace fletch::test {
+namespace {
+
+// --- First contacts ---
+
+TEST_F(PhysicsTest, FirstContactComesOncePerPair) {
+  json twin = object("Twin", {0, 2, 0}, json::array({body(), recorder()}));
+  twin["children"] =
+      json::array({object("Left", {-1, 0, 0}, json::array({box({0.5f, 0.5f, 0.5f})})),
+                   object("Right", {1, 0, 0}, json::array({box({0.5f, 0.5f, 0.5f})}))});
+  json offBody = object("Faller", {0, 2, 0}, json::array({body(), box(), recorder()}));
+  offBody["components"][1]["enabled"] = false;
+  json offGround = ground();
+  offGround["components"][0]["enabled"] = false;
+  json projectile = object("Faller", {0, 2, 0}, json::array({body(), box(), recorder()}));
+  projectile["layer"] = "Projectile";
+  json button = ground();
+  button["layer"] = "Buttons";
+  json terrain = ground();
+  terrain["layer"] = "Terrain";
+
+  struct Case {
+    const char* name;
+    std::vector<json> objects;
+    size_t calls;
+    bool fallsThrough;
+  };
+  const Case cases[] = {
+      {"a box lands",
+       {ground(), object("Faller", {0, 2, 0}, json::array({body(), box(), recorder()}))},
+       1,
+       false},
+      {"a sphere lands",
+       {ground(), object("Faller", {0, 2, 0}, json::array({body(), sphere(0.5f), recorder()}))},
+       1,
+       false},
+      {"two colliders of one body land", {ground(), twin}, 2, false},
+      {"the body's collider is off", {ground(), offBody}, 0, true},
+      {"the ground's collider is off",
+       {offGround, object("Faller", {0, 2, 0}, json::array({body(), box(), recorder()}))},
+       0,
+       true},
+      {"the layers ignore each other", {button, projectile}, 0, true},
+      {"the layers collide", {terrain, projectile}, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    contacts.clear();
+    load(c.objects);
+    t.stepSeconds(1.5);
+    ASSERT_EQ(contacts.size(), c.calls);
+    for (const ContactRecord& r : contacts) {
+      EXPECT_EQ(r.other, "Ground");
+      EXPECT_EQ(r.tag, "ground");
+      EXPECT_EQ(r.otherCollider, "BoxCollider");
+      ASSERT_FALSE(r.points.empty());
+      // Points lie on the ground's top face.
+      for (glm::vec3 p : r.points) EXPECT_NEAR(p.y, 0.5f, 0.01f);
+    }
+    std::string faller = c.objects.back()["name"];
+    EXPECT_EQ(pos(faller).y < 0.0f, c.fallsThrough);
+    // Resting on the ground is no new contact.
+    t.stepSeconds(1.0);
+    EXPECT_EQ(contacts.size(), c.calls);
+  }
+}
+
+TEST_F(PhysicsTest, TwoBodiesBothHearOfTheirContact) {
+  load({ground(), object("Lower", {0, 1, 0}, json::array({body(), box(), recorder()})),
+        object("Upper", {0, 3, 0}, json::array({body(), sphere(0.5f), recorder()}))});
+  t.stepSeconds(2.0);
+  std::vector<std::pair<std::string, std::string>> seen;
+  for (const ContactRecord& r : contacts) seen.emplace_back(r.body, r.other);
+  std::sort(seen.begin(), seen.end());
+  std::vector<std::pair<std::string, std::string>> expected = {
+      {"Lower", "Ground"}, {"Lower", "Upper"}, {"Upper", "Lower"}};
+  EXPECT_EQ(seen, expected);
+  for (const ContactRecord& r : contacts) {
+    if (r.other == "Lower") {
+      EXPECT_NEAR(r.points.front().y, 1.5f, 0.01f);
+    }
+  }
+}
+
+TEST_F(PhysicsTest, DisablingAColliderAtRunTimeTakesItOutOfTheWorld) {
+  load({ground(), object("Faller", {0, 1, 0}, json::array({body(), box(), recorder()}))});
+  t.stepSeconds(1.0);
+  ASSERT_EQ(contacts.size(), 1u);
+  ASSERT_NEAR(pos("Faller").y, 1.0f, 0.01f);
+  t.object("Ground").need<BoxCollider>().setEnabled(false);
+  t.stepSeconds(1.0);
+  EXPECT_LT(pos("Faller").y, -1.0f);
+  // Back on, the ground is there again; the body, now below it, touches nothing.
+  t.object("Ground").need<BoxCollider>().setEnabled(true);
+  t.stepSeconds(0.5);
+  EXPECT_EQ(contacts.size(), 1u);
+}
+
+TEST_F(PhysicsTest, CallbackMayRemoveItsObjectOrPinItToWhatItHit) {
+  // A bar across two ground blocks touches both in the same step: two pairs, two calls, unless
+  // the first call removed the bar.
+  auto scene = [](json recorderFields) {
+    json left = object("BlockA", {-1.5f, 0, 0}, json::array({box()}));
+    json right = object("BlockB", {1.5f, 0, 0}, json::array({box()}));
+    json r = recorder();
+    r.update(recorderFields);
+    json bar = object("Bar", {0, 0.8f, 0}, json::array({body(), box({4, 0.5f, 0.5f}), r}));
+    return std::vector<json>{left, right, bar};
+  };
+  load(scene(json::object()));
+  t.stepSeconds(1.0);
+  EXPECT_EQ(contacts.size(), 2u);
+
+  contacts.clear();
+  load(scene({{"removeSelf", true}}));
+  t.stepSeconds(1.0);
+  EXPECT_EQ(contacts.size(), 1u);
+  EXPECT_EQ(t.scene().find("Bar"), nullptr);
+
+  // Pinned: made kinematic, its collider off, a child of what it hit; it moves with it.
+  contacts.clear();
+  load(scene({{"pin", true}}));
+  t.stepSeconds(1.0);
+  ASSERT_EQ(contacts.size(), 1u);
+  GameObject& bar = t.object("Bar");
+  ASSERT_NE(bar.parent(), nullptr);
+  EXPECT_EQ(bar.parent()->name(), contacts[0].other);
+  EXPECT_TRUE(rb("Bar").isKinematic());
+  glm::vec3 stuck = pos("Bar");
+  bar.parent()->transform().translate({0, 2, 0}, Space::World);
+  t.stepSeconds(0.5);
+  EXPECT_LE(glm::distance(pos("Bar"), stuck + glm::vec3(0, 2, 0)), 1e-5f);
+  EXPECT_EQ(contacts.size(), 1u);
+}
+
+}  // namespace
+}  // namespace fletch::test
