@@ -105,7 +105,8 @@ RivalShot ShotLab::rivalThrow(int skill, float distance, uint64_t seed) {
   auto& player = playerObject.need<PlayerController>();
   auto& enemy = enemyObject.need<EnemyController>();
   glm::vec3 at = enemyObject.transform().position();
-  enemyObject.transform().setPosition({playerObject.transform().position().x + distance, at.y, at.z});
+  enemyObject.transform().setPosition(
+      {playerObject.transform().position().x + distance, at.y, at.z});
   RivalShot shot;
   shot.wind = EnemyController::fakeWindPower;
   const int health = player.playerCurrentHealth;
@@ -171,7 +172,8 @@ PlayerShot ShotLab::playerThrow(float angle, float power) {
   // Press in front of the archer and drag back along the aim: 4 units are full power.
   const glm::vec3 anchor = feet + glm::vec3(1.5f, 1.2f, 0);
   const float a = glm::radians(angle);
-  const glm::vec3 to = anchor - power / 100.0f * 4.0f * glm::vec3(std::cos(a), std::sin(a), 0);
+  const glm::vec3 to =
+      anchor - (power / 100.0f * 4.0f + 0.002f) * glm::vec3(std::cos(a), std::sin(a), 0);
   Input& in = e.input();
   in.pressMouse(camera->worldToScreenPoint(anchor));
   step();

@@ -33,8 +33,9 @@ void rivalTable(fletch::ShotLab& lab, const std::vector<int>& levels,
         uint64_t s = seed * 1000003 + uint64_t(level) * 100003 + di * 1009 + uint64_t(i);
         fletch::RivalShot shot = lab.rivalThrow(level, distances[di], s);
         if (list)
-          std::printf("%s at %g, wind %g: %s, %.2f past the player at chest height\n", kSkillNames[level], double(distances[di]),
-                      double(shot.wind), shot.hit ? "hit" : "miss", double(shot.pastBy));
+          std::printf("%s at %g, wind %g: %s, %.2f past the player at chest height\n",
+                      kSkillNames[level], double(distances[di]), double(shot.wind),
+                      shot.hit ? "hit" : "miss", double(shot.pastBy));
         if (!shot.thrown) continue;
         ++thrown;
         if (shot.hit)
@@ -88,7 +89,8 @@ int main(int argc, char** argv) {
   std::vector<float> angles{40, 45, 50, 55, 60};
   std::vector<float> powers{15, 25, 35, 45, 55, 65, 75, 85, 100};
   bool rivalOnly = false, playerOnly = false, list = false;
-  cli.add_option("--throws", throws, "rival throws per level and distance")->check(CLI::Range(1, 100000));
+  cli.add_option("--throws", throws, "rival throws per level and distance")
+      ->check(CLI::Range(1, 100000));
   cli.add_option("--seed", seed, "first seed of the throws");
   cli.add_option("--weapon", weapon,
                  "one weapon for both archers (arrow, grenade, sword, axe, bomb); "
