@@ -154,7 +154,6 @@ PlayerShot ShotLab::playerThrow(float angle, float power) {
   startMatch(0, 1);
   GameObject& playerObject = need(e, "Player");
   GameObject& enemyObject = need(e, "Enemy");
-  auto& player = playerObject.need<PlayerController>();
   const glm::vec3 feet = playerObject.transform().position();
   // The rival well beyond the longest throw, on the ground still.
   enemyObject.transform().setPosition(feet + glm::vec3(150, 0, 0));
@@ -184,8 +183,6 @@ PlayerShot ShotLab::playerThrow(float angle, float power) {
   }
   step(18);
   PlayerShot shot;
-  shot.power = int(player.shootPower);
-  shot.angle = int(player.shootDirection);
   in.releaseMouse(camera->worldToScreenPoint(to));
   step();
   Ref<GameObject> flying = e.scene().find("PlayerProjectile");

@@ -24,8 +24,6 @@ struct RivalShot {
 struct PlayerShot {
   bool landed = false;
   float range = 0;  // units ahead of the player where it struck the ground
-  int power = 0;    // what the readout showed
-  int angle = 0;
 };
 
 class ShotLab {

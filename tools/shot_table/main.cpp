@@ -15,16 +15,21 @@ namespace {
 
 const char* const kSkillNames[] = {"easy", "normal", "hard", "Robinhood"};
 
-void rivalTable(fletch::ShotLab& lab, const std::vector<int>& levels,
-                const std::vector<float>& distances, int throws, uint64_t seed, bool list) {
-  std::string head = "| level |", rule = "|---|";
-  for (float d : distances) {
-    head += fmt::format(" {:g} |", d);
+// A title and the head of a Markdown table: the first column, then one per value.
+void printHead(const char* title, const char* first, const std::vector<float>& values,
+               const char* unit) {
+  std::string head = fmt::format("| {} |", first), rule = "|---|";
+  for (float v : values) {
+    head += fmt::format(" {:g}{} |", v, unit);
     rule += "---|";
   }
-  std::puts("Rival: hits / throws per distance (misses: s short of the player, l past him)\n");
-  std::puts(head.c_str());
-  std::puts(rule.c_str());
+  std::printf("%s\n\n%s\n%s\n", title, head.c_str(), rule.c_str());
+}
+
+void rivalTable(fletch::ShotLab& lab, const std::vector<int>& levels,
+                const std::vector<float>& distances, int throws, uint64_t seed, bool list) {
+  printHead("Rival: hit rate per distance (misses: s short of the player, l past him)", "level",
+            distances, "");
   for (int level : levels) {
     std::string row = fmt::format("| {} |", kSkillNames[level]);
     for (size_t di = 0; di < distances.size(); ++di) {
@@ -57,14 +62,7 @@ void rivalTable(fletch::ShotLab& lab, const std::vector<int>& levels,
 
 void playerTable(fletch::ShotLab& lab, const std::vector<float>& angles,
                  const std::vector<float>& powers) {
-  std::string head = "| pull |", rule = "|---|";
-  for (float a : angles) {
-    head += fmt::format(" {:g} deg |", a);
-    rule += "---|";
-  }
-  std::puts("Player: where a throw comes down, units ahead (pull as the readout shows it)\n");
-  std::puts(head.c_str());
-  std::puts(rule.c_str());
+  printHead("Player: where a throw comes down, units ahead", "pull", angles, " deg");
   for (float p : powers) {
     std::string row = fmt::format("| {:g}% |", p);
     for (float a : angles) {
