@@ -155,7 +155,7 @@ PlayerShot ShotLab::playerThrow(float angle, float power) {
   GameObject& playerObject = need(e, "Player");
   GameObject& enemyObject = need(e, "Enemy");
   const glm::vec3 feet = playerObject.transform().position();
-  // The rival well beyond the longest throw, on the ground still.
+  // The rival well beyond the longest throw, out of its way.
   enemyObject.transform().setPosition(feet + glm::vec3(150, 0, 0));
 
   // A person waits for the camera to settle on the archer in the first round.
