@@ -2,7 +2,7 @@
 
 #include "game/match/ButtonPulse.h"
 #include "game/match/GameModeController.h"
-#include "game/match/ScreenTap.h"
+#include "game/match/SoundSwitch.h"
 #include "game/match/TimeDefaults.h"
 #include "platform/audio/PlaySfx.h"
 #include "platform/core/ComponentRegistry.h"
@@ -22,22 +22,27 @@ void MenuController::declareFields(Fields& f) {
 void MenuController::awake() {
   Engine& e = engine();
   TimeDefaults::apply(e.time());
+  SoundSwitch::applyStored();
   coinLabel->need<TextLabel>().setText(std::to_string(e.prefs().getInt(keys::PlayerCoins, 0)));
 }
 
 void MenuController::update() {
+  // Presses are followed in every frame, so one that began during a pulse is known.
+  tapped_ = buttonPress_.released(engine().input(), ray, hitInfo);
   if (canTap) startSequence(tapManager(), "tapManager");
 }
 
 Sequence MenuController::tapManager() {
-  glm::vec2 point;
-  if (!ScreenTap::tapPoint(engine().input(), point)) co_return;
-  if (!ScreenTap::castFromMainCamera(point, ray, hitInfo)) co_return;
+  if (!tapped_) co_return;
   const std::string& name = hitInfo.gameObject->name();
   GameMode mode = name == names::Button01   ? GameMode::duel
                   : name == names::Button02 ? GameMode::birdHunt
                                             : GameMode::none;
   if (mode == GameMode::none) co_return;
+  // One choice per visit: a second press during the wait would store the other mode under
+  // the scene the first press opens.
+  if (modeChosen_) co_return;
+  modeChosen_ = true;
   gameMode = mode;
   GameModeController::storeMode(gameMode);
   playSfx(tapSfx);

@@ -55,13 +55,16 @@ void GameController::awake() {
   // The wrong mode for this scene: back to the menu. The step still runs to its end; the
   // load replaces the scene afterwards.
   const std::string& sceneName = e.scene().name();
+  modeGuardFired_ = false;
   if (sceneName == scenes::Game && gameMode == GameMode::birdHunt) {
     e.log().info("You need to run this game from menu scene.");
     e.loadScene(scenes::Menu);
+    modeGuardFired_ = true;
   }
   if (sceneName == scenes::BirdHunt && gameMode == GameMode::duel) {
     e.log().info("You need to run this game from menu scene.");
     e.loadScene(scenes::Menu);
+    modeGuardFired_ = true;
   }
   if (groundType == groundTypes::curved) {
     flatBg->setActive(false);
@@ -93,12 +96,17 @@ void GameController::awake() {
 }
 
 void GameController::start() {
+  // This scene is on its way out: with the other mode's state it would run the wrong clock
+  // on labels it does not have.
+  if (modeGuardFired_) return;
   startSequence(activateTap(), "activateTap");
   startSequence(roundTurnManager(), "roundTurnManager");
 }
 
 void GameController::update() {
+  if (modeGuardFired_) return;
   Engine& e = engine();
+  tapped_ = buttonPress_.released(e.input(), ray, hitInfo);
   startSequence(inputManager(), "inputManager");
   updateUiHealthBars();
   updateUiEnemyInfoPanel();
@@ -250,17 +258,14 @@ Sequence GameController::finishTheGame(int res) {
 }
 
 Sequence GameController::inputManager() {
-  if (!canTap) co_return;
-  glm::vec2 point;
-  if (!ScreenTap::tapPoint(engine().input(), point)) co_return;
-  if (!ScreenTap::castFromMainCamera(point, ray, hitInfo)) co_return;
-  const std::string& name = hitInfo.gameObject->name();
+  if (!canTap || !tapped_) co_return;
+  const std::string& name = tapped_->name();
   int action = name == names::ButtonPlay    ? 1
                : name == names::ButtonMenu  ? 2
                : name == names::ButtonRetry ? 3
                                             : 0;
   if (action == 0) co_return;
-  Ref<GameObject> button = hitInfo.gameObject;
+  Ref<GameObject> button = tapped_;
   playSfx(tapSfx);
   canTap = false;
   startSequence(animateButton(button), "animateButton");

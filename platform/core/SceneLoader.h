@@ -30,6 +30,7 @@ class Engine;
 class Fields;
 class GameObject;
 class Scene;
+class SceneLoader;
 
 // A broken scene or template file; the message names the file, the place and the problem.
 class SceneError : public std::runtime_error {
@@ -40,7 +41,8 @@ class SceneError : public std::runtime_error {
 // What a field reader needs while one unit (a scene or a template clone) is being built.
 class LoadContext {
  public:
-  LoadContext(Engine& engine, std::string file) : engine_(engine), file_(std::move(file)) {}
+  LoadContext(SceneLoader& loader, Engine& engine, std::string file)
+      : loader_(loader), engine_(engine), file_(std::move(file)) {}
   Engine& engine() const { return engine_; }
   const std::string& file() const { return file_; }
   // Resolves an object reference once the whole unit exists.
@@ -54,12 +56,16 @@ class LoadContext {
   std::vector<std::function<void()>> deferred_;
 
  private:
+  SceneLoader& loader_;
   Engine& engine_;
   std::string file_;
 };
 
 class SceneLoader {
  public:
+  // Far deeper than any scene needs; a deeper file is refused rather than run out of stack.
+  static constexpr int kMaxObjectDepth = 100;
+
   explicit SceneLoader(Engine& engine) : engine_(engine) {}
 
   // Fills `scene` from "scenes/<name>.json" (no creation steps run yet).
@@ -79,7 +85,9 @@ class SceneLoader {
 
   Engine& engine_;
   std::map<std::string, std::shared_ptr<const TemplateDef>> templates_;
-  std::vector<std::string> loading_;  // templates being checked, to catch cycles
+  std::vector<std::string> loading_;  // templates being checked, outermost first
+  std::vector<std::string> placing_;  // templates being built inside each other, outermost first
+  int depth_ = 0;                     // levels of objects being built, templates included
 };
 
 }  // namespace fletch

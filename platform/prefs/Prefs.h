@@ -1,12 +1,15 @@
 // The preferences store: 32-bit integers under string keys, kept in prefs.json in the data
-// folder. Every write goes to disk at once and atomically (temporary file, flush, rename),
-// so a crash mid-write leaves the previous file whole.
+// folder. Every write goes to disk at once and atomically (see PrefsFile), so a crash
+// mid-write leaves the previous file whole, and games sharing the folder keep each other's
+// values.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <map>
 #include <string>
+
+#include "platform/prefs/PrefsFile.h"
 
 namespace fletch {
 
@@ -23,6 +26,12 @@ class Prefs {
   bool hasKey(const std::string& key) const { return values_.count(key) > 0; }
   // Stores the value and writes the file through.
   void setInt(const std::string& key, int32_t value);
+  // Makes sure the file holds every value: writes again what an earlier write could not (a
+  // full disk, say). Called when the app goes to the background, where the system may end it
+  // without a word. True when nothing is owed.
+  bool flush();
+  // A value is stored in this run but not yet on disk.
+  bool unsaved() const { return !pending_.empty(); }
 
   const std::filesystem::path& file() const { return file_; }
 
@@ -40,8 +49,11 @@ class Prefs {
 
   std::filesystem::path dir_;
   std::filesystem::path file_;
+  PrefsFile disk_;
   Log& log_;
   std::map<std::string, int32_t> values_;
+  // Keys set since the last write that reached the file (kept for the next try on failure).
+  PrefsFile::Values pending_;
 };
 
 }  // namespace fletch

@@ -39,6 +39,8 @@ Canvas blood();
 Canvas explosionAtlas();
 Canvas trail();
 Canvas dot();
+Canvas aimRing();
+Canvas landingMarker();
 
 Canvas sky();
 Canvas mountains();
@@ -47,6 +49,7 @@ Canvas clouds();
 Canvas groundTile();
 Canvas curvedGroundTile();
 Canvas rock();
+Canvas target();
 Canvas tree();
 
 Canvas button();
