@@ -14,6 +14,8 @@
 #include "platform/core/Engine.h"
 #include "platform/input/EventPump.h"
 #include "platform/render/Renderer.h"
+#include "platform/services/DesktopAddressOpener.h"
+#include "platform/services/StandInAdvertising.h"
 
 namespace fletch {
 
@@ -154,7 +156,11 @@ int App::run() {
 
 void App::feed(uint64_t frame, const InputReplay::Event& event) {
   if (recorder_.isOpen()) recorder_.record(frame, event);
-  event.applyTo(engine_->input(), engine_->screenSize());
+  if (event.device == InputReplay::Event::Device::App) {
+    engine_->postAppEvent(event.app);
+  } else {
+    event.applyTo(engine_->input(), engine_->screenSize());
+  }
 }
 
 bool App::save(const std::filesystem::path& png) {
@@ -247,6 +253,12 @@ int App::loop() {
     engine.setRenderer(std::move(surface));
   }
   updateScreenSize();
+  if (options_.ads != AdsMode::Off)
+    engine.setAdvertising(std::make_unique<StandInAdvertising>(engine, options_.ads));
+  // Headless runs keep the engine's opener, which only logs.
+  if (!options_.headless)
+    engine.setAddressOpener(
+        std::make_unique<DesktopAddressOpener>(engine.log(), DesktopAddressOpener::sdlLauncher()));
 
   if (options_.logTime) {
     GameTime& time = engine.time();
@@ -289,6 +301,13 @@ int App::loop() {
     uint64_t frame = engine.time().frame();
     if (pump_) {
       pump_->poll();
+      // Before a quit: the store is written out on "terminating".
+      for (AppEvent app : pump_->takeAppEvents()) {
+        InputReplay::Event event;
+        event.device = InputReplay::Event::Device::App;
+        event.app = app;
+        feed(frame, event);
+      }
       if (pump_->quitRequested()) break;
       if (pump_->takeResized()) updateScreenSize();
       if (pump_->takeExposed()) engine.redrawNextFrame();

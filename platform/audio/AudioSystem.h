@@ -27,6 +27,12 @@ class AudioSystem {
   float volume() const { return volume_; }
   // Clamped to 0..1; applies at once to what is playing.
   void setVolume(float v);
+  // The player's sound switch: a mute beneath the volume, so the pause screen's 0 and 1
+  // leave it as it is. Kept across scenes.
+  bool muted() const { return muted_; }
+  void setMuted(bool on);
+  // The level that reaches the device: 0 while muted, else the volume.
+  float outputVolume() const { return muted_ ? 0.0f : volume_; }
   // Called once per frame by the loop (phase 10); the mixer itself runs on SDL's thread.
   void update();
 
@@ -38,6 +44,10 @@ class AudioSystem {
 
   // How many sources of the running scenes are playing now (0 to a few dozen).
   int playingCount() const;
+  // Sounds still going whose source went with its removed object (0 to a few).
+  int lingeringCount() const;
+  // The scene was left: the sounds its removed objects left behind stop now.
+  void stopLingering();
 
   // The clip at `path` under the assets folder, decoded once per path (the store keeps it);
   // throws FieldError naming the path when the file is missing, outside the folder or no WAV.
@@ -48,7 +58,8 @@ class AudioSystem {
   // --- For AudioSource ---
   // A source joined a running scene.
   void attach(AudioSource& source);
-  // A source left (its object was removed): its sound stops.
+  // A source left (its object was removed): what it plays goes on to its end, unless the scene
+  // itself is left (stopLingering).
   void detach(AudioSource& source);
   // The backend that plays the sources' voices.
   AudioBackend& backend() { return *backend_; }
@@ -57,8 +68,11 @@ class AudioSystem {
   GameTime& time_;
   bool followGameTime_;
   float volume_ = 1;
+  bool muted_ = false;
   std::unique_ptr<AudioBackend> backend_;
   std::vector<AudioSource*> sources_;
+  // Voices of removed sources, still sounding; each keeps its address for the mixer.
+  std::vector<std::unique_ptr<AudioVoice>> lingering_;
 };
 
 }  // namespace fletch

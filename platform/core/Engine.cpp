@@ -1,10 +1,17 @@
 #include "platform/core/Engine.h"
 
+#include <algorithm>
+#include <functional>
+#include <utility>
+
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/VisibleChanges.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/ScreenOverlay.h"
+#include "platform/services/AdvertisingService.h"
+#include "platform/services/DesktopAddressOpener.h"
 
 namespace fletch {
 
@@ -27,6 +34,7 @@ Engine::Engine(EngineOptions options)
   prefs_ = std::make_unique<Prefs>(dataDir, log_);
   physics_ = std::make_unique<PhysicsSystem>(settings_);
   audio_ = std::make_unique<AudioSystem>(time_, options.gameTimeAudio);
+  addressOpener_ = std::make_unique<DesktopAddressOpener>(log_, nullptr);
   scene_ = std::make_unique<Scene>(*this, "");
 }
 
@@ -35,6 +43,8 @@ Engine::~Engine() {
   // components unregister from the subsystems, then the subsystems.
   sequences_.clear();
   scene_.reset();
+  // The advertising service may draw and take input: it goes before what it uses.
+  advertising_.reset();
   renderer_.reset();
   audio_.reset();
   physics_.reset();
@@ -65,6 +75,23 @@ void Engine::setScreenSize(glm::ivec2 size) {
   screenSize_ = size;
 }
 
+void Engine::setAdvertising(std::unique_ptr<AdvertisingService> service) {
+  advertising_ = std::move(service);
+}
+
+void Engine::setAddressOpener(std::unique_ptr<AddressOpener> opener) {
+  if (opener) addressOpener_ = std::move(opener);
+}
+
+void Engine::addOverlay(ScreenOverlay* overlay) {
+  if (overlay && std::find(overlays_.begin(), overlays_.end(), overlay) == overlays_.end())
+    overlays_.push_back(overlay);
+}
+
+void Engine::removeOverlay(ScreenOverlay* overlay) {
+  overlays_.erase(std::remove(overlays_.begin(), overlays_.end(), overlay), overlays_.end());
+}
+
 GameObject& Engine::instantiate(const TemplateRef& tmpl, glm::vec3 position, glm::quat rotation) {
   if (!tmpl.def) throw ScriptError("cloned an empty template");
   GameObject& root = loader_.instantiate(*scene_, *tmpl.def, position, rotation);
@@ -91,6 +118,8 @@ void Engine::applySceneLoad() {
   lastLoadError_.clear();
   sequences_.clear();
   scene_ = std::move(next);
+  // Sounds outlive the objects that started them, not the scene.
+  audio_->stopLingering();
   time_.markSceneLoad();
   for (size_t i = 0; i < scene_->objects().size(); ++i) {
     GameObject& o = *scene_->objects()[i];
@@ -109,11 +138,64 @@ void Engine::deliverContact(GameObject& bodyObject, const Collision& collision) 
   }
 }
 
+void Engine::postAppEvent(AppEvent event) {
+  log_.info(std::string("app: ") + appEventName(event));
+  switch (event) {
+    case AppEvent::FocusLost:
+      hasFocus_ = false;
+      break;
+    case AppEvent::FocusGained:
+      hasFocus_ = true;
+      break;
+    case AppEvent::WillEnterBackground:
+      inBackground_ = true;
+      prefs_->flush();
+      break;
+    case AppEvent::DidEnterForeground:
+      inBackground_ = false;
+      break;
+    case AppEvent::LowMemory:
+      break;
+    case AppEvent::Terminating:
+      prefs_->flush();
+      break;
+  }
+  appEvents_.push_back(event);
+}
+
+void Engine::deliverAppEvent(AppEvent event) {
+  const char* step = "onApplicationFocus";
+  std::function<void(Behaviour&)> call;
+  switch (event) {
+    case AppEvent::FocusLost:
+    case AppEvent::FocusGained:
+      call = [on = event == AppEvent::FocusGained](Behaviour& b) { b.onApplicationFocus(on); };
+      break;
+    case AppEvent::WillEnterBackground:
+    case AppEvent::DidEnterForeground:
+      step = "onApplicationPause";
+      call = [on = event == AppEvent::WillEnterBackground](Behaviour& b) {
+        b.onApplicationPause(on);
+      };
+      break;
+    case AppEvent::LowMemory:
+      step = "onLowMemory";
+      call = [](Behaviour& b) { b.onLowMemory(); };
+      break;
+    case AppEvent::Terminating:
+      step = "onApplicationQuit";
+      call = [](Behaviour& b) { b.onApplicationQuit(); };
+      break;
+  }
+  scene_->forEachRunning(step, call);
+}
+
 void Engine::frame(double realSeconds) {
   sequences_.makeActive();
   if (pendingScene_) applySceneLoad();  // 1
   input_.beginFrame();                  // 2
   if (renderer_) setScreenSize(renderer_->drawableSize());
+  for (AppEvent event : std::exchange(appEvents_, {})) deliverAppEvent(event);
   time_.advance(realSeconds);                                    // 3
   scene_->runPendingStarts();                                    // 4
   physics_->simulate(time_.deltaTime(), time_.fixedDeltaTime(),  // 5
@@ -122,11 +204,15 @@ void Engine::frame(double realSeconds) {
   sequences_.resumeDue();                                                      // 7
   scene_->forEachRunning("lateUpdate", [](Behaviour& b) { b.lateUpdate(); });  // 8
   scene_->sweep(time_.clock());                                                // 9
-  drewLast_ = drawing_ && renderer_ &&                                         // 10
-              (drawnChanges_ != VisibleChanges::count() || renderer_->wantsFrame());
+  uint64_t look = 0;                                                           // 10
+  for (const ScreenOverlay* o : overlays_) look = look * 31 + o->overlayLook();
+  drewLast_ =
+      drawing_ && renderer_ &&
+      (drawnChanges_ != VisibleChanges::count() || look != drawnLook_ || renderer_->wantsFrame());
   if (drewLast_) {
     renderer_->draw(*scene_);
     drawnChanges_ = VisibleChanges::count();
+    drawnLook_ = look;
   }
   audio_->update();
   time_.endFrame();

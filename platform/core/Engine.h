@@ -4,7 +4,8 @@
 //  1. Apply a scene load asked for in the previous frame: the old scene goes with everything in
 //     it (objects, clones, sequences); the new scene's objects are built, every creation step
 //     runs, then every step before the first frame.
-//  2. Read input for this frame, and the screen's size (a window may have been resized).
+//  2. Read input for this frame, and the screen's size (a window may have been resized); the
+//     app's events posted since the last frame (focus, background, ...) go to the behaviours.
 //  3. Advance time: frame time = real duration of the last frame, capped at 0.1 s, times the
 //     time scale.
 //  4. Steps before the first frame of objects cloned since the last frame.
@@ -24,7 +25,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "platform/core/AppEvent.h"
 #include "platform/core/AssetStore.h"
 #include "platform/core/GameTime.h"
 #include "platform/core/Log.h"
@@ -43,6 +46,9 @@ class PhysicsSystem;
 class PhysicsWorld;
 class AudioSystem;
 class Renderer;
+class AdvertisingService;
+class AddressOpener;
+class ScreenOverlay;
 struct Collision;
 
 struct EngineOptions {
@@ -83,6 +89,17 @@ class Engine {
   AudioSystem& audio() { return *audio_; }
   Renderer* renderer() { return renderer_.get(); }
   void setRenderer(std::unique_ptr<Renderer> renderer);
+  // The advertising service, or null when the run has none (--ads off, and by default).
+  AdvertisingService* advertising() { return advertising_.get(); }
+  void setAdvertising(std::unique_ptr<AdvertisingService> service);
+  // Hands addresses to the app that handles them; by default it only logs them.
+  AddressOpener& addressOpener() { return *addressOpener_; }
+  void setAddressOpener(std::unique_ptr<AddressOpener> opener);
+  // Drawn over the scene after every camera, in this order. An overlay removes itself
+  // before it goes.
+  void addOverlay(ScreenOverlay* overlay);
+  void removeOverlay(ScreenOverlay* overlay);
+  const std::vector<ScreenOverlay*>& overlays() const { return overlays_; }
 
   // The scene being played (an empty one before the first load).
   Scene& scene() { return *scene_; }
@@ -106,12 +123,23 @@ class Engine {
   // Draws the next frame even if nothing in the scene changed (the window was uncovered).
   void redrawNextFrame();
 
+  // An event of the app's life, from the platform's event pump (or a test). Going to the
+  // background or ending writes the preferences store out at once: the system may stop the
+  // process at any moment after. The scene's behaviours hear of it at the start of the next
+  // frame (onApplicationFocus, onApplicationPause, onLowMemory, onApplicationQuit).
+  void postAppEvent(AppEvent event);
+  // The window has the focus (true until told otherwise).
+  bool hasFocus() const { return hasFocus_; }
+  // Between "will enter background" and "did enter foreground": nothing on the screen is seen.
+  bool inBackground() const { return inBackground_; }
+
   glm::ivec2 screenSize() const { return screenSize_; }
   void setScreenSize(glm::ivec2 size);
 
  private:
   void applySceneLoad();
   void deliverContact(GameObject& bodyObject, const Collision& collision);
+  void deliverAppEvent(AppEvent event);
 
   static inline Engine* current_ = nullptr;
   Engine* previous_ = nullptr;
@@ -128,6 +156,9 @@ class Engine {
   std::unique_ptr<PhysicsSystem> physics_;
   std::unique_ptr<AudioSystem> audio_;
   std::unique_ptr<Renderer> renderer_;
+  std::vector<ScreenOverlay*> overlays_;
+  std::unique_ptr<AdvertisingService> advertising_;
+  std::unique_ptr<AddressOpener> addressOpener_;
   std::unique_ptr<Scene> scene_;
   std::optional<std::string> pendingScene_;
   std::string lastLoadError_;
@@ -136,6 +167,10 @@ class Engine {
   bool drewLast_ = false;
   // VisibleChanges::count() when the last frame was drawn; nothing is drawn yet.
   std::optional<uint64_t> drawnChanges_;
+  uint64_t drawnLook_ = 0;  // the overlays' looks in the last frame drawn
+  std::vector<AppEvent> appEvents_;
+  bool hasFocus_ = true;
+  bool inBackground_ = false;
 };
 
 // Shorthand for scripts.

@@ -120,6 +120,23 @@ class Fields {
          }});
   }
 
+  // A number that must be at least `least` (a count, a divisor); less is a load error.
+  template <class T>
+  requires std::is_arithmetic_v<T>
+  void addAtLeast(const char* name, T& member, T least, Need need = Optional) {
+    specs_.push_back(
+        {name, need == Required, [&member, least](const nlohmann::json& j, LoadContext& c) {
+           T value{};
+           FieldCodec<T>::read(j, value, c);
+           if (value < least)
+             throw FieldError(std::string(std::is_integral_v<T> ? "expected a whole number"
+                                                                : "expected a number") +
+                              " of at least " + nlohmann::json(least).dump() + ", got " +
+                              nlohmann::json(value).dump());
+           member = value;
+         }});
+  }
+
   // A value handed to `set` instead of written into a member (for values kept elsewhere, such
   // as a material's tiling). Not for object references: those resolve later, into a member.
   template <class T>

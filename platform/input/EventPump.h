@@ -1,7 +1,8 @@
-// Turns SDL's window events into the game's input events: the left mouse button, the keys
-// R, D, E, P and Escape, and touches, with points normalised to the window (from its
-// bottom-left corner), so that high-density screens need no special case: the engine scales
-// them to drawable pixels.
+// Turns SDL's window events into the game's input events and the app's own events (focus,
+// background, low memory, the end). Input: the left mouse button, the keys R, D, E, P and
+// Escape (the phone's Back counts as Escape), and touches, with points normalised to the
+// window (from its bottom-left corner), so that high-density screens need no special case:
+// the engine scales them to drawable pixels.
 #pragma once
 
 #include <SDL2/SDL_events.h>
@@ -12,6 +13,7 @@
 #include <map>
 #include <vector>
 
+#include "platform/core/AppEvent.h"
 #include "platform/input/InputReplay.h"
 
 namespace fletch {
@@ -35,7 +37,10 @@ class EventPump {
   // The input events gathered since the last call, oldest first. Runs of pointer moves are
   // merged into their last one: only the final position of a frame matters.
   std::vector<InputReplay::Event> take();
-  // The window was closed (or the app asked to quit).
+  // The app's own events since the last call, oldest first: the window's focus, going to the
+  // background and back, low memory, the end.
+  std::vector<AppEvent> takeAppEvents();
+  // The window was closed, the app asked to quit, or the system is ending it.
   bool quitRequested() const { return quit_; }
   // True once after each change of the window's size.
   bool takeResized();
@@ -51,6 +56,7 @@ class EventPump {
 
   glm::ivec2 window_{1280, 720};
   std::vector<Event> pending_;
+  std::vector<AppEvent> appEvents_;
   // SDL's finger ids are arbitrary 64-bit numbers; the game sees small ones, lowest free first.
   std::map<SDL_FingerID, int> fingers_;
   bool quit_ = false;

@@ -22,6 +22,16 @@ glm::vec2 finiteOr(glm::vec2 v, const char* what) {
 }
 }  // namespace
 
+Material& Material::operator=(const Material& other) {
+  if (this == &other) return *this;
+  mainTexture_ = other.mainTexture_;
+  color_ = other.color_;
+  offset_ = other.offset_;
+  scale_ = other.scale_;
+  VisibleChanges::mark();
+  return *this;
+}
+
 // Every change marks the picture as changed; setting what is already there does not.
 void Material::setMainTexture(Texture texture) {
   if (texture == mainTexture_) return;

@@ -12,6 +12,11 @@ namespace fletch {
 
 class Material {
  public:
+  Material() = default;
+  Material(const Material&) = default;
+  // Taking another material's looks is a change on screen like any other.
+  Material& operator=(const Material& other);
+
   // The picture; empty draws plain white (times the colour).
   const Texture& mainTexture() const { return mainTexture_; }
   void setMainTexture(Texture texture);

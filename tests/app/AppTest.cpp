@@ -187,32 +187,52 @@ TEST_F(AppRun, ReplayRecordsWhatItFedAndPlaysBackToTheSameLog) {
   ASSERT_EQ(reseeded.log.size(), original.log.size());
 }
 
-TEST_F(AppRun, MalformedReplayStopsTheRunBeforeItStarts) {
-  writeFile(dir_ / "bad.txt",
-            "{\"frame\": 1, \"key\": \"R\", \"action\": \"down\"}\n"
-            "{\"frame\": 2, \"key\": \"Space\", \"action\": \"down\"}\n");
+TEST_F(AppRun, AReplayedLossOfFocusPausesTheMatchUntilThePlayerResumes) {
+  // A window that loses the focus mid-match and gets it back: paused, and still paused.
+  std::filesystem::create_directories(dir_ / "data");
+  writeFile(dir_ / "data" / "prefs.json", "{\"GAMEMODE\": 1}\n");
+  writeFile(dir_ / "focus.txt",
+            "{\"frame\": 120, \"app\": \"focus lost\"}\n"
+            "{\"frame\": 180, \"app\": \"focus gained\"}\n");
   AppOptions o = headless();
-  o.inputFile = dir_ / "bad.txt";
+  o.scene = "Game";
+  o.seconds = 5;
+  o.inputFile = dir_ / "focus.txt";
   std::ostringstream errors;
   App app(o, errors);
-  EXPECT_EQ(app.run(), 2);
-  EXPECT_EQ(errors.str(), "fletch: error: " + (dir_ / "bad.txt").string() +
-                              ":2: unknown key \"Space\" (expected \"R\", \"D\", \"E\", \"P\" "
-                              "or \"Escape\")\n");
-  EXPECT_EQ(app.engine(), nullptr);
+  app.setEchoLog(false);
+  ASSERT_EQ(app.run(), 0) << errors.str();
+  Log& log = app.engine()->log();
+  EXPECT_EQ(log.count("app: focus lost"), 1);
+  EXPECT_EQ(log.count("app: focus gained"), 1);
+  EXPECT_EQ(log.count("Game is Paused..."), 1);
+  EXPECT_EQ(log.count("Unpause"), 0);
+  EXPECT_EQ(app.engine()->time().timeScale(), 0);
 }
 
-TEST_F(AppRun, AReplayNumberBeyondADoubleIsAMalformedReplayWithItsLine) {
-  writeFile(dir_ / "big.txt",
-            "{\"frame\": 1, \"key\": \"R\", \"action\": \"down\"}\n"
-            "{\"frame\": 1e999, \"key\": \"R\", \"action\": \"up\"}\n");
-  AppOptions o = headless();
-  o.inputFile = dir_ / "big.txt";
-  std::ostringstream errors;
-  App app(o, errors);
-  EXPECT_EQ(app.run(), 2);
-  EXPECT_EQ(errors.str(), "fletch: error: " + (dir_ / "big.txt").string() +
-                              ":2: malformed JSON: number overflow parsing '1e999'\n");
+TEST_F(AppRun, MalformedReplayStopsTheRunBeforeItStarts) {
+  struct Case {
+    const char* secondLine;
+    const char* error;
+  } cases[] = {
+      {"{\"frame\": 2, \"key\": \"Space\", \"action\": \"down\"}",
+       ":2: unknown key \"Space\" (expected \"R\", \"D\", \"E\", \"P\" or \"Escape\")"},
+      // A number beyond a double is malformed JSON with its line, not a crash of the run.
+      {"{\"frame\": 1e999, \"key\": \"R\", \"action\": \"up\"}",
+       ":2: malformed JSON: number overflow parsing '1e999'"},
+  };
+  for (const auto& c : cases) {
+    writeFile(dir_ / "bad.txt",
+              std::string("{\"frame\": 1, \"key\": \"R\", \"action\": \"down\"}\n") + c.secondLine +
+                  "\n");
+    AppOptions o = headless();
+    o.inputFile = dir_ / "bad.txt";
+    std::ostringstream errors;
+    App app(o, errors);
+    EXPECT_EQ(app.run(), 2) << c.secondLine;
+    EXPECT_EQ(errors.str(), "fletch: error: " + (dir_ / "bad.txt").string() + c.error + "\n");
+    EXPECT_EQ(app.engine(), nullptr);
+  }
 }
 
 TEST_F(AppRun, StartSceneThatFailsToLoadEndsTheRunWithOne) {

@@ -45,6 +45,7 @@ TEST(CommandLine, GoodFlagsFillTheOptions) {
          EXPECT_FALSE(o.seconds);
          EXPECT_EQ(o.seed, 1u);
          EXPECT_TRUE(o.dataDir.empty());
+         EXPECT_EQ(o.ads, AdsMode::Fast);
          EXPECT_FALSE(o.fps);
          EXPECT_FALSE(o.stats);
        }},
@@ -89,6 +90,10 @@ TEST(CommandLine, GoodFlagsFillTheOptions) {
          EXPECT_EQ(o.recordInputFile, tmp + "/rec.txt");
        }},
       {{"--scene=Menu"}, [](const AppOptions& o) { EXPECT_EQ(o.scene, "Menu"); }},
+      {{"--ads", "fast"}, [](const AppOptions& o) { EXPECT_EQ(o.ads, AdsMode::Fast); }},
+      {{"--ads", "slow"}, [](const AppOptions& o) { EXPECT_EQ(o.ads, AdsMode::Slow); }},
+      {{"--ads=fail"}, [](const AppOptions& o) { EXPECT_EQ(o.ads, AdsMode::Fail); }},
+      {{"--ads", "off"}, [](const AppOptions& o) { EXPECT_EQ(o.ads, AdsMode::Off); }},
       {{"--headless", "--width", "900", "--height", "600"},
        [](const AppOptions& o) {
          EXPECT_EQ(o.width, 900);
@@ -141,6 +146,9 @@ TEST(CommandLine, WrongFlagsAndValuesExitWithTwo) {
       {{"--fps", "1001"}, "--fps"},
       {{"--fps", "fast"}, "--fps"},
       {{"--headless", "--fast", "--fps", "30"}, "--fps"},
+      {{"--ads", "sometimes"}, "--ads"},
+      {{"--ads", "Fast"}, "--ads"},
+      {{"--ads"}, "--ads"},
       {{"--width", "0"}, "--width"},
       {{"--width", "16385"}, "--width"},
       {{"--height", "-600"}, "--height"},

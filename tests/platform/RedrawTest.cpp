@@ -141,6 +141,11 @@ TEST_F(Still, EveryChangeOnScreenBringsOneRedraw) {
          s.box->need<SpriteRenderer>().material().setTextureOffset("_MainTex", {0.5f, 0});
        },
        0},
+      {"another sprite's material",
+       [](Still& s) {
+         s.child->need<SpriteRenderer>().material() = s.box->need<SpriteRenderer>().material();
+       },
+       1},
       {"picture",
        [](Still& s) {
          SDL_Surface* px = SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 32, SDL_PIXELFORMAT_ARGB8888);

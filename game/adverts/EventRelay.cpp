@@ -1,0 +1,18 @@
+#include "game/adverts/EventRelay.h"
+
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/GameObject.h"
+
+namespace fletch {
+
+FLETCH_REGISTER(EventRelay);
+
+void EventRelay::declareFields(Fields& f) {
+  f.add("funAnyType", funAnyType);
+}
+
+void EventRelay::awake() {
+  funAnyType.invoke("EventRelay on \"" + gameObject().name() + "\"");
+}
+
+}  // namespace fletch
