@@ -7,11 +7,17 @@
 
 namespace fletch {
 
+// One picture: decoded from `bytes` on first use (then the bytes go), or adopted at once.
 struct Texture::Pixels {
   std::string path;
-  SDL_Surface* surface = nullptr;
-  bool opaque = false;
+  mutable std::string bytes;
+  mutable SDL_Surface* surface = nullptr;
+  mutable bool opaque = false;
+  mutable bool tried = false;
+  mutable std::string error;
   ~Pixels() { SDL_FreeSurface(surface); }
+  // Decodes the bytes once; afterwards `surface` (or `error`) holds the outcome.
+  void decode() const;
 };
 
 namespace {
@@ -32,17 +38,39 @@ bool allOpaque(SDL_Surface* s) {
   return opaque;
 }
 
+// One pixel format for every picture, so the renderer never converts at draw time.
+SDL_Surface* toArgb(SDL_Surface* decoded) {
+  return SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
+}
+
 }  // namespace
+
+void Texture::Pixels::decode() const {
+  if (tried) return;
+  tried = true;
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+  SDL_Surface* decoded = rw ? IMG_LoadTyped_RW(rw, 1, "PNG") : nullptr;
+  if (decoded) {
+    surface = toArgb(decoded);
+    SDL_FreeSurface(decoded);
+  }
+  if (surface) {
+    opaque = allOpaque(surface);
+  } else {
+    error = "picture \"" + path + "\" is not a readable PNG file (" + IMG_GetError() + ")";
+  }
+  std::string().swap(bytes);
+}
 
 std::shared_ptr<const Texture::Pixels> Texture::adopt(const std::string& name,
                                                       SDL_Surface* decoded) {
-  // One pixel format for every picture, so the renderer never converts at draw time.
-  SDL_Surface* argb = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_Surface* argb = toArgb(decoded);
   if (!argb) throw FieldError("picture \"" + name + "\": " + SDL_GetError());
   auto p = std::make_shared<Pixels>();
   p->path = name;
   p->surface = argb;
   p->opaque = allOpaque(argb);
+  p->tried = true;
   return p;
 }
 
@@ -57,18 +85,15 @@ Texture Texture::load(AssetStore& assets, const std::string& path) {
     if (!bytes) throw FieldError("picture \"" + p + "\": no such file");
     SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), int(bytes->size()));
     if (!rw) throw FieldError("picture \"" + p + "\": " + SDL_GetError());
-    // Typed load: PNG only, whatever else the bytes might decode as.
-    SDL_Surface* decoded = IMG_LoadTyped_RW(rw, 1, "PNG");
-    if (!decoded)
-      throw FieldError("picture \"" + p + "\" is not a readable PNG file (" + IMG_GetError() + ")");
-    try {
-      auto out = adopt(p, decoded);
-      SDL_FreeSurface(decoded);
-      return out;
-    } catch (...) {
-      SDL_FreeSurface(decoded);
-      throw;
-    }
+    // PNG only, whatever else the bytes might decode as; the pixels wait until needed.
+    bool png = IMG_isPNG(rw) != 0;
+    SDL_RWclose(rw);
+    if (!png)
+      throw FieldError("picture \"" + p + "\" is not a readable PNG file (no PNG signature)");
+    auto out = std::make_shared<Pixels>();
+    out->path = p;
+    out->bytes = std::move(*bytes);
+    return std::shared_ptr<const Pixels>(std::move(out));
   });
   return Texture(std::move(pixels));
 }
@@ -87,16 +112,27 @@ const std::string& Texture::path() const {
   return pixels_ ? pixels_->path : none;
 }
 int Texture::width() const {
-  return pixels_ ? pixels_->surface->w : 0;
+  SDL_Surface* s = surface();
+  return s ? s->w : 0;
 }
 int Texture::height() const {
-  return pixels_ ? pixels_->surface->h : 0;
+  SDL_Surface* s = surface();
+  return s ? s->h : 0;
 }
 bool Texture::opaque() const {
-  return pixels_ && pixels_->opaque;
+  return surface() && pixels_->opaque;
 }
 SDL_Surface* Texture::surface() const {
-  return pixels_ ? pixels_->surface : nullptr;
+  if (!pixels_) return nullptr;
+  pixels_->decode();
+  return pixels_->surface;
+}
+bool Texture::decoded() const {
+  return pixels_ && pixels_->tried;
+}
+const std::string& Texture::error() const {
+  static const std::string none;
+  return pixels_ ? pixels_->error : none;
 }
 
 void FieldCodec<Texture>::read(const nlohmann::json& j, Texture& out, LoadContext& ctx) {
