@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <string>
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -39,6 +41,22 @@ void setError(std::string* error, const std::string& what) {
   if (error) *error = what;
 }
 
+// A Linux desktop without a GPU render device (a VM, a server under Xvfb) runs OpenGL through
+// Mesa's software rasteriser: its LLVM threads cost two to three times the CPU of SDL's own
+// software renderer for our frames, 80 MiB more memory and a slower start. There SDL's
+// software renderer draws into a plain window instead. SDL_RENDER_DRIVER set by hand decides.
+bool desktopWithoutGpu() {
+#if defined(__linux__) && !defined(__ANDROID__)
+  if (SDL_GetHint(SDL_HINT_RENDER_DRIVER)) return false;
+  const char* video = SDL_GetCurrentVideoDriver();
+  if (!video || (std::string(video) != "x11" && std::string(video) != "wayland")) return false;
+  std::error_code ec;
+  return !std::filesystem::exists("/dev/dri", ec);
+#else
+  return false;
+#endif
+}
+
 }  // namespace
 
 std::unique_ptr<SdlRenderer> SdlRenderer::openWindow(const std::string& title, glm::ivec2 size,
@@ -59,9 +77,16 @@ std::unique_ptr<SdlRenderer> SdlRenderer::openWindow(const std::string& title, g
   // SDL merges runs of quads with the same texture and blending into one draw call; it does so
   // by itself when it picks the driver, and this keeps it so should a driver hint be set.
   SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
-  r->renderer_.reset(SDL_CreateRenderer(
-      r->window_.get(), -1,
-      SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE));
+  if (desktopWithoutGpu()) {
+    // The window's pixels go to X or Wayland as they are, not through a GL texture.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    r->renderer_.reset(SDL_CreateRenderer(r->window_.get(), -1,
+                                          SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE));
+  } else {
+    r->renderer_.reset(SDL_CreateRenderer(
+        r->window_.get(), -1,
+        SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE));
+  }
   if (!r->renderer_) {
     // No GPU driver: the software renderer still plays, slowly.
     r->renderer_.reset(SDL_CreateRenderer(r->window_.get(), -1, SDL_RENDERER_SOFTWARE));
