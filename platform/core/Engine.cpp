@@ -13,8 +13,7 @@ Engine::Engine(EngineOptions options)
       sequences_(time_, log_),
       loader_(*this),
       screenSize_(options.screenSize) {
-  previous_ = current_;
-  current_ = this;
+  live_.push_back(this);
   sequences_.makeActive();
   log_.setEcho(options.echoLog);
   settings_ = ProjectSettings::load(assets_);
@@ -37,13 +36,13 @@ Engine::~Engine() {
   renderer_.reset();
   audio_.reset();
   physics_.reset();
-  if (current_ == this) current_ = previous_;
-  if (current_) current_->sequences_.makeActive();
+  std::erase(live_, this);
+  if (!live_.empty()) live_.back()->sequences_.makeActive();
 }
 
 Engine& Engine::current() {
-  if (!current_) throw ScriptError("no engine is running");
-  return *current_;
+  if (live_.empty()) throw ScriptError("no engine is running");
+  return *live_.back();
 }
 
 PhysicsWorld& Engine::physics() {
