@@ -7,6 +7,7 @@
 #include "game/archers/EnemyController.h"
 #include "game/archers/PlayerController.h"
 #include "game/birdhunt/BirdsController.h"
+#include "game/feedback/ArcherReaction.h"
 #include "game/match/GameController.h"
 #include "game/match/GameModeController.h"
 #include "game/match/GameNames.h"
@@ -201,6 +202,7 @@ Sequence MainLauncherController::contact(Ref<GameObject> other, std::string T, g
     auto& archer = enemy->need<EnemyController>();
     archer.enemyCurrentHealth -= damage;
     archer.gotLastHit = true;
+    ArcherReaction::hitOn(enemy.get(), damage);
     archer.playRandomHitSound();
     archer.changeTurns();
   }
@@ -213,6 +215,7 @@ Sequence MainLauncherController::contact(Ref<GameObject> other, std::string T, g
     spawnEffect(bloodFx, names::BloodFX, point);
     auto& archer = player->need<PlayerController>();
     archer.playerCurrentHealth -= damage;
+    ArcherReaction::hitOn(player.get(), damage);
     archer.playRandomHitSound();
     archer.changeTurns();
   }
@@ -236,6 +239,7 @@ void MainLauncherController::explodeOnTouch() {
     if (d <= MasterWeaponManager::bombExplosionRadius) {
       archer.enemyCurrentHealth -= MasterWeaponManager::bombExplosionDamage;
       archer.gotLastHit = true;
+      ArcherReaction::hitOn(enemy.get(), MasterWeaponManager::bombExplosionDamage);
       archer.playRandomHitSound();
     }
   }

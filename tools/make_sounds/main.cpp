@@ -258,6 +258,57 @@ Wave feathers() {
   return w;
 }
 
+// An archer going down: a heavy low thump with the rustle of cloth and the clatter of the bow.
+Wave fall() {
+  const double len = 0.6;
+  Wave w = sweep(len, glide(90, 38, 0.08), [](double t) { return attackDecay(t, 0.003, 0.12); });
+  Noise noise(53);
+  Biquad cloth(Kind::BandPass, 900, 0.9);
+  Biquad wood(Kind::BandPass, 2400, 4);
+  for (size_t i = 0; i < w.size(); ++i) {
+    double t = Wave::at(i);
+    float n = noise();
+    w[i] += 0.7f * cloth(n) * attackDecay(t, 0.004, 0.06);
+    // The bow lands a moment later and bounces once.
+    if (t > 0.09) w[i] += 0.5f * wood(n) * attackDecay(t - 0.09, 0.0005, 0.02);
+    if (t > 0.19) w[i] += 0.25f * wood(n) * attackDecay(t - 0.19, 0.0005, 0.015);
+  }
+  removeDrift(w);
+  w.fadeEdges(0.0005, 0.1);
+  w.normalise(0.85f);
+  return w;
+}
+
+// Two notes a turn cue plays: bright and rising for the player, low and falling for the rival.
+Wave turnCue(double first, double second, double decay, float peak) {
+  const double len = 0.7;
+  Wave w(len);
+  w.mix(bell(first, len, decay), 0, 0.8f);
+  w.mix(bell(second, len - 0.12, decay * 1.4), 0.12, 0.9f);
+  w.fadeEdges(0.001, 0.12);
+  w.normalise(peak);
+  return w;
+}
+
+// Bonus time in the hunt: a quick sparkle of three high notes.
+Wave bonus() {
+  const double len = 0.5;
+  Wave w(len);
+  const double notes[] = {1318.5, 1568.0, 2093.0};
+  for (int k = 0; k < 3; ++k) w.mix(bell(notes[k], len - 0.06 * k, 0.08), 0.06 * k, 0.7f);
+  w.fadeEdges(0.001, 0.1);
+  w.normalise(0.6f);
+  return w;
+}
+
+// A pull let go too short to throw: a soft falling "thup" of the string easing back.
+Wave cancel() {
+  Wave w = sweep(0.18, glide(420, 180, 0.05), [](double t) { return attackDecay(t, 0.004, 0.04); });
+  w.fadeEdges(0.001, 0.04);
+  w.normalise(0.45f);
+  return w;
+}
+
 struct Recipe {
   const char* file;
   std::function<Wave()> make;
@@ -284,6 +335,11 @@ int main(int argc, char** argv) {
       {"end.wav", endJingle},
       {"bird_hit.wav", birdHit},
       {"feathers.wav", feathers},
+      {"fall.wav", fall},
+      {"turn_player.wav", [] { return turnCue(783.99, 1046.5, 0.16, 0.6f); }},
+      {"turn_rival.wav", [] { return turnCue(392.0, 311.13, 0.14, 0.55f); }},
+      {"bonus.wav", bonus},
+      {"cancel.wav", cancel},
   };
 
   std::error_code ec;

@@ -1,0 +1,26 @@
+// The wind of the duel, which bends the rival's throws: an arrow that points the way it blows,
+// longer as it grows, and its strength. Hidden while there is no wind.
+#pragma once
+
+#include <string>
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Fields.h"
+
+namespace fletch {
+
+class WindIndicator : public Behaviour {
+  FLETCH_COMPONENT(WindIndicator)
+ public:
+  void declareFields(Fields& f) override;
+  void update() override;
+
+  // "Wind ▶ 12", with one to three arrowheads for a light, fresh or strong wind, pointing the
+  // way it blows; "" when there is none.
+  static std::string windText(float wind);
+
+  Ref<GameObject> label;  // a TextLabel
+  Ref<GameObject> back;   // shown with the label
+};
+
+}  // namespace fletch
