@@ -2,7 +2,6 @@
 
 #include "game/match/ButtonPulse.h"
 #include "game/match/GameModeController.h"
-#include "game/match/ScreenTap.h"
 #include "game/match/TimeDefaults.h"
 #include "platform/audio/PlaySfx.h"
 #include "platform/core/ComponentRegistry.h"
@@ -26,13 +25,13 @@ void MenuController::awake() {
 }
 
 void MenuController::update() {
+  // Presses are followed in every frame, so one that began during a pulse is known.
+  tapped_ = buttonPress_.released(engine().input(), ray, hitInfo);
   if (canTap) startSequence(tapManager(), "tapManager");
 }
 
 Sequence MenuController::tapManager() {
-  glm::vec2 point;
-  if (!ScreenTap::tapPoint(engine().input(), point)) co_return;
-  if (!ScreenTap::castFromMainCamera(point, ray, hitInfo)) co_return;
+  if (!tapped_) co_return;
   const std::string& name = hitInfo.gameObject->name();
   GameMode mode = name == names::Button01   ? GameMode::duel
                   : name == names::Button02 ? GameMode::birdHunt

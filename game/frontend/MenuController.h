@@ -2,6 +2,7 @@
 // stored game mode and, a second later, the scene of that mode.
 #pragma once
 
+#include "game/match/ButtonPress.h"
 #include "game/match/GameNames.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Behaviour.h"
@@ -27,6 +28,9 @@ class MenuController : public Behaviour {
   Ray ray;
 
  private:
+  // This frame's tap on a button, pressed and let go on it (null for none).
+  ButtonPress buttonPress_;
+  Ref<GameObject> tapped_;
   Sequence tapManager();
   Sequence animateButton(Ref<GameObject> _btn);
   void playSfx(const AudioClipRef& _clip);

@@ -99,6 +99,7 @@ void GameController::start() {
 
 void GameController::update() {
   Engine& e = engine();
+  tapped_ = buttonPress_.released(e.input(), ray, hitInfo);
   startSequence(inputManager(), "inputManager");
   updateUiHealthBars();
   updateUiEnemyInfoPanel();
@@ -250,17 +251,14 @@ Sequence GameController::finishTheGame(int res) {
 }
 
 Sequence GameController::inputManager() {
-  if (!canTap) co_return;
-  glm::vec2 point;
-  if (!ScreenTap::tapPoint(engine().input(), point)) co_return;
-  if (!ScreenTap::castFromMainCamera(point, ray, hitInfo)) co_return;
-  const std::string& name = hitInfo.gameObject->name();
+  if (!canTap || !tapped_) co_return;
+  const std::string& name = tapped_->name();
   int action = name == names::ButtonPlay    ? 1
                : name == names::ButtonMenu  ? 2
                : name == names::ButtonRetry ? 3
                                             : 0;
   if (action == 0) co_return;
-  Ref<GameObject> button = hitInfo.gameObject;
+  Ref<GameObject> button = tapped_;
   playSfx(tapSfx);
   canTap = false;
   startSequence(animateButton(button), "animateButton");

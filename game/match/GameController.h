@@ -6,6 +6,7 @@
 #include <glm/glm.hpp>
 #include <string>
 
+#include "game/match/ButtonPress.h"
 #include "game/match/GameNames.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Behaviour.h"
@@ -96,6 +97,9 @@ class GameController : public Behaviour {
   void manageGameTimer();
   Sequence finishTheGame(int res);
   Sequence inputManager();
+  // This frame's tap on a results button, pressed and let go on it (null for none).
+  ButtonPress buttonPress_;
+  Ref<GameObject> tapped_;
   Sequence animateButton(Ref<GameObject> _btn);
   Sequence activateTap();
   void playSfx(const AudioClipRef& _clip);

@@ -99,8 +99,9 @@ void Engine::deliverContact(GameObject& bodyObject, const Collision& collision) 
 
 void Engine::frame(double realSeconds) {
   sequences_.makeActive();
-  if (pendingScene_) applySceneLoad();                           // 1
-  input_.beginFrame();                                           // 2
+  if (pendingScene_) applySceneLoad();  // 1
+  input_.beginFrame();                  // 2
+  if (renderer_) screenSize_ = renderer_->drawableSize();
   time_.advance(realSeconds);                                    // 3
   scene_->runPendingStarts();                                    // 4
   physics_->simulate(time_.deltaTime(), time_.fixedDeltaTime(),  // 5

@@ -4,7 +4,7 @@
 //  1. Apply a scene load asked for in the previous frame: the old scene goes with everything in
 //     it (objects, clones, sequences); the new scene's objects are built, every creation step
 //     runs, then every step before the first frame.
-//  2. Read input for this frame.
+//  2. Read input for this frame, and the screen's size (a window may have been resized).
 //  3. Advance time: frame time = real duration of the last frame, capped at 0.1 s, times the
 //     time scale.
 //  4. Steps before the first frame of objects cloned since the last frame.

@@ -161,7 +161,8 @@ void QuadPainter::label(TextLabel& label, const glm::mat4& modelView, float ppu)
   float linePixels = label.fontSize() * ppu * scaleY;
   if (!(linePixels >= 1.0f) || !std::isfinite(linePixels)) return;
   int pointSize = cache_.pointSizeForLine(linePixels);
-  const TextureCache::Glyphs* glyphs = cache_.glyphs(label, pointSize);
+  const TextureCache::Glyphs* glyphs =
+      cache_.glyphs(label, pointSize, label.maxWidth() * ppu * scaleY);
   if (!glyphs) return;
 
   float perPixel = 1.0f / (ppu * scaleY);  // local units per screen pixel

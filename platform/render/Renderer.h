@@ -20,7 +20,8 @@ class Renderer {
   virtual void draw(Scene& scene) = 0;
   // Writes the last drawn frame as a PNG; false (with `error` set) when it cannot.
   virtual bool saveScreenshot(const std::filesystem::path& png, std::string* error) = 0;
-  // Size of the drawing surface in pixels (larger than the window on high-density screens).
+  // Size of the drawing surface in pixels now (larger than the window on high-density
+  // screens; a resized window reports its new size at once).
   virtual glm::ivec2 drawableSize() const = 0;
   // The window, or null when headless.
   virtual SDL_Window* window() const = 0;

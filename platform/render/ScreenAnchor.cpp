@@ -36,8 +36,9 @@ Camera* ScreenAnchor::camera() const {
   if (GameObject* named = camera_.get()) return named->getComponent<Camera>();
   for (GameObject* o = gameObject().parent(); o; o = o->parent())
     if (auto* c = o->getComponent<Camera>()) return c;
-  if (GameObject* ui = gameObject().scene().findWithTag("uiCamera"))
-    return ui->getComponent<Camera>();
+  for (const char* tag : {"uiCamera", "MainCamera"})
+    if (GameObject* o = gameObject().scene().findWithTag(tag))
+      if (auto* c = o->getComponent<Camera>()) return c;
   return nullptr;
 }
 

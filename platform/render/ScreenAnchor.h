@@ -3,7 +3,8 @@
 // (3:2 tablets to 19.5:9 phones), through window resizes and rotations.
 //
 // The camera is the one named in "camera", else the nearest ancestor with a camera (buttons
-// that ride on the main camera), else the display camera (tag "uiCamera"). The object keeps
+// that ride on the main camera), else the display camera (tag "uiCamera"), else the main
+// camera (a scene with one camera). The object keeps
 // its distance in front of the camera's plane; only its place across the view changes. It is
 // placed when created, when switched on and again after every frame's steps, so a change of
 // the screen's size or of the camera's zoom shows in the same frame.

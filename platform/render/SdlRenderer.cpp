@@ -96,13 +96,16 @@ SdlRenderer::Video::~Video() {
   if (started) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-void SdlRenderer::refreshSize() {
+glm::ivec2 SdlRenderer::drawableSize() const {
+  // Asked afresh: a window resized, turned or split since the last frame has its new size
+  // before the frame's scripts place the HUD.
   int w = 0, h = 0;
-  if (SDL_GetRendererOutputSize(renderer_.get(), &w, &h) != 0 || w < 1 || h < 1) {
-    w = std::max(w, 1);
-    h = std::max(h, 1);
-  }
-  size_ = {w, h};
+  if (!renderer_ || SDL_GetRendererOutputSize(renderer_.get(), &w, &h) != 0) return size_;
+  return {std::max(w, 1), std::max(h, 1)};
+}
+
+void SdlRenderer::refreshSize() {
+  size_ = drawableSize();
   if (Engine::exists()) Engine::current().setScreenSize(size_);
 }
 

@@ -34,7 +34,7 @@ class SdlRenderer : public Renderer {
 
   void draw(Scene& scene) override;
   bool saveScreenshot(const std::filesystem::path& png, std::string* error) override;
-  glm::ivec2 drawableSize() const override { return size_; }
+  glm::ivec2 drawableSize() const override;
   SDL_Window* window() const override { return window_.get(); }
 
   // Quads sent to SDL in the last frame (a wrapped sprite counts once per piece).

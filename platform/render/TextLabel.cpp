@@ -23,6 +23,18 @@ void TextLabel::declareFields(Fields& f) {
   f.add("color", color_);
   f.add("align", align_, {"left", "center", "right"});
   f.add("order", order_);
+  f.addSetter<float>("maxWidth", [this](const float& w) {
+    if (!(w >= 0) || !std::isfinite(w)) throw FieldError("expected a width of 0 or more");
+    maxWidth_ = w;
+  });
+}
+
+void TextLabel::setMaxWidth(float worldUnits) {
+  if (!(worldUnits >= 0) || !std::isfinite(worldUnits))
+    throw ScriptError("maximum width must be zero or more, not " + std::to_string(worldUnits));
+  if (worldUnits == maxWidth_) return;
+  maxWidth_ = worldUnits;
+  ++version_;
 }
 
 void TextLabel::setText(std::string text) {

@@ -18,7 +18,8 @@ class TextLabel : public Component {
 
  public:
   TextLabel();
-  // Fields: "text", "fontSize", "color" [r,g,b,a], "align" ("left", "center", "right"), "order".
+  // Fields: "text", "fontSize", "color" [r,g,b,a], "align" ("left", "center", "right"), "order",
+  // "maxWidth".
   void declareFields(Fields& f) override;
 
   const std::string& text() const { return text_; }
@@ -34,6 +35,10 @@ class TextLabel : public Component {
   // (vertically always the centre).
   TextAlign align() const { return align_; }
   void setAlign(TextAlign align);
+  // The widest the text may be drawn, in world units before the object's scale (0: no limit).
+  // Longer text is drawn smaller to fit, so a headline never spills out of its panel.
+  float maxWidth() const { return maxWidth_; }
+  void setMaxWidth(float worldUnits);
   // Tie-break among things at the same depth, as for sprites.
   int order() const { return order_; }
   void setOrder(int order) { order_ = order; }
@@ -41,7 +46,7 @@ class TextLabel : public Component {
   // --- The renderer's side ---
   // A number unique to this label for the run (keys the renderer's glyph cache).
   uint64_t id() const { return id_; }
-  // Changes whenever the glyphs must be made again (text, size, alignment).
+  // Changes whenever the glyphs must be made again (text, size, alignment, width limit).
   uint64_t version() const { return version_; }
   // How many times the glyph texture has been made; tests read it.
   int renderCount() const { return renderCount_; }
@@ -52,6 +57,7 @@ class TextLabel : public Component {
   float fontSize_ = 1.0f;
   glm::vec4 color_{1.0f};
   TextAlign align_ = TextAlign::Center;
+  float maxWidth_ = 0.0f;
   int order_ = 0;
   uint64_t id_;
   uint64_t version_ = 0;

@@ -1,5 +1,8 @@
 #include "platform/render/TextureCache.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/core/Log.h"
 #include "platform/render/TextLabel.h"
 #include "platform/render/Texture.h"
@@ -43,15 +46,31 @@ SDL_Texture* TextureCache::picture(const Texture& texture) {
   return entry.texture.get();
 }
 
-const TextureCache::Glyphs* TextureCache::glyphs(TextLabel& label, int pointSize) {
+const TextureCache::Glyphs* TextureCache::glyphs(TextLabel& label, int pointSize, float maxPixels) {
   Glyphs& entry = labels_[label.id()];
   entry.seen = true;
-  if (entry.texture && entry.version == label.version() && entry.pointSize == pointSize)
+  if (entry.texture && entry.version == label.version() && entry.pointSize == pointSize &&
+      entry.maxPixels == maxPixels)
     return &entry;
+  if (!render(label, pointSize, entry)) return nullptr;
+  // Too wide: smaller sizes until it fits (glyph widths do not scale exactly with the size,
+  // so a second step may be needed).
+  for (int size = pointSize, tries = 0;
+       maxPixels > 0 && entry.width > maxPixels && size > 1 && tries < 4; ++tries) {
+    size = std::max(1, std::min(size - 1, int(std::floor(size * maxPixels / entry.width))));
+    if (!render(label, size, entry)) return nullptr;
+  }
+  entry.pointSize = pointSize;
+  entry.maxPixels = maxPixels;
+  label.countRender();
+  return &entry;
+}
+
+bool TextureCache::render(TextLabel& label, int pointSize, Glyphs& entry) {
   TTF_Font* font = fonts_.at(pointSize);
   if (!font) {
     reportOnce(fontFailed_, "renderer: labels are not drawn: " + fonts_.error());
-    return nullptr;
+    return false;
   }
   TTF_SetFontWrappedAlign(font, label.align() == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
                                 : label.align() == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
@@ -65,15 +84,13 @@ const TextureCache::Glyphs* TextureCache::glyphs(TextLabel& label, int pointSize
     // One line about failed uploads is enough, pictures' and labels' alike.
     reportOnce(uploadFailed_, "renderer: cannot draw the text \"" + label.text() +
                                   "\": " + (surface ? SDL_GetError() : TTF_GetError()));
-    return nullptr;
+    return false;
   }
   entry.texture = std::move(texture);
   entry.width = surface->w;
   entry.height = surface->h;
   entry.version = label.version();
-  entry.pointSize = pointSize;
-  label.countRender();
-  return &entry;
+  return true;
 }
 
 void TextureCache::endFrame(uint64_t frame) {

@@ -25,7 +25,8 @@ class TextureCache {
     TextureHandle texture;
     int width = 0, height = 0;
     uint64_t version = 0;
-    int pointSize = 0;
+    int pointSize = 0;  // asked for; the glyphs may be smaller to fit the label's width
+    float maxPixels = 0;
     bool seen = false;
   };
 
@@ -43,8 +44,9 @@ class TextureCache {
 
   // The picture's texture, uploaded on first use; null (reported once) when it cannot be.
   SDL_Texture* picture(const Texture& texture);
-  // The label's glyphs at `pointSize`; null (reported once) when they cannot be made.
-  const Glyphs* glyphs(TextLabel& label, int pointSize);
+  // The label's glyphs at `pointSize`, or smaller so that they are at most `maxPixels` wide
+  // (0: no limit); null (reported once) when they cannot be made.
+  const Glyphs* glyphs(TextLabel& label, int pointSize, float maxPixels = 0);
   // The point size whose line spacing is closest to `linePixels`.
   int pointSizeForLine(float linePixels) { return fonts_.pointSizeForLine(linePixels); }
 
@@ -54,6 +56,7 @@ class TextureCache {
     std::weak_ptr<const void> alive;
   };
   void reportOnce(bool& flag, const std::string& what);
+  bool render(TextLabel& label, int pointSize, Glyphs& entry);
 
   SDL_Renderer& renderer_;
   Log* log_ = nullptr;

@@ -42,6 +42,40 @@ TEST(RenderLabel, GlyphsAreMadeAgainOnlyWhenTheTextOrItsSizeChanges) {
   EXPECT_EQ(label.renderCount(), 4);
 }
 
+TEST(RenderLabel, TextLongerThanItsMaximumWidthIsDrawnSmallerToFit) {
+  // 18 pixels per unit: a limit of 4 units is 72 pixels, centred on x = 160.
+  struct Case {
+    const char* text;
+    const char* maxWidth;
+    bool spills;
+  };
+  const Case cases[] = {{"HHHHHHHHHHHH", "0", true},
+                        {"HHHHHHHHHHHH", "4", false},
+                        {"Did you have a good hunt?", "4", false},
+                        {"HH", "4", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + " within " + c.maxWidth);
+    TestEngine t;
+    useHeadless(t);
+    t.loadJson("Fit", sceneWith(labelObject(R"(, "text": ")" + std::string(c.text) +
+                                            R"(", "fontSize": 1, "maxWidth": )" + c.maxWidth)));
+    ASSERT_EQ(t->lastLoadError(), "");
+    Shot shot = shoot(t);
+    EXPECT_TRUE(shot.anyBright(140, 60, 180, 120)) << "the text is drawn";
+    bool outside = shot.anyBright(0, 0, 123, 180) || shot.anyBright(198, 0, 320, 180);
+    EXPECT_EQ(outside, c.spills);
+  }
+  // A short text keeps its size: the limit only ever shrinks.
+  TestEngine t;
+  useHeadless(t);
+  t.loadJson("Short", sceneWith(labelObject(R"(, "text": "HH", "fontSize": 1, "maxWidth": 4)")));
+  auto rows = shoot(t).brightRows();
+  TestEngine u;
+  useHeadless(u);
+  u.loadJson("Free", sceneWith(labelObject(R"(, "text": "HH", "fontSize": 1)")));
+  EXPECT_EQ(shoot(u).brightRows(), rows);
+}
+
 TEST(RenderLabel, AlignmentPlacesTheTextAroundItsObject) {
   struct Case {
     const char* align;

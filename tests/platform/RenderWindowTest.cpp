@@ -55,5 +55,33 @@ TEST(RenderWindow, DrawsIntoTheWindowAndKeepsTheFrameForScreenshots) {
   EXPECT_EQ(shot.at(160, 90), kBlack);
 }
 
+TEST(RenderWindow, AResizedWindowIsFilledAtItsNewSize) {
+  // A window made smaller (or a phone turned, or split for multi-window) draws its whole new
+  // area, with the HUD held to the new corners.
+  VideoDriver dummy("dummy");
+  TestEngine t;
+  std::string error;
+  auto r = Renderer::createWindow("Fletch", {320, 180}, &error);
+  ASSERT_NE(r, nullptr) << error;
+  SDL_Window* window = r->window();
+  t->setRenderer(std::move(r));
+  t->setDrawing(true);
+  t.loadJson("Window", sceneWith(R"({"name": "Corner", "position": [0, 0, 0], "components": [
+                 {"type": "ScreenAnchor", "anchor": "top-right", "offset": [-0.25, -0.25]},
+                 {"type": "SpriteRenderer", "color": [1, 0, 0, 1], "size": [0.5, 0.5]}]})",
+                                 0, 0, 5, R"(, "background": [0, 0, 1, 1])"));
+  shoot(t);
+  SDL_SetWindowSize(window, 240, 200);
+  Shot shot = shoot(t);
+  ASSERT_EQ(shot.width(), 240);
+  ASSERT_EQ(shot.height(), 200);
+  EXPECT_EQ(t->screenSize(), glm::ivec2(240, 200));
+  // Background to the far corners, the anchored square in the new top-right corner.
+  EXPECT_EQ(shot.at(1, 1), kBlue);
+  EXPECT_EQ(shot.at(238, 1), kBlue);
+  EXPECT_EQ(shot.at(236, 196), kRed);
+  EXPECT_EQ(shot.at(200, 196), kBlue);
+}
+
 }  // namespace
 }  // namespace fletch::test

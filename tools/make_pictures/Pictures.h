@@ -47,6 +47,7 @@ Canvas clouds();
 Canvas groundTile();
 Canvas curvedGroundTile();
 Canvas rock();
+Canvas target();
 Canvas tree();
 
 Canvas button();

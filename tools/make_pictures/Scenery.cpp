@@ -191,6 +191,20 @@ Canvas rock() {
   return c;
 }
 
+// An archery target turned three-quarters toward the archer: rings inside a wooden rim.
+Canvas target() {
+  Canvas c = centredCanvas(64, 128);
+  const Colour wood = hex(0x8A5A35);
+  outlined(c, ellipse({0, 0}, {26, 58}), wood, 2.5f, 3);
+  const Colour rings[] = {hex(0xF4F1E8), hex(0xD8413A), hex(0xF4F1E8), hex(0xD8413A),
+                          hex(0xF2C230)};
+  for (int i = 0; i < 5; ++i) {
+    float f = 1.0f - 0.19f * float(i);
+    c.fill(ellipse({1, 0}, {21 * f, 51 * f}), rings[i]);
+  }
+  return c;
+}
+
 Canvas tree() {
   Canvas c = centredCanvas(128, 256);
   const Colour bark = hex(0x8A5A35);

@@ -55,6 +55,7 @@ const std::vector<Recipe>& recipes() {
       {"ground_tile.png", {128, 128}, groundTile, false},
       {"ground_curved.png", {64, 176}, curvedGroundTile, false},
       {"rock.png", {128, 96}, rock, true},
+      {"target.png", {64, 128}, target, true},
       {"tree.png", {128, 256}, tree, true},
       {"button.png", {256, 96}, button, false},
       {"button_blue.png", {256, 96}, buttonBlue, false},

@@ -1,0 +1,87 @@
+#include "game/archers/DemoCharacter.h"
+
+#include <fmt/format.h>
+
+#include "game/projectiles/MainLauncherController.h"
+#include "platform/audio/PlaySfx.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Maths.h"
+
+namespace fletch {
+
+FLETCH_REGISTER(DemoCharacter);
+
+void DemoCharacter::declareFields(Fields& f) {
+  f.add("weapons", weapons, Fields::Required);
+  f.add("enemyTurnPivot", enemyTurnPivot, Fields::Required);
+  f.add("enemyShootPosition", enemyShootPosition, Fields::Required);
+  f.add("shootSfx", shootSfx);
+  f.add("hitSfx", hitSfx);
+}
+
+void DemoCharacter::awake() {
+  shootAngleError = 1.5f;
+  canShoot = true;
+}
+
+// Armed from the start and with a timer running too: two throw cycles run side by side, the
+// first throwing about 2.95 s in, the second about 7.95 s.
+void DemoCharacter::start() {
+  startSequence(reactiveEnemyShoot(), "reactiveEnemyShoot");
+}
+
+void DemoCharacter::update() {
+  if (canShoot) startSequence(shootArrow(), "shootArrow");
+}
+
+Sequence DemoCharacter::reactiveEnemyShoot() {
+  co_await waitSeconds(5.0f);
+  canShoot = true;
+}
+
+Sequence DemoCharacter::shootArrow() {
+  Engine& e = engine();
+  if (!canShoot) co_return;
+  canShoot = false;
+  co_await waitSeconds(1.95f);
+  float targetAngle = float(e.random().range(55, 75));
+  float t = 0;
+  do {
+    t += e.time().deltaTime();
+    enemyTurnPivot->transform().setEulerAngles({0, 0, smoothStep(0, targetAngle, t)});
+    co_await waitFrame();
+  } while (t < 1);
+  e.log().info("Fire!");
+  playSfx(randomClip(shootSfx));
+  if (weapons.empty()) throw ScriptError("DemoCharacter.weapons is empty");
+  const TemplateRef& weapon = weapons[size_t(e.random().range(0, int(weapons.size())))];
+  GameObject& clone =
+      e.instantiate(weapon, enemyShootPosition->transform().position(), glm::vec3(0, 0, -45));
+  clone.setName("EnemyProjectile");
+  auto& launcher = clone.need<MainLauncherController>();
+  launcher.ownerID = 2;
+  launcher.playerShootVector = kShootVector;
+  launcher.enemyShootAngle = baseShootAngle + e.random().range(-shootAngleError, shootAngleError);
+  e.log().info(fmt::format("Final enemy shoot angle: {}", launcher.enemyShootAngle));
+  startSequence(reactiveEnemyShoot(), "reactiveEnemyShoot");
+  startSequence(resetBodyRotation(), "resetBodyRotation");
+}
+
+// Unlike the rival's snap back, the bow eases down in half a second.
+Sequence DemoCharacter::resetBodyRotation() {
+  co_await waitSeconds(0.5f);
+  float currentRotationAngle = enemyTurnPivot->transform().eulerAngles().z;
+  float t = 0;
+  do {
+    t += 2 * engine().time().deltaTime();
+    enemyTurnPivot->transform().setEulerAngles({0, 0, smoothStep(currentRotationAngle, 0, t)});
+    co_await waitFrame();
+  } while (t < 1);
+}
+
+void DemoCharacter::playSfx(const AudioClipRef& _clip) {
+  playSfxOn(gameObject(), _clip);
+}
+
+}  // namespace fletch
