@@ -4,7 +4,7 @@
 
 #include "game/scenery/StandOnGround.h"
 #include "platform/core/ComponentRegistry.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace fletch {
 

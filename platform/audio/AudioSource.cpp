@@ -2,9 +2,9 @@
 
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/ComponentRegistry.h"
-#include "platform/core/Engine.h"
 #include "platform/core/Fields.h"
 #include "platform/core/GameObject.h"
+#include "platform/engine/Engine.h"
 
 namespace fletch {
 

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
+#include "platform/core/AssetStore.h"
 #include "platform/core/ComponentRegistry.h"
-#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/JsonErrors.h"
+#include "platform/core/ProjectSettings.h"
 #include "platform/core/Scene.h"
 
 namespace fletch {
@@ -73,7 +74,7 @@ GameObject* LoadContext::findObject(const std::string& path) const {
 }
 
 std::shared_ptr<const TemplateDef> LoadContext::loadTemplate(const std::string& path) {
-  return engine_.loader().loadTemplate(path);
+  return loader_.loadTemplate(path);
 }
 
 // Sets the fields a definition gives on a component; "type" names the component itself.
@@ -128,7 +129,7 @@ GameObject& SceneLoader::buildObject(Scene& scene, const json& def, GameObject* 
   if (def.contains("template")) {
     if (!def["template"].is_string()) throw fail("\"template\": expected a template path");
     auto t = loadTemplate(def["template"].get<std::string>());
-    LoadContext inner(engine_, t->file);
+    LoadContext inner(engine_, *this, t->file);
     objPtr = &buildObject(scene, t->object, parent, inner, "object");
     inner.roots.push_back(objPtr);
     finish(inner);
@@ -171,7 +172,7 @@ GameObject& SceneLoader::buildObject(Scene& scene, const json& def, GameObject* 
     if (def.contains("layer")) {
       const json& l = def["layer"];
       int index = -1;
-      if (l.is_string()) index = engine_.settings().layerIndex(l);
+      if (l.is_string()) index = settings_.layerIndex(l);
       if (l.is_number_integer()) index = l.get<int>();
       if (index < 0 || index > 31) throw FieldError("\"layer\": unknown layer " + l.dump());
       obj.setLayer(index);
@@ -231,7 +232,7 @@ void SceneLoader::finish(LoadContext& ctx) {
 
 void SceneLoader::buildScene(Scene& scene) {
   const std::string file = "scenes/" + scene.name() + ".json";
-  auto text = engine_.assets().readText(file);
+  auto text = assets_.readText(file);
   if (!text) throw SceneError(file + ": no such scene file");
   json doc;
   try {
@@ -244,7 +245,7 @@ void SceneLoader::buildScene(Scene& scene) {
   for (auto it = doc.begin(); it != doc.end(); ++it)
     if (it.key() != "objects")
       throw SceneError(file + ": top level: unknown key \"" + it.key() + "\"");
-  LoadContext ctx(engine_, file);
+  LoadContext ctx(engine_, *this, file);
   scene.beginBuild();
   const json& objects = doc["objects"];
   for (size_t i = 0; i < objects.size(); ++i)
@@ -256,7 +257,7 @@ void SceneLoader::buildScene(Scene& scene) {
 
 GameObject& SceneLoader::instantiate(Scene& scene, const TemplateDef& def, glm::vec3 position,
                                      glm::quat rotation) {
-  LoadContext ctx(engine_, def.file);
+  LoadContext ctx(engine_, *this, def.file);
   scene.beginBuild();
   try {
     GameObject& root = buildObject(scene, def.object, nullptr, ctx, "object");
@@ -281,7 +282,7 @@ std::shared_ptr<const TemplateDef> SceneLoader::loadTemplate(const std::string& 
   }
   std::optional<std::string> text;
   try {
-    text = engine_.assets().readText(path);
+    text = assets_.readText(path);
   } catch (const std::exception& e) {
     throw FieldError(e.what());
   }
@@ -298,7 +299,7 @@ std::shared_ptr<const TemplateDef> SceneLoader::loadTemplate(const std::string& 
   // Check it once by building it where nothing runs.
   loading_.push_back(path);
   try {
-    Scene scratch(engine_, "check", true);
+    Scene scratch(engine_, time_, log_, "check", true);
     instantiate(scratch, *def, glm::vec3(0), glm::quat(1, 0, 0, 0));
   } catch (...) {
     loading_.pop_back();

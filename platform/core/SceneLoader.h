@@ -25,11 +25,16 @@
 
 namespace fletch {
 
+class AssetStore;
 class Component;
 class Engine;
 class Fields;
 class GameObject;
+class GameTime;
+class Log;
+struct ProjectSettings;
 class Scene;
+class SceneLoader;
 
 // A broken scene or template file; the message names the file, the place and the problem.
 class SceneError : public std::runtime_error {
@@ -40,7 +45,8 @@ class SceneError : public std::runtime_error {
 // What a field reader needs while one unit (a scene or a template clone) is being built.
 class LoadContext {
  public:
-  LoadContext(Engine& engine, std::string file) : engine_(engine), file_(std::move(file)) {}
+  LoadContext(Engine& engine, SceneLoader& loader, std::string file)
+      : engine_(engine), loader_(loader), file_(std::move(file)) {}
   Engine& engine() const { return engine_; }
   const std::string& file() const { return file_; }
   // Resolves an object reference once the whole unit exists.
@@ -55,12 +61,16 @@ class LoadContext {
 
  private:
   Engine& engine_;
+  SceneLoader& loader_;
   std::string file_;
 };
 
 class SceneLoader {
  public:
-  explicit SceneLoader(Engine& engine) : engine_(engine) {}
+  // The loader of `engine`, reading files from `assets`; `time` and `log` are the engine's.
+  SceneLoader(Engine& engine, AssetStore& assets, const ProjectSettings& settings,
+              const GameTime& time, Log& log)
+      : engine_(engine), assets_(assets), settings_(settings), time_(time), log_(log) {}
 
   // Fills `scene` from "scenes/<name>.json" (no creation steps run yet).
   void buildScene(Scene& scene);
@@ -78,6 +88,10 @@ class SceneLoader {
   void finish(LoadContext& ctx);
 
   Engine& engine_;
+  AssetStore& assets_;
+  const ProjectSettings& settings_;
+  const GameTime& time_;
+  Log& log_;
   std::map<std::string, std::shared_ptr<const TemplateDef>> templates_;
   std::vector<std::string> loading_;  // templates being checked, to catch cycles
 };

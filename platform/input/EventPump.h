@@ -4,14 +4,15 @@
 // them to drawable pixels.
 #pragma once
 
-#include <SDL2/SDL_events.h>
-
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <map>
 #include <vector>
 
 #include "platform/input/InputReplay.h"
+
+union SDL_Event;
+struct SDL_TouchFingerEvent;
 
 namespace fletch {
 
@@ -45,7 +46,7 @@ class EventPump {
   glm::ivec2 window_{1280, 720};
   std::vector<Event> pending_;
   // SDL's finger ids are arbitrary 64-bit numbers; the game sees small ones, lowest free first.
-  std::map<SDL_FingerID, int> fingers_;
+  std::map<int64_t, int> fingers_;
   bool quit_ = false;
   bool resized_ = false;
 };

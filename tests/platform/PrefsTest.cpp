@@ -5,8 +5,8 @@
 #include <fstream>
 #include <optional>
 
-#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/engine/Engine.h"
 #include "platform/prefs/Prefs.h"
 #include "tests/support/TestEngine.h"
 

@@ -1,4 +1,4 @@
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Behaviour.h"
@@ -11,7 +11,7 @@ Engine::Engine(EngineOptions options)
     : random_(options.seed),
       assets_(options.assets),
       sequences_(time_, log_),
-      loader_(*this),
+      loader_(*this, assets_, settings_, time_, log_),
       screenSize_(options.screenSize) {
   live_.push_back(this);
   sequences_.makeActive();
@@ -25,7 +25,7 @@ Engine::Engine(EngineOptions options)
   prefs_ = std::make_unique<Prefs>(dataDir, log_);
   physics_ = std::make_unique<PhysicsSystem>(settings_);
   audio_ = std::make_unique<AudioSystem>(time_, options.gameTimeAudio);
-  scene_ = std::make_unique<Scene>(*this, "");
+  scene_ = std::make_unique<Scene>(*this, time_, log_, "");
 }
 
 Engine::~Engine() {
@@ -68,7 +68,7 @@ void Engine::applySceneLoad() {
   std::string name = *pendingScene_;
   pendingScene_.reset();
   // Build the new scene beside the old one first, so that a broken file keeps the game going.
-  auto next = std::make_unique<Scene>(*this, name);
+  auto next = std::make_unique<Scene>(*this, time_, log_, name);
   try {
     loader_.buildScene(*next);
   } catch (const std::exception& e) {
