@@ -1,8 +1,13 @@
 #include "app/CommandLine.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <charconv>
 #include <memory>
+#include <vector>
+
+#include "platform/core/AssetStore.h"
+#include "platform/core/JsonErrors.h"
 
 namespace fletch {
 
@@ -55,6 +60,31 @@ const CLI::Validator kScreenSide(
     },
     "", "");
 
+// The scenes there are: the names of the files in the assets' scenes folder.
+std::vector<std::string> availableScenes() {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(AssetStore::defaultRoot() / "scenes", ec))
+    if (entry.path().extension() == ".json" && entry.is_regular_file(ec))
+      names.push_back(entry.path().stem().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Only a scene that is there: a name is never read as a path.
+const CLI::Validator kSceneName(
+    [](std::string& name) -> std::string {
+      std::vector<std::string> scenes = availableScenes();
+      if (std::find(scenes.begin(), scenes.end(), name) != scenes.end()) return {};
+      std::string list;
+      for (const auto& s : scenes) list += (list.empty() ? "" : ", ") + s;
+      return (name.empty() ? std::string("expected a scene name")
+                           : "no scene " + shortQuote(name)) +
+             " (the scenes are: " + (list.empty() ? "none found" : list) + ")";
+    },
+    "", "");
+
 std::unique_ptr<CLI::App> makeParser(AppOptions& o, double& seconds) {
   auto app = std::make_unique<CLI::App>("Fletch: an archery duel and a bird hunt.", "fletch");
   app->set_version_flag("--version", std::string("fletch ") + FLETCH_VERSION,
@@ -62,8 +92,10 @@ std::unique_ptr<CLI::App> makeParser(AppOptions& o, double& seconds) {
   CLI::Option* headless =
       app->add_flag("--headless", o.headless, "No window: off-screen software rendering, no sound");
   app->add_option("--scene", o.scene, "Start in this scene instead of the start-up scene")
+      ->check(kSceneName)
       ->type_name("NAME");
-  app->add_option("--seconds", seconds, "Stop after N seconds of game time")
+  app->add_option("--seconds", seconds,
+                  "Stop after N seconds of running, unscaled: paused time counts")
       ->check(kAboveZero)
       ->type_name("N");
   app->add_flag("--fast", o.fast, "Fixed 1/60 s frames without waiting for real time")
@@ -85,10 +117,11 @@ std::unique_ptr<CLI::App> makeParser(AppOptions& o, double& seconds) {
   CLI::Option* record =
       app->add_option("--record", o.recordDir, "Save numbered PNGs into DIR during the run")
           ->type_name("DIR");
-  CLI::Option* every = app->add_option("--every", o.every, "Seconds of game time between PNGs")
-                           ->check(kAboveZero)
-                           ->type_name("SECONDS")
-                           ->needs(record);
+  CLI::Option* every =
+      app->add_option("--every", o.every, "Seconds of running between PNGs, counted as --seconds")
+          ->check(kAboveZero)
+          ->type_name("SECONDS")
+          ->needs(record);
   record->needs(every);
   app->add_option("--input", o.inputFile, "Play back the input events of FILE")
       ->check(CLI::ExistingFile.description(""))

@@ -56,6 +56,7 @@ void PlayerController::awake() {
 }
 
 void PlayerController::update() {
+  aiming_ = false;
   if (!GameController::gameIsStarted || GameController::gameIsFinished) return;
   if (playerCurrentHealth <= 0) {
     engine().log().info("Player is dead...");
@@ -69,6 +70,7 @@ void PlayerController::update() {
   const Input& in = e.input();
   // Held before pressed: the frame a press begins aims against the previous anchor, (0, 0).
   if (in.getMouseButton(0)) {
+    aiming_ = anchored;
     turnPlayerBody();
     if (GameModeController::isEnemyRequired() && infoPanel) infoPanel->setActive(true);
     helperShowTimer += e.time().deltaTime();
@@ -76,6 +78,8 @@ void PlayerController::update() {
   }
   if (in.getMouseButtonDown(0)) {
     icp = glm::vec2(inputPosX, inputPosY);
+    anchorCameraXY = cameraXY();
+    anchored = true;
     e.log().info(fmt::format("icp: ({:.2f}, {:.2f})", icp.x, icp.y));
     e.log().info(fmt::format("icp magnitude: {}", glm::length(icp)));
   }
@@ -86,6 +90,7 @@ void PlayerController::update() {
       startSequence(resetBodyRotation(), "resetBodyRotation");
     }
     icp = glm::vec2(0.0f);
+    anchored = false;
     if (infoPanel) infoPanel->setActive(false);
     helperDelayIsDone = false;
     helperShowTimer = 0;
@@ -98,7 +103,8 @@ void PlayerController::turnPlayerBody() {
   if (!ScreenTap::castFromMainCamera(e.input().mousePosition(), inputRay, hitInfo, 50.0f)) return;
   inputPosX = hitInfo.point.x;
   inputPosY = hitInfo.point.y;
-  inputDirection = glm::vec2(icp.x - inputPosX, icp.y - inputPosY);
+  glm::vec2 anchor = anchorPoint();
+  inputDirection = glm::vec2(anchor.x - inputPosX, anchor.y - inputPosY);
   shootDirection = std::atan2(inputDirection.y, inputDirection.x) * 57.29578f;
   shootDirection = std::clamp(shootDirection, 0.0f, 90.0f);
   playerTurnPivot->transform().setEulerAngles({0, 0, shootDirection});
@@ -108,8 +114,32 @@ void PlayerController::turnPlayerBody() {
     UiDynamicDegree->need<TextLabel>().setText(std::to_string(int(shootDirection)));
   if (UiDynamicPower)
     UiDynamicPower->need<TextLabel>().setText(std::to_string(int(shootPower)) + "%");
-  if (useHelper && shootPower > float(minShootPower) && helperDelayIsDone)
+  if (useHelper && shootPower > float(minShootPower) && helperDelayIsDone && !pullIsWrongWay())
     startSequence(shootTrajectoryHelper(), "shootTrajectoryHelper");
+}
+
+glm::vec2 PlayerController::cameraXY() const {
+  if (!cam) return anchorCameraXY;
+  glm::vec3 p = cam->transform().position();
+  return {p.x, p.y};
+}
+
+glm::vec2 PlayerController::anchorPoint() const {
+  if (!anchored) return icp;
+  return icp + (cameraXY() - anchorCameraXY);
+}
+
+bool PlayerController::pullIsWrongWay() const {
+  // Inside the cancel distance nothing would be thrown: nothing to warn about.
+  if (!GameModeController::isEnemyRequired() || shootPower < float(minShootPower)) return false;
+  Ref<GameObject> rival = engine().scene().findWithTag(tags::enemy);
+  float side = rival && rival->transform().position().x < transform().position().x ? -1.0f : 1.0f;
+  return inputDirection.x * side < 0;
+}
+
+glm::vec3 PlayerController::launchVelocity(float mass) const {
+  if (mass <= 0) return glm::vec3(0.0f);
+  return clampedShootDirection() * launchFactor() / mass;
 }
 
 glm::vec3 PlayerController::clampedShootDirection() const {

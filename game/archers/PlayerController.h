@@ -28,6 +28,19 @@ class PlayerController : public Behaviour {
   // Plays one of the player's hit sounds, picked at random.
   void playRandomHitSound();
 
+  // --- For what the screen shows of the aim ---
+  // A press is being aimed this frame (its anchor is taken and the turn is the player's).
+  bool isAiming() const { return aiming_; }
+  // The world point where the press began, carried along with the camera since.
+  glm::vec2 anchorPoint() const;
+  // A pull long enough to throw points toward the rival: the throw would drop at the archer's
+  // feet or fly straight up, so the preview shows nothing and the readout says to pull back.
+  bool pullIsWrongWay() const;
+  // The launch velocity of a throw released now, units per second, for a body of `mass` kg.
+  glm::vec3 launchVelocity(float mass) const;
+  // The least power that throws (a shorter pull cancels), percent.
+  int leastPower() const { return minShootPower; }
+
   bool useHelper = true;
   int baseShootPower = 30;
   int playerHealth = 100;
@@ -54,6 +67,11 @@ class PlayerController : public Behaviour {
   float shootPower = 0;
   float shootDirection = 0;
   glm::vec3 shootDirectionVector{0.0f};
+  // Where the camera stood when the current press began: the anchor rides with the camera, so
+  // the pull is what the finger moved on the screen, and a still finger aims still while the
+  // camera glides.
+  glm::vec2 anchorCameraXY{0.0f};
+  bool anchored = false;
   bool canCreateHelper = true;
   float helperShowTimer = 0;
   bool helperDelayIsDone = false;
@@ -68,6 +86,10 @@ class PlayerController : public Behaviour {
   Sequence shootTrajectoryHelper();
   void playSfx(const AudioClipRef& _clip);
 
+  // The camera's x and y now, or the anchor's when there is no camera.
+  glm::vec2 cameraXY() const;
+
+  bool aiming_ = false;
   const int minShootPower = 15;
   const float helperCreationDelay = 0.12f;
   const float helperShowDelay = 0.2f;

@@ -37,6 +37,10 @@ Sequence MenuController::tapManager() {
                   : name == names::Button02 ? GameMode::birdHunt
                                             : GameMode::none;
   if (mode == GameMode::none) co_return;
+  // One choice per visit: a second press during the wait would store the other mode under
+  // the scene the first press opens.
+  if (modeChosen_) co_return;
+  modeChosen_ = true;
   gameMode = mode;
   GameModeController::storeMode(gameMode);
   playSfx(tapSfx);

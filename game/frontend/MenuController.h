@@ -36,6 +36,8 @@ class MenuController : public Behaviour {
   void playSfx(const AudioClipRef& _clip);
 
   const float buttonAnimationSpeed = 12;
+  // A mode button was pressed in this visit of the menu; later presses are not taken.
+  bool modeChosen_ = false;
 };
 
 }  // namespace fletch

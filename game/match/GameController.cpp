@@ -55,13 +55,16 @@ void GameController::awake() {
   // The wrong mode for this scene: back to the menu. The step still runs to its end; the
   // load replaces the scene afterwards.
   const std::string& sceneName = e.scene().name();
+  modeGuardFired_ = false;
   if (sceneName == scenes::Game && gameMode == GameMode::birdHunt) {
     e.log().info("You need to run this game from menu scene.");
     e.loadScene(scenes::Menu);
+    modeGuardFired_ = true;
   }
   if (sceneName == scenes::BirdHunt && gameMode == GameMode::duel) {
     e.log().info("You need to run this game from menu scene.");
     e.loadScene(scenes::Menu);
+    modeGuardFired_ = true;
   }
   if (groundType == groundTypes::curved) {
     flatBg->setActive(false);
@@ -93,11 +96,15 @@ void GameController::awake() {
 }
 
 void GameController::start() {
+  // This scene is on its way out: with the other mode's state it would run the wrong clock
+  // on labels it does not have.
+  if (modeGuardFired_) return;
   startSequence(activateTap(), "activateTap");
   startSequence(roundTurnManager(), "roundTurnManager");
 }
 
 void GameController::update() {
+  if (modeGuardFired_) return;
   Engine& e = engine();
   tapped_ = buttonPress_.released(e.input(), ray, hitInfo);
   startSequence(inputManager(), "inputManager");

@@ -103,6 +103,10 @@ class GameController : public Behaviour {
   Sequence animateButton(Ref<GameObject> _btn);
   Sequence activateTap();
   void playSfx(const AudioClipRef& _clip);
+
+  // Set when the scene-mode guard asked for the menu: the match director then does nothing
+  // more in this scene.
+  bool modeGuardFired_ = false;
 };
 
 }  // namespace fletch

@@ -69,7 +69,14 @@ bool AssetStore::exists(const std::string& path) const {
 
 std::optional<std::string> AssetStore::readText(const std::string& path) const {
   if (auto it = overlay_.find(path); it != overlay_.end()) return it->second;
-  RwFile rw = openForReading(resolve(path));
+  fs::path file = resolve(path);
+#if !defined(__ANDROID__)
+  // A folder opens like a file here and reads as nothing; say what it is instead.
+  std::error_code ec;
+  if (fs::is_directory(file, ec))
+    throw std::runtime_error("asset path \"" + path + "\" is a folder, not a file");
+#endif
+  RwFile rw = openForReading(file);
   if (!rw) return std::nullopt;
   std::string text;
   if (Sint64 size = SDL_RWsize(rw.get()); size > 0) text.reserve(size_t(size));

@@ -21,8 +21,13 @@ class AssetStore {
     overlay_[path] = std::move(text);
     decoded_.erase(path);
   }
+  // Stops serving `path` from the overlay.
+  void drop(const std::string& path) {
+    overlay_.erase(path);
+    decoded_.erase(path);
+  }
   // The file's text, or nothing when it does not exist. Paths are relative to the root and
-  // may not climb out of it.
+  // may not climb out of it; such a path, or a folder, throws std::runtime_error.
   std::optional<std::string> readText(const std::string& path) const;
   // The file on disk for a relative path (throws for a path that climbs out of the root).
   std::filesystem::path resolve(const std::string& path) const;

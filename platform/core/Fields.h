@@ -27,19 +27,18 @@ class FieldError : public std::runtime_error {
 template <class T, class Enable = void>
 struct FieldCodec;
 
+// A whole number that fits the 32 bits of an int field; anything else is refused, never cut.
+int readFieldInt(const nlohmann::json& j);
+// A number that fits a float (a larger one would become infinity).
+float readFieldFloat(const nlohmann::json& j);
+
 template <>
 struct FieldCodec<int> {
-  static void read(const nlohmann::json& j, int& out, LoadContext&) {
-    if (!j.is_number_integer()) throw FieldError("expected a whole number");
-    out = j.get<int>();
-  }
+  static void read(const nlohmann::json& j, int& out, LoadContext&) { out = readFieldInt(j); }
 };
 template <>
 struct FieldCodec<float> {
-  static void read(const nlohmann::json& j, float& out, LoadContext&) {
-    if (!j.is_number()) throw FieldError("expected a number");
-    out = j.get<float>();
-  }
+  static void read(const nlohmann::json& j, float& out, LoadContext&) { out = readFieldFloat(j); }
 };
 template <>
 struct FieldCodec<bool> {
@@ -63,7 +62,7 @@ struct FieldCodec<glm::vec<N, float, glm::defaultp>> {
     for (int i = 0; i < N; ++i) {
       if (!j[i].is_number())
         throw FieldError("expected an array of " + std::to_string(N) + " numbers");
-      out[i] = j[i].get<float>();
+      out[i] = readFieldFloat(j[i]);
     }
   }
 };
@@ -89,6 +88,9 @@ struct FieldCodec<Ref<GameObject>> {
   static void read(const nlohmann::json& j, Ref<GameObject>& out, LoadContext& ctx);
 };
 
+// The index of the name (or the number) `j` gives among `names`.
+int readFieldEnum(const nlohmann::json& j, const std::vector<std::string>& names);
+
 struct FieldSpec {
   std::string name;
   bool required = false;
@@ -105,7 +107,8 @@ class Fields {
                         FieldCodec<T>::read(j, member, c);
                       }});
   }
-  // An enumeration given in the file by its value's name (or its number).
+  // An enumeration given in the file by its value's name, or by its number (0 for the first
+  // name); a number with no name is refused.
   template <class E>
   requires std::is_enum_v<E>
   void add(const char* name, E& member, std::initializer_list<const char*> names,
@@ -113,20 +116,7 @@ class Fields {
     std::vector<std::string> list(names.begin(), names.end());
     specs_.push_back(
         {name, need == Required, [&member, list](const nlohmann::json& j, LoadContext&) {
-           if (j.is_number_integer()) {
-             member = static_cast<E>(j.get<int>());
-             return;
-           }
-           if (j.is_string()) {
-             for (size_t i = 0; i < list.size(); ++i)
-               if (list[i] == j.get<std::string>()) {
-                 member = static_cast<E>(int(i));
-                 return;
-               }
-           }
-           std::string all;
-           for (auto& n : list) all += (all.empty() ? "" : ", ") + n;
-           throw FieldError("expected one of " + all);
+           member = static_cast<E>(readFieldEnum(j, list));
          }});
   }
 

@@ -55,6 +55,14 @@ ProjectSettings ProjectSettings::load(const AssetStore& assets) {
     const auto& w = j["window"];
     if (!w.is_array() || w.size() != 2 || !w[0].is_number_integer() || !w[1].is_number_integer())
       fail("window", "expected [width, height] in pixels");
+    // Checked here, where the file can be named, not later as a surface that cannot be made.
+    auto inRange = [](const nlohmann::json& v) {
+      return v.get<int64_t>() >= kMinWindowSide && v.get<int64_t>() <= kMaxWindowSide &&
+             !(v.is_number_unsigned() && v.get<uint64_t>() > uint64_t(kMaxWindowSide));
+    };
+    if (!inRange(w[0]) || !inRange(w[1]))
+      fail("window", "expected a width and height from " + std::to_string(kMinWindowSide) + " to " +
+                         std::to_string(kMaxWindowSide) + " pixels, not " + w.dump());
     s.windowWidth = w[0];
     s.windowHeight = w[1];
   }

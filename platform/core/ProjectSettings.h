@@ -16,7 +16,10 @@ struct ProjectSettings {
   std::vector<std::string> layers{"Default"};
   // Bit j of collisionMasks[i]: layers i and j collide.
   std::array<uint32_t, 32> collisionMasks;
-  // Window size in pixels at start.
+  // Window size in pixels at start, each side from kMinWindowSide to kMaxWindowSide (the
+  // largest texture a renderer is sure to take).
+  static constexpr int kMinWindowSide = 1;
+  static constexpr int kMaxWindowSide = 16384;
   int windowWidth = 1280;
   int windowHeight = 720;
 

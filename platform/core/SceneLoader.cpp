@@ -24,7 +24,12 @@ void FieldCodec<TemplateRef>::read(const json& j, TemplateRef& out, LoadContext&
     return;
   }
   if (!j.is_string()) throw FieldError("expected a template path such as \"templates/x.json\"");
-  out.def = ctx.loadTemplate(j.get<std::string>());
+  try {
+    out.def = ctx.loadTemplate(j.get<std::string>());
+  } catch (const SceneError& e) {
+    // A fault inside the template: say which file and field led there.
+    throw SceneError(std::string(e.what()) + "; named by " + ctx.file() + ": " + ctx.where);
+  }
 }
 
 void FieldCodec<Ref<GameObject>>::read(const json& j, Ref<GameObject>& out, LoadContext& ctx) {
@@ -48,8 +53,38 @@ namespace {
 glm::vec3 readVec3(const json& j, const std::string& what) {
   if (!j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() || !j[2].is_number())
     throw FieldError(what + ": expected an array of 3 numbers");
-  return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+  try {
+    return {readFieldFloat(j[0]), readFieldFloat(j[1]), readFieldFloat(j[2])};
+  } catch (const FieldError& e) {
+    throw FieldError(what + ": " + e.what());
+  }
 }
+
+// Pops the last entry of a chain when a build step ends, however it ends.
+class ChainEntry {
+ public:
+  ChainEntry(std::vector<std::string>& chain, std::string entry) : chain_(chain) {
+    chain_.push_back(std::move(entry));
+  }
+  ~ChainEntry() { chain_.pop_back(); }
+  ChainEntry(const ChainEntry&) = delete;
+  ChainEntry& operator=(const ChainEntry&) = delete;
+
+ private:
+  std::vector<std::string>& chain_;
+};
+
+// Counts one level of object nesting for as long as the object is being built.
+class DepthLevel {
+ public:
+  explicit DepthLevel(int& depth) : depth_(depth) { ++depth_; }
+  ~DepthLevel() { --depth_; }
+  DepthLevel(const DepthLevel&) = delete;
+  DepthLevel& operator=(const DepthLevel&) = delete;
+
+ private:
+  int& depth_;
+};
 
 }  // namespace
 
@@ -125,11 +160,37 @@ GameObject& SceneLoader::buildObject(Scene& scene, const json& def, GameObject* 
                      [&](const char* k) { return it.key() == k; }) == std::end(known))
       throw fail("unknown key \"" + it.key() + "\"");
 
+  // Recursion is bounded here rather than by the stack: a file may nest only so deep.
+  DepthLevel level(depth_);
+  if (depth_ > kMaxObjectDepth) {
+    // The place itself is a hundred levels long; its ends say enough.
+    std::string where =
+        place.size() <= 80 ? place : place.substr(0, 40) + "..." + place.substr(place.size() - 30);
+    throw SceneError(ctx.file() + ": " + where + ": objects nested deeper than " +
+                     std::to_string(kMaxObjectDepth) + " levels");
+  }
+
   GameObject* objPtr = nullptr;
   if (def.contains("template")) {
     if (!def["template"].is_string()) throw fail("\"template\": expected a template path");
-    auto t = loadTemplate(def["template"].get<std::string>());
-    LoadContext inner(engine_, *this, t->file);
+    const std::string path = def["template"].get<std::string>();
+    if (auto first = std::find(placing_.begin(), placing_.end(), path); first != placing_.end()) {
+      std::string chain;
+      for (auto it = first; it != placing_.end(); ++it) chain += *it + " -> ";
+      throw fail("\"template\": template cycle: " + chain + path);
+    }
+    std::shared_ptr<const TemplateDef> t;
+    try {
+      t = loadTemplate(path);
+    } catch (const FieldError& e) {
+      throw fail(std::string("\"template\": ") + e.what());
+    } catch (const SceneError& e) {
+      throw SceneError(std::string(e.what()) + "; placed by " + ctx.file() + ": " + place);
+    }
+    // Only a template being read names itself back here, and the chain above caught that.
+    if (!t) throw fail("\"template\": template cycle through " + shortQuote(path));
+    ChainEntry placing(placing_, t->file);
+    LoadContext inner(*this, engine_, t->file);
     objPtr = &buildObject(scene, t->object, parent, inner, "object");
     inner.roots.push_back(objPtr);
     finish(inner);
@@ -173,8 +234,12 @@ GameObject& SceneLoader::buildObject(Scene& scene, const json& def, GameObject* 
       const json& l = def["layer"];
       int index = -1;
       if (l.is_string()) index = settings_.layerIndex(l);
-      if (l.is_number_integer()) index = l.get<int>();
-      if (index < 0 || index > 31) throw FieldError("\"layer\": unknown layer " + l.dump());
+      if (l.is_number_integer() && l.get<int64_t>() >= 0 && l.get<int64_t>() <= 31 &&
+          !(l.is_number_unsigned() && l.get<uint64_t>() > 31))
+        index = int(l.get<int64_t>());
+      if (index < 0 || index > 31)
+        throw FieldError("\"layer\": unknown layer " +
+                         (l.is_string() ? shortQuote(l.get<std::string>()) : shortQuote(l.dump())));
       obj.setLayer(index);
     }
     if (def.contains("position"))
@@ -198,8 +263,8 @@ GameObject& SceneLoader::buildObject(Scene& scene, const json& def, GameObject* 
       std::string type = cdef["type"];
       auto component = ComponentRegistry::instance().create(type);
       if (!component)
-        throw SceneError(ctx.file() + ": " + cplace + ": " + label + ": unknown component type \"" +
-                         type + "\"");
+        throw SceneError(ctx.file() + ": " + cplace + ": " + label + ": unknown component type " +
+                         shortQuote(type));
       Fields fields;
       component->declareFields(fields);
       applyFields(*component, fields, cdef, ctx, cplace, label);
@@ -245,7 +310,7 @@ void SceneLoader::buildScene(Scene& scene) {
   for (auto it = doc.begin(); it != doc.end(); ++it)
     if (it.key() != "objects")
       throw SceneError(file + ": top level: unknown key \"" + it.key() + "\"");
-  LoadContext ctx(engine_, *this, file);
+  LoadContext ctx(*this, engine_, file);
   scene.beginBuild();
   const json& objects = doc["objects"];
   for (size_t i = 0; i < objects.size(); ++i)
@@ -257,7 +322,7 @@ void SceneLoader::buildScene(Scene& scene) {
 
 GameObject& SceneLoader::instantiate(Scene& scene, const TemplateDef& def, glm::vec3 position,
                                      glm::quat rotation) {
-  LoadContext ctx(engine_, *this, def.file);
+  LoadContext ctx(*this, engine_, def.file);
   scene.beginBuild();
   try {
     GameObject& root = buildObject(scene, def.object, nullptr, ctx, "object");
@@ -286,7 +351,7 @@ std::shared_ptr<const TemplateDef> SceneLoader::loadTemplate(const std::string& 
   } catch (const std::exception& e) {
     throw FieldError(e.what());
   }
-  if (!text) throw FieldError("no template file \"" + path + "\"");
+  if (!text) throw FieldError("no template file " + shortQuote(path));
   json doc;
   try {
     doc = parseJsonOrThrow(*text, path);
@@ -296,16 +361,14 @@ std::shared_ptr<const TemplateDef> SceneLoader::loadTemplate(const std::string& 
   if (!doc.is_object() || !doc.contains("object") || doc.size() != 1)
     throw SceneError(path + ": top level: expected {\"object\": {...}}");
   auto def = std::make_shared<TemplateDef>(TemplateDef{path, doc["object"]});
-  // Check it once by building it where nothing runs.
-  loading_.push_back(path);
-  try {
+  // Check it once by building it where nothing runs. While it is built it is also being
+  // placed, so that a template that places itself is caught as a cycle.
+  {
+    ChainEntry loading(loading_, path);
+    ChainEntry placing(placing_, path);
     Scene scratch(engine_, time_, log_, "check", true);
     instantiate(scratch, *def, glm::vec3(0), glm::quat(1, 0, 0, 0));
-  } catch (...) {
-    loading_.pop_back();
-    throw;
   }
-  loading_.pop_back();
   templates_[path] = def;
   return def;
 }

@@ -45,8 +45,8 @@ class SceneError : public std::runtime_error {
 // What a field reader needs while one unit (a scene or a template clone) is being built.
 class LoadContext {
  public:
-  LoadContext(Engine& engine, SceneLoader& loader, std::string file)
-      : engine_(engine), loader_(loader), file_(std::move(file)) {}
+  LoadContext(SceneLoader& loader, Engine& engine, std::string file)
+      : loader_(loader), engine_(engine), file_(std::move(file)) {}
   Engine& engine() const { return engine_; }
   const std::string& file() const { return file_; }
   // Resolves an object reference once the whole unit exists.
@@ -60,13 +60,16 @@ class LoadContext {
   std::vector<std::function<void()>> deferred_;
 
  private:
-  Engine& engine_;
   SceneLoader& loader_;
+  Engine& engine_;
   std::string file_;
 };
 
 class SceneLoader {
  public:
+  // Far deeper than any scene needs; a deeper file is refused rather than run out of stack.
+  static constexpr int kMaxObjectDepth = 100;
+
   // The loader of `engine`, reading files from `assets`; `time` and `log` are the engine's.
   SceneLoader(Engine& engine, AssetStore& assets, const ProjectSettings& settings,
               const GameTime& time, Log& log)
@@ -93,7 +96,9 @@ class SceneLoader {
   const GameTime& time_;
   Log& log_;
   std::map<std::string, std::shared_ptr<const TemplateDef>> templates_;
-  std::vector<std::string> loading_;  // templates being checked, to catch cycles
+  std::vector<std::string> loading_;  // templates being checked, outermost first
+  std::vector<std::string> placing_;  // templates being built inside each other, outermost first
+  int depth_ = 0;                     // levels of objects being built, templates included
 };
 
 }  // namespace fletch

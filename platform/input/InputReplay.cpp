@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/core/JsonErrors.h"
+
 namespace fletch {
 
 namespace {
@@ -28,8 +30,12 @@ const char* actionName(Event::Action a) {
   return "down";
 }
 
+// A value for a message, cut short: a line may hold a megabyte of junk.
 std::string quoted(const nlohmann::json& j) {
-  return j.dump();
+  if (j.is_string()) return shortQuote(j.get<std::string>());
+  std::string text = j.dump();
+  if (text.size() <= 40) return text;
+  return text.substr(0, 40) + "... (" + std::to_string(text.size()) + " bytes)";
 }
 
 std::string readString(const nlohmann::json& obj, const char* field) {
@@ -53,7 +59,7 @@ glm::dvec2 readPoint(const nlohmann::json& j, const char* field) {
     throw LineError{expected};
   glm::dvec2 p(j[0].get<double>(), j[1].get<double>());
   if (p.x < 0 || p.x > 1 || p.y < 0 || p.y > 1)
-    throw LineError{"point " + j.dump() + " is outside the screen (" + expected + ")"};
+    throw LineError{"point " + quoted(j) + " is outside the screen (" + expected + ")"};
   return p;
 }
 
@@ -63,13 +69,13 @@ InputReplay::Entry readEntry(const nlohmann::json& obj) {
   for (auto it = obj.begin(); it != obj.end(); ++it)
     if (std::find_if(std::begin(known), std::end(known),
                      [&](const char* k) { return it.key() == k; }) == std::end(known))
-      throw LineError{"unknown field \"" + it.key() + "\""};
+      throw LineError{"unknown field " + shortQuote(it.key())};
 
   InputReplay::Entry entry;
   auto frame = obj.find("frame");
   if (frame == obj.end()) throw LineError{"missing \"frame\""};
   if (frame->is_number_integer() && !frame->is_number_unsigned() && frame->get<int64_t>() < 0)
-    throw LineError{"frame " + frame->dump() + " is negative"};
+    throw LineError{"frame " + quoted(*frame) + " is negative"};
   if (!frame->is_number_integer()) throw LineError{"\"frame\" must be a whole number"};
   entry.frame = frame->get<uint64_t>();
 
@@ -85,7 +91,8 @@ InputReplay::Entry readEntry(const nlohmann::json& obj) {
     else if (action == "up")
       e.action = Event::Action::Up;
     else
-      throw LineError{"unknown key action \"" + action + "\" (expected \"down\" or \"up\")"};
+      throw LineError{"unknown key action " + shortQuote(action) +
+                      " (expected \"down\" or \"up\")"};
   } else if (obj.contains("mouse")) {
     e.device = Event::Device::Mouse;
     e.point = readPoint(obj["mouse"], "mouse");
@@ -97,8 +104,8 @@ InputReplay::Entry readEntry(const nlohmann::json& obj) {
     else if (action == "up")
       e.action = Event::Action::Up;
     else
-      throw LineError{"unknown mouse action \"" + action +
-                      "\" (expected \"down\", \"move\" or \"up\")"};
+      throw LineError{"unknown mouse action " + shortQuote(action) +
+                      " (expected \"down\", \"move\" or \"up\")"};
   } else {
     e.device = Event::Device::Touch;
     e.point = readPoint(obj["touch"], "touch");
@@ -110,8 +117,8 @@ InputReplay::Entry readEntry(const nlohmann::json& obj) {
         found = true;
       }
     if (!found)
-      throw LineError{"unknown touch phase \"" + phase +
-                      "\" (expected \"began\", \"moved\", \"stationary\" or \"ended\")"};
+      throw LineError{"unknown touch phase " + shortQuote(phase) +
+                      " (expected \"began\", \"moved\", \"stationary\" or \"ended\")"};
     if (auto id = obj.find("id"); id != obj.end()) {
       if (!id->is_number_integer() || id->get<int64_t>() < 0 || id->get<int64_t>() > 1000000)
         throw LineError{"\"id\" must be a whole number from 0"};
@@ -126,14 +133,6 @@ InputReplay::Entry readEntry(const nlohmann::json& obj) {
   if (e.device == Event::Device::Touch && obj.contains("action"))
     throw LineError{"touch events take \"phase\", not \"action\""};
   return entry;
-}
-
-// nlohmann's text repeats the byte offset; keep only its explanation.
-std::string jsonProblem(const nlohmann::json::parse_error& e) {
-  std::string what = e.what();
-  if (auto p = what.find("error while parsing"); p != std::string::npos) return what.substr(p);
-  if (auto p = what.find("] "); p != std::string::npos) return what.substr(p + 2);
-  return what;
 }
 
 }  // namespace
@@ -176,13 +175,10 @@ std::optional<InputReplay> InputReplay::parse(std::string_view text, const std::
     size_t first = line.find_first_not_of(" \t");
     if (first == std::string_view::npos || line[first] == '#') continue;
     try {
-      nlohmann::json j;
-      try {
-        j = nlohmann::json::parse(line);
-      } catch (const nlohmann::json::parse_error& e) {
-        throw LineError{"malformed JSON: " + jsonProblem(e)};
-      }
-      Entry entry = readEntry(j);
+      JsonProblem problem;
+      std::optional<nlohmann::json> j = parseJson(line, &problem);
+      if (!j) throw LineError{problem.what};
+      Entry entry = readEntry(*j);
       if (!entries.empty() && entry.frame < entries.back().frame)
         throw LineError{"frame " + std::to_string(entry.frame) + " comes after frame " +
                         std::to_string(entries.back().frame) + " (frames must not decrease)"};

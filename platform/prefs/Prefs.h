@@ -1,12 +1,15 @@
 // The preferences store: 32-bit integers under string keys, kept in prefs.json in the data
-// folder. Every write goes to disk at once and atomically (temporary file, flush, rename),
-// so a crash mid-write leaves the previous file whole.
+// folder. Every write goes to disk at once and atomically (see PrefsFile), so a crash
+// mid-write leaves the previous file whole, and games sharing the folder keep each other's
+// values.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <map>
 #include <string>
+
+#include "platform/prefs/PrefsFile.h"
 
 namespace fletch {
 
@@ -40,8 +43,11 @@ class Prefs {
 
   std::filesystem::path dir_;
   std::filesystem::path file_;
+  PrefsFile disk_;
   Log& log_;
   std::map<std::string, int32_t> values_;
+  // Keys set since the last write that reached the file (kept for the next try on failure).
+  PrefsFile::Values pending_;
 };
 
 }  // namespace fletch

@@ -202,6 +202,19 @@ TEST_F(AppRun, MalformedReplayStopsTheRunBeforeItStarts) {
   EXPECT_EQ(app.engine(), nullptr);
 }
 
+TEST_F(AppRun, AReplayNumberBeyondADoubleIsAMalformedReplayWithItsLine) {
+  writeFile(dir_ / "big.txt",
+            "{\"frame\": 1, \"key\": \"R\", \"action\": \"down\"}\n"
+            "{\"frame\": 1e999, \"key\": \"R\", \"action\": \"up\"}\n");
+  AppOptions o = headless();
+  o.inputFile = dir_ / "big.txt";
+  std::ostringstream errors;
+  App app(o, errors);
+  EXPECT_EQ(app.run(), 2);
+  EXPECT_EQ(errors.str(), "fletch: error: " + (dir_ / "big.txt").string() +
+                              ":2: malformed JSON: number overflow parsing '1e999'\n");
+}
+
 TEST_F(AppRun, StartSceneThatFailsToLoadEndsTheRunWithOne) {
   AppOptions o = headless();
   o.scene = "NoSuchScene";

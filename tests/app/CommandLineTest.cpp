@@ -127,6 +127,13 @@ TEST(CommandLine, WrongFlagsAndValuesExitWithTwo) {
       {{"--width", "16385"}, "--width"},
       {{"--height", "-600"}, "--height"},
       {{"--height", "6x0"}, "--height"},
+      // A scene that is not there, or a path instead of a name, lists the scenes there are.
+      {{"--scene", "Nowhere"}, "no scene \"Nowhere\" (the scenes are: BirdHunt, Game, Menu"},
+      {{"--scene", "../../etc/passwd"}, "no scene \"../../etc/passwd\" (the scenes are: "},
+      {{"--scene", "/etc/passwd"}, "no scene \"/etc/passwd\" (the scenes are: "},
+      {{"--scene", "scenes/Game"}, "no scene \"scenes/Game\""},
+      {{"--scene", ""}, "--scene: expected a scene name (the scenes are: BirdHunt, Game, Menu"},
+      {{"--scene="}, "--scene"},
   };
   for (const auto& c : cases) {
     std::string joined;
@@ -152,6 +159,9 @@ TEST(CommandLine, HelpAndVersionPrintAndExitWithZero) {
                            "--log-time", "--screenshot", "--record", "--every", "--input",
                            "--record-input", "--version", "--width", "--height"})
     EXPECT_NE(help.message.find(flag), std::string::npos) << flag;
+  // --seconds counts frame time before the time scale, so it must not claim game time.
+  EXPECT_EQ(help.message.find("game time"), std::string::npos) << help.message;
+  EXPECT_NE(help.message.find("paused time counts"), std::string::npos) << help.message;
 
   CommandLineResult version = parse({"--version"});
   EXPECT_FALSE(version.options);

@@ -114,6 +114,14 @@ TEST(InputReplay, MalformedLinesNameTheFileTheLineAndTheProblem) {
        "r.txt:3: expected exactly one of \"key\", \"mouse\" or \"touch\""},
       {"{\"frame\": 6, \"key\": \"R\", \"action\": \"down\", \"when\": 1}",
        "r.txt:3: unknown field \"when\""},
+      // Hostile lines: a number beyond a double, nesting, a huge value.
+      {"{\"frame\": 1e999, \"key\": \"R\", \"action\": \"down\"}",
+       "r.txt:3: malformed JSON: number overflow parsing '1e999'"},
+      {"{\"frame\": 6, \"mouse\": " + std::string(300, '[') + std::string(300, ']') + "}",
+       "r.txt:3: malformed JSON: nested deeper than 256 levels"},
+      {"{\"frame\": 6, \"key\": \"" + std::string(1000000, 'Q') + "\", \"action\": \"down\"}",
+       "r.txt:3: unknown key \"" + std::string(40, 'Q') +
+           "...\" (1000000 bytes) (expected \"R\", \"D\", \"E\", \"P\" or \"Escape\")"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

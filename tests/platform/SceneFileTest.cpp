@@ -72,9 +72,31 @@ TEST(SceneFiles, FieldsComeFromTheFileAndDefaultsStandElsewhere) {
 
 struct BadFile {
   const char* what;
-  const char* scene;
+  std::string scene;
   const char* expected;  // parts of the one error line
+  const char* alsoExpected = "";
 };
+
+// An object with `levels` levels of children below it.
+std::string nestedChildren(int levels) {
+  std::string open, close;
+  for (int i = 0; i < levels; ++i) {
+    open += R"({"name": "n", "children": [)";
+    close += "]}";
+  }
+  return R"({"objects": [)" + open + R"({"name": "leaf"})" + close + "]}";
+}
+
+// Arrays nested `levels` deep as the value of a field.
+std::string nestedArrays(int levels) {
+  return R"({"objects": [{"name": "a", "layer": )" + std::string(size_t(levels), '[') +
+         std::string(size_t(levels), ']') + "}]}";
+}
+
+std::string withSettings(const std::string& fields) {
+  return R"({"objects": [{"name": "a", "components": [{"type": "Settings", "target": "a", )" +
+         fields + "}]}]}";
+}
 
 TEST(SceneFiles, EveryBadFileGivesOneErrorNamingFilePlaceAndProblemAndKeepsTheScene) {
   BadFile cases[] = {
@@ -109,10 +131,63 @@ TEST(SceneFiles, EveryBadFileGivesOneErrorNamingFilePlaceAndProblemAndKeepsTheSc
       {"unknown layer", R"({"objects": [{"name": "a", "layer": "Sky"}]})", "unknown layer"},
       {"unknown object key", R"({"objects": [{"name": "a", "colour": 1}]})",
        "/objects/0: unknown key \"colour\""},
+      // Numbers that do not fit the field are refused, not cut or wrapped.
+      {"enum number out of range", withSettings(R"("skill": 9)"),
+       "object \"a\", Settings.skill: expected one of easy, normal, hard, Robinhood (or 0 to 3), "
+       "not 9"},
+      {"negative enum number", withSettings(R"("skill": -1)"), "Settings.skill: expected one of"},
+      {"int beyond 32 bits", withSettings(R"("count": 99999999999)"),
+       "Settings.count: expected a whole number from -2147483648 to 2147483647, not 99999999999"},
+      {"int beyond 64 bits", withSettings(R"("count": 18446744073709551615)"),
+       "Settings.count: expected a whole number from"},
+      {"float beyond a float", withSettings(R"("speed": 1e39)"),
+       "Settings.speed: expected a number from -3.4e38 to 3.4e38"},
+      {"position beyond a float", R"({"objects": [{"name": "a", "position": [0, 1e39, 0]}]})",
+       "\"position\": expected a number from"},
+      {"number beyond a double", withSettings(R"("speed": 1e999)"),
+       "scenes/Bad.json:1:", "malformed JSON: number overflow parsing '1e999'"},
+      {"layer number beyond 32 bits", R"({"objects": [{"name": "a", "layer": 4294967297}]})",
+       "unknown layer"},
+      // A broken template is reported with the file and object that lead to it.
+      {"placed template missing", R"({"objects": [{"template": "templates/none.json"}]})",
+       "scenes/Bad.json: /objects/0: \"template\": no template file \"templates/none.json\""},
+      {"placed template out of the assets", R"({"objects": [{"template": "../../etc/passwd"}]})",
+       "scenes/Bad.json: /objects/0: \"template\": ", "outside the assets folder"},
+      {"placed template is a folder", R"({"objects": [{"template": "templates"}]})",
+       "scenes/Bad.json: /objects/0: \"template\": ", "\"templates\" is a folder, not a file"},
+      {"named template is a folder", withSettings(R"("prefab": "templates")"),
+       "Settings.prefab: ", "\"templates\" is a folder, not a file"},
+      {"placed template broken", R"({"objects": [{"template": "templates/broken.json"}]})",
+       "templates/broken.json: object: object \"B\", \"scale\"",
+       "; placed by scenes/Bad.json: /objects/0"},
+      {"named template broken", withSettings(R"("prefab": "templates/broken.json")"),
+       "templates/broken.json: object: object \"B\", \"scale\"",
+       "; named by scenes/Bad.json: /objects/0/components/0: object \"a\", Settings.prefab"},
+      // Templates that contain themselves.
+      {"template placing itself", R"({"objects": [{"template": "templates/self.json"}]})",
+       "template cycle: templates/self.json -> templates/self.json", "placed by scenes/Bad.json"},
+      {"two templates placing each other", R"({"objects": [{"template": "templates/ping.json"}]})",
+       "template cycle: templates/ping.json -> templates/pong.json -> templates/ping.json",
+       "placed by scenes/Bad.json"},
+      {"a cycle reached through a field", withSettings(R"("prefab": "templates/pong.json")"),
+       "template cycle: templates/pong.json -> templates/ping.json -> templates/pong.json",
+       "named by scenes/Bad.json"},
+      // Nesting that would run the loader out of stack.
+      {"children nested too deep", nestedChildren(110), "objects nested deeper than 100 levels"},
+      {"children nested 3,000 deep", nestedChildren(3000),
+       "scenes/Bad.json:1:", "nested deeper than 256 levels"},
+      {"arrays nested 100,000 deep", nestedArrays(100000),
+       "scenes/Bad.json:1:290: ", "malformed JSON: nested deeper than 256 levels"},
   };
   for (const auto& c : cases) {
     TestEngine t;
     t.addFile("templates/broken.json", R"({"object": {"name": "B", "scale": [1, 2]}})");
+    t.addFile("templates/self.json",
+              R"({"object": {"name": "S", "children": [{"template": "templates/self.json"}]}})");
+    t.addFile("templates/ping.json",
+              R"({"object": {"name": "P", "children": [{"template": "templates/pong.json"}]}})");
+    t.addFile("templates/pong.json",
+              R"({"object": {"name": "Q", "children": [{"template": "templates/ping.json"}]}})");
     t.loadJson("Good", R"({"objects": [{"name": "keeper"}]})");
     t.addFile("scenes/Bad.json", c.scene);
     t.load("Bad");
@@ -122,6 +197,8 @@ TEST(SceneFiles, EveryBadFileGivesOneErrorNamingFilePlaceAndProblemAndKeepsTheSc
       if (l.level == LogLevel::Error) {
         ++errors;
         EXPECT_NE(l.text.find(c.expected), std::string::npos) << c.what << ": " << l.text;
+        EXPECT_NE(l.text.find(c.alsoExpected), std::string::npos) << c.what << ": " << l.text;
+        EXPECT_LT(l.text.size(), 1000u) << c.what;
         EXPECT_NE(l.text.find("Bad"), std::string::npos) << c.what << ": " << l.text;
       }
     EXPECT_EQ(errors, 1) << c.what;

@@ -16,6 +16,13 @@ inline void loadWithMode(TestEngine& t, const std::string& scene, int mode) {
   t.load(scene);
 }
 
+// How many error lines the log holds (a clean run has none).
+inline int errorLines(TestEngine& t) {
+  int n = 0;
+  for (const auto& l : t.log().lines()) n += l.level == LogLevel::Error;
+  return n;
+}
+
 inline std::string labelText(TestEngine& t, const std::string& objectName) {
   return t.object(objectName).need<TextLabel>().text();
 }

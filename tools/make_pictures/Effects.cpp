@@ -139,4 +139,25 @@ Canvas dot() {
   return c;
 }
 
+// The ring around the point where an aim began: as wide as the shortest pull that throws. White,
+// with a thin dark edge inside and out so that it reads on the sky and on the hills.
+Canvas aimRing() {
+  Canvas c(128, 128);
+  Shape band = circle({64, 64}, 60) - circle({64, 64}, 53);
+  c.fill(grown(band, 1.5f), withAlpha(kInk, 0.45f), 1.5f);
+  c.fill(band, kWhite, 1.2f);
+  return c;
+}
+
+// Where the player's last throw came down: a small pin, point down, with a dark outline.
+Canvas landingMarker() {
+  Canvas c(64, 96);
+  Shape head = circle({32, 30}, 20);
+  Shape point = polygon({{16, 40}, {48, 40}, {32, 84}});
+  Shape pin = blend(head, point, 4);
+  outlined(c, pin, kGold, kLine * 1.5f);
+  c.fill(circle({32, 30}, 7), kWhite, 1);
+  return c;
+}
+
 }  // namespace make_pictures

@@ -39,6 +39,8 @@ Canvas blood();
 Canvas explosionAtlas();
 Canvas trail();
 Canvas dot();
+Canvas aimRing();
+Canvas landingMarker();
 
 Canvas sky();
 Canvas mountains();

@@ -48,6 +48,8 @@ const std::vector<Recipe>& recipes() {
       {"feathers_burst.png", {128, 128}, feathersBurst, true},
       {"trail.png", {64, 16}, trail, false},
       {"dot.png", {32, 32}, dot, false},
+      {"aim_ring.png", {128, 128}, aimRing, false},
+      {"landing_marker.png", {64, 96}, landingMarker, false},
       {"sky.png", {512, 512}, sky, false},
       {"mountains.png", {1024, 256}, mountains, false},
       {"hills.png", {1024, 256}, hills, false},

@@ -21,11 +21,13 @@ TEST(MatchStart, SceneModeGuardSendsAWrongModeBackToTheMenu) {
     loadWithMode(t, c.scene, c.mode);
     ASSERT_EQ(t->lastLoadError(), "") << c.scene;
     EXPECT_EQ(t.log().count(kGuard), c.guarded ? 1 : 0) << c.scene << " mode " << c.mode;
-    // The creation step still ran to its end: the state was reset and round 1 set up.
+    // The creation step still ran to its end; a guarded scene starts no round and runs no
+    // per-frame step of the match director before the menu replaces it.
     EXPECT_EQ(GameController::gameMode, GameMode(c.mode));
-    EXPECT_TRUE(t.log().contains("Round: 1"));
+    EXPECT_EQ(t.log().contains("Round: 1"), !c.guarded) << c.scene << " mode " << c.mode;
     t.step();
     EXPECT_EQ(t.scene().name(), c.guarded ? "Menu" : c.scene) << c.scene << " mode " << c.mode;
+    EXPECT_EQ(errorLines(t), 0) << c.scene << " mode " << c.mode;
   }
 }
 

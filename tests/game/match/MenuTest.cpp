@@ -65,19 +65,30 @@ TEST(Menu, OnlyAnEndedFirstTouchOrAMouseReleaseIsATap) {
   EXPECT_TRUE(u.object("Menu").need<MenuController>().canTap);
 }
 
-TEST(Menu, TheOtherButtonDuringTheWaitStoresItsModeButTheFirstSceneStillOpens) {
-  TestEngine t;
-  t.load("Menu");
-  t.tap("Button-01");
-  t.stepSeconds(0.3);  // the pulse is over: taps are taken again
-  t.tap("Button-02");
-  EXPECT_EQ(t->prefs().getInt("GAMEMODE"), 2);
-  for (int i = 0; i < 60 && t.scene().name() == "Menu"; ++i) t.step();
-  EXPECT_EQ(t.scene().name(), "Game");
-  // The duel opened with the bird-hunt mode stored: its guard sends the player back.
-  EXPECT_TRUE(t.log().contains("You need to run this game from menu scene."));
-  t.step();
-  EXPECT_EQ(t.scene().name(), "Menu");
+TEST(Menu, OnlyTheFirstModePressIsTakenAndItsSceneOpensCleanly) {
+  struct Case {
+    const char* first;
+    const char* second;
+    int mode;
+    const char* scene;
+  } cases[] = {{"Button-01", "Button-02", 1, "Game"},
+               {"Button-02", "Button-01", 2, "BirdHunt"},
+               {"Button-01", "Button-01", 1, "Game"}};
+  for (const auto& c : cases) {
+    TestEngine t;
+    t.load("Menu");
+    t.tap(c.first);
+    t.stepSeconds(0.3);  // the pulse is over, the wait goes on
+    t.tap(c.second);
+    EXPECT_EQ(t->prefs().getInt("GAMEMODE"), c.mode) << c.first << " then " << c.second;
+    EXPECT_EQ(MenuController::gameMode, GameMode(c.mode));
+    for (int i = 0; i < 60 && t.scene().name() == "Menu"; ++i) t.step();
+    EXPECT_EQ(t.scene().name(), c.scene);
+    t.stepSeconds(1);
+    EXPECT_EQ(t.scene().name(), c.scene);
+    EXPECT_FALSE(t.log().contains("You need to run this game from menu scene."));
+    EXPECT_EQ(errorLines(t), 0) << c.first << " then " << c.second;
+  }
 }
 
 TEST(Menu, HeadIconsFollowTheStoredMode) {

@@ -1,0 +1,152 @@
+#include "game/feedback/AimGuide.h"
+
+#include "game/archers/PlayerController.h"
+#include "game/match/GameController.h"
+#include "platform/audio/PlaySfx.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/engine/Engine.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/TextLabel.h"
+
+namespace fletch {
+
+FLETCH_REGISTER(AimGuide);
+
+namespace {
+const glm::vec4 kCancelColour{1.0f, 0.42f, 0.3f, 0.95f};
+const glm::vec4 kShortPowerColour{1.0f, 0.55f, 0.45f, 1.0f};
+// How far below the throw point the arc may go (the ground lies about 3 units down).
+constexpr float kArcDepth = 3.2f;
+}  // namespace
+
+void AimGuide::declareFields(Fields& f) {
+  f.add("player", player, Fields::Required);
+  f.add("ring", ring);
+  f.add("hint", hint);
+  f.add("arcDot", arcDot);
+  f.add("dotCount", dotCount);
+  f.add("dotSpacing", dotSpacing);
+  f.add("cancelSfx", cancelSfx);
+}
+
+void AimGuide::start() {
+  if (ring) {
+    ringColour_ = ring->need<SpriteRenderer>().material().color;
+    ring->setActive(false);
+  }
+  if (hint) hint->setActive(false);
+  auto& pc = player->need<PlayerController>();
+  if (pc.UiDynamicPower) powerColour_ = pc.UiDynamicPower->need<TextLabel>().color();
+  if (arcDot) {
+    for (int i = 0; i < dotCount; ++i) {
+      GameObject& dot = engine().instantiate(arcDot, transform().position(), glm::vec3(0.0f));
+      dot.setParent(&gameObject());
+      dot.setActive(false);
+      dots_.push_back(&dot);
+    }
+  }
+}
+
+float AimGuide::templateMass(const TemplateRef& tmpl) {
+  if (!tmpl) return 1.0f;
+  const auto& components = tmpl.def->object.value("components", nlohmann::json::array());
+  for (const auto& c : components)
+    if (c.value("type", "") == "Rigidbody") return c.value("mass", 1.0f);
+  return 1.0f;
+}
+
+std::vector<glm::vec3> AimGuide::arcPoints(glm::vec3 from, glm::vec3 velocity, glm::vec3 gravity,
+                                           float spacing, int count, float floorY) {
+  std::vector<glm::vec3> out;
+  if (spacing <= 0 || count <= 0 || glm::length(velocity) <= 0) return out;
+  // Walk the parabola in small steps and drop a point at every `spacing` of path.
+  const float dt = 1.0f / 240.0f;
+  glm::vec3 p = from;
+  float walked = 0;
+  for (int step = 1; step < 240 * 6 && int(out.size()) < count; ++step) {
+    float t = float(step) * dt;
+    glm::vec3 q = from + velocity * t + 0.5f * gravity * t * t;
+    if (q.y < floorY) break;
+    walked += glm::distance(p, q);
+    p = q;
+    if (walked >= spacing) {
+      out.push_back(q);
+      walked -= spacing;
+    }
+  }
+  return out;
+}
+
+int AimGuide::shownDots() const {
+  int n = 0;
+  for (const auto& d : dots_)
+    if (d && d->activeSelf()) ++n;
+  return n;
+}
+
+void AimGuide::lateUpdate() {
+  auto& pc = player->need<PlayerController>();
+  const bool aiming = pc.isAiming();
+  const bool wrongWay = aiming && pc.pullIsWrongWay();
+  showRing(pc);
+  showReadout(pc, wrongWay);
+  showArc(pc, aiming && !wrongWay && pc.useHelper && pc.helperDelayIsDone &&
+                  pc.shootPower > float(pc.leastPower()));
+  // A release that threw nothing: the string eases back.
+  if (aiming) {
+    shotsWhileAiming_ = GameController::playerArrowShot;
+  } else if (wasAiming_ && engine().input().getMouseButtonUp(0) &&
+             GameController::playerArrowShot == shotsWhileAiming_ && cancelSfx &&
+             gameObject().getComponent<AudioSource>()) {
+    playSfxOn(gameObject(), cancelSfx);
+  }
+  wasAiming_ = aiming;
+}
+
+void AimGuide::showRing(const PlayerController& pc) {
+  if (!ring) return;
+  ring->setActive(pc.isAiming());
+  if (!pc.isAiming()) return;
+  glm::vec2 anchor = pc.anchorPoint();
+  ring->transform().setPosition({anchor.x, anchor.y, ring->transform().position().z});
+  bool cancels = pc.shootPower < float(pc.leastPower());
+  ring->need<SpriteRenderer>().material().color = cancels ? kCancelColour : ringColour_;
+}
+
+void AimGuide::showReadout(const PlayerController& pc, bool wrongWay) {
+  if (pc.UiDynamicPower) {
+    bool cancels = pc.isAiming() && pc.shootPower < float(pc.leastPower());
+    pc.UiDynamicPower->need<TextLabel>().setColor(cancels ? kShortPowerColour : powerColour_);
+  }
+  if (!hint || !pc.infoPanel) return;
+  // The figures make way for the warning while the pull points at the rival.
+  for (GameObject* part : pc.infoPanel->children())
+    part->setActive(part == hint.get() ? wrongWay : !wrongWay);
+  if (wrongWay)
+    if (auto* label = hint->getComponentInChildren<TextLabel>()) label->setText(kWrongWayText);
+}
+
+void AimGuide::showArc(const PlayerController& pc, bool on) {
+  std::vector<glm::vec3> points;
+  if (on && pc.playerShootPosition) {
+    glm::vec3 from = pc.playerShootPosition->transform().position();
+    glm::vec3 v = pc.launchVelocity(templateMass(pc.arrow));
+    points = arcPoints(from, v, engine().physics().gravity(), dotSpacing, int(dots_.size()),
+                       from.y - kArcDepth);
+  }
+  for (size_t i = 0; i < dots_.size(); ++i) {
+    if (!dots_[i]) continue;
+    GameObject& dot = *dots_[i];
+    bool shown = i < points.size();
+    dot.setActive(shown);
+    if (!shown) continue;
+    dot.transform().setPosition({points[i].x, points[i].y, points[i].z - 0.3f});
+    // Fading along the way: the near part of the arc is the one to read.
+    float u = float(i) / float(dots_.size());
+    auto& m = dot.need<SpriteRenderer>().material();
+    m.color.a = 0.95f - 0.7f * u;
+  }
+}
+
+}  // namespace fletch

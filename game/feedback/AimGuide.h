@@ -1,0 +1,60 @@
+// What the screen shows of the player's aim, around the slingshot itself: a ring at the point
+// where the press began, as wide as the shortest pull that throws (red while a release would
+// cancel), a still arc of evenly spaced dots along the first stretch of the throw, the readout
+// turned to "Pull back, away from the rival" while the pull points at him (and then no dots),
+// and a soft sound when a release cancels.
+#pragma once
+
+#include <glm/glm.hpp>
+#include <string>
+#include <vector>
+
+#include "platform/audio/AudioClip.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Fields.h"
+#include "platform/core/Template.h"
+
+namespace fletch {
+
+class PlayerController;
+
+class AimGuide : public Behaviour {
+  FLETCH_COMPONENT(AimGuide)
+ public:
+  void declareFields(Fields& f) override;
+  void start() override;
+  void lateUpdate() override;
+
+  // Points `spacing` world units apart along the arc from `from` with `velocity` under
+  // `gravity`, at most `count` of them and none below `floorY`.
+  static std::vector<glm::vec3> arcPoints(glm::vec3 from, glm::vec3 velocity, glm::vec3 gravity,
+                                          float spacing, int count, float floorY);
+  // The rigid-body mass a template's object is made with (1 when it names none).
+  static float templateMass(const TemplateRef& tmpl);
+
+  static constexpr const char* kWrongWayText = "Pull back, away from the rival";
+
+  Ref<GameObject> player;
+  Ref<GameObject> ring;  // a sprite as wide as the cancel distance
+  Ref<GameObject> hint;  // in the aim readout, shown instead of the figures
+  TemplateRef arcDot;
+  int dotCount = 14;
+  float dotSpacing = 0.65f;
+  AudioClipRef cancelSfx;
+
+  // The dots of the arc that are shown now.
+  int shownDots() const;
+
+ private:
+  void showRing(const PlayerController& pc);
+  void showReadout(const PlayerController& pc, bool wrongWay);
+  void showArc(const PlayerController& pc, bool on);
+
+  std::vector<Ref<GameObject>> dots_;
+  glm::vec4 ringColour_{1.0f};
+  glm::vec4 powerColour_{1.0f};
+  bool wasAiming_ = false;
+  int shotsWhileAiming_ = 0;
+};
+
+}  // namespace fletch

@@ -1,0 +1,200 @@
+#include "platform/prefs/PrefsFile.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <limits>
+#include <nlohmann/json.hpp>
+
+#include "platform/core/JsonErrors.h"
+
+namespace fletch {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A descriptor closed when it goes out of scope (closing also drops a flock).
+class Fd {
+ public:
+  explicit Fd(int fd = -1) : fd_(fd) {}
+  ~Fd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  int get() const { return fd_; }
+  explicit operator bool() const { return fd_ >= 0; }
+  // Closes now and says whether the close itself went well (a late write error shows here).
+  bool close() {
+    int fd = fd_;
+    fd_ = -1;
+    return fd < 0 || ::close(fd) == 0;
+  }
+
+ private:
+  int fd_;
+};
+
+// "STEP FILE: reason", with errno read at once, before anything else can change it.
+std::string failure(const std::string& step, const fs::path& file) {
+  int err = errno;
+  return step + " " + file.string() + ": " + std::strerror(err);
+}
+
+bool writeAll(int fd, const std::string& text) {
+  for (size_t done = 0; done < text.size();) {
+    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = EIO;
+      return false;
+    }
+    done += size_t(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+PrefsFile::PrefsFile(fs::path dir)
+    : dir_(std::move(dir)),
+      file_(dir_ / "prefs.json"),
+      lock_(dir_ / "prefs.json.lock"),
+      temp_(dir_ / "prefs.json.tmp") {}
+
+std::optional<PrefsFile::Values> PrefsFile::parse(std::string_view text, std::string* problem) {
+  JsonProblem jp;
+  std::optional<nlohmann::json> j = parseJson(text, &jp);
+  if (!j || !j->is_object()) {
+    if (problem) *problem = "is not a JSON object";
+    return std::nullopt;
+  }
+  Values values;
+  for (auto it = j->begin(); it != j->end(); ++it) {
+    const auto& v = it.value();
+    bool fits = v.is_number_integer() &&
+                !(v.is_number_unsigned() &&
+                  v.get<uint64_t>() > uint64_t(std::numeric_limits<int32_t>::max())) &&
+                v.get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
+                v.get<int64_t>() <= std::numeric_limits<int32_t>::max();
+    if (!fits) {
+      if (problem)
+        *problem = "holds a value that is not a 32-bit integer (key " + shortQuote(it.key()) + ")";
+      return std::nullopt;
+    }
+    values[it.key()] = int32_t(v.get<int64_t>());
+  }
+  return values;
+}
+
+std::optional<PrefsFile::Values> PrefsFile::read(std::string* problem) const {
+  if (problem) problem->clear();
+  // O_NOFOLLOW is not used here: a store kept behind a link by its owner still reads.
+  Fd fd(::open(file_.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!fd) {
+    if (errno != ENOENT && problem) *problem = "cannot be read (" + failure("open", file_) + ")";
+    return std::nullopt;
+  }
+  std::string text;
+  char chunk[8192];
+  for (;;) {
+    ssize_t n = ::read(fd.get(), chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      if (problem) *problem = "cannot be read (" + failure("read", file_) + ")";
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    text.append(chunk, size_t(n));
+  }
+  return parse(text, problem);
+}
+
+fs::path PrefsFile::moveAside() const {
+  std::error_code ec;
+  fs::path aside;
+  for (int i = 0;; ++i) {
+    aside = dir_ / ("prefs.json.corrupt" + (i ? "." + std::to_string(i) : std::string()));
+    if (!fs::exists(fs::symlink_status(aside, ec))) break;
+  }
+  fs::rename(file_, aside, ec);
+  return ec ? fs::path() : aside;
+}
+
+std::optional<PrefsFile::Values> PrefsFile::update(const Values& changes, std::string* error,
+                                                   std::string* warning) {
+  std::error_code ec;
+  fs::create_directories(dir_, ec);
+  // The lock file is never followed through a link, so a planted one cannot make us create
+  // or lock a file elsewhere.
+  Fd lock(::open(lock_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644));
+  if (!lock) {
+    *error = failure("cannot open the lock file", lock_);
+    return std::nullopt;
+  }
+  while (::flock(lock.get(), LOCK_EX) != 0) {
+    if (errno == EINTR) continue;
+    *error = failure("cannot lock", lock_);
+    return std::nullopt;
+  }
+  std::string problem;
+  std::optional<Values> stored = read(&problem);
+  Values values;
+  if (stored) {
+    values = std::move(*stored);
+  } else if (!problem.empty()) {
+    fs::path aside = moveAside();
+    if (warning)
+      *warning = "preferences file " + file_.string() + " " + problem +
+                 (aside.empty() ? "; it could not be moved aside and is replaced"
+                                : "; moved aside to " + aside.string());
+  }
+  for (const auto& [k, v] : changes) values[k] = v;
+  if (!writeLocked(values, error)) return std::nullopt;
+  return values;
+}
+
+bool PrefsFile::writeLocked(const Values& values, std::string* error) {
+  nlohmann::json j = nlohmann::json::object();
+  for (const auto& [k, v] : values) j[k] = v;
+  std::string text = j.dump(2) + "\n";
+  // Under the lock nobody else writes, so a temporary file here is what a crash left.
+  if (::unlink(temp_.c_str()) != 0 && errno != ENOENT) {
+    *error = failure("cannot remove the old temporary file", temp_);
+    return false;
+  }
+  Fd fd(::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
+  if (!fd) {
+    *error = failure("cannot create", temp_);
+    return false;
+  }
+  bool ok = true;
+  if (!writeAll(fd.get(), text)) {
+    *error = failure("cannot write", temp_);
+    ok = false;
+  } else if (::fsync(fd.get()) != 0) {
+    *error = failure("cannot sync", temp_);
+    ok = false;
+  } else if (!fd.close()) {
+    *error = failure("cannot close", temp_);
+    ok = false;
+  } else if (::rename(temp_.c_str(), file_.c_str()) != 0) {
+    *error = failure("cannot rename the temporary file to", file_);
+    ok = false;
+  }
+  if (!ok) {
+    fd.close();
+    ::unlink(temp_.c_str());
+    return false;
+  }
+  // Makes the rename itself survive a power cut.
+  Fd folder(::open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (folder) ::fsync(folder.get());
+  return true;
+}
+
+}  // namespace fletch
