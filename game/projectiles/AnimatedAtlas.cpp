@@ -9,8 +9,9 @@ namespace fletch {
 FLETCH_REGISTER(AnimatedAtlas);
 
 void AnimatedAtlas::declareFields(Fields& f) {
-  f.add("tileX", tileX, Fields::Required);
-  f.add("tileY", tileY, Fields::Required);
+  // A sheet of no columns or rows would never reach its last tile: such a file is refused.
+  f.addAtLeast("tileX", tileX, 1, Fields::Required);
+  f.addAtLeast("tileY", tileY, 1, Fields::Required);
   f.add("framesPerSecond", framesPerSecond);
 }
 

@@ -23,6 +23,13 @@ class AudioBackend {
   virtual bool isPlaying(const AudioVoice& voice) const = 0;
   // Silences the voice at once.
   virtual void stop(AudioVoice& voice) = 0;
+  // Moves what `from` is playing to `to` (a voice that lives on elsewhere); `from` is left
+  // silent without stopping the sound.
+  virtual void handOver(AudioVoice& from, AudioVoice& to) {
+    to = from;
+    from.active = false;
+    from.channel = -1;
+  }
   // The source's own level changed while it may be playing (0 to 1).
   virtual void setVoiceVolume(AudioVoice& voice, float volume) = 0;
   // The global level, 0 (silent) to 1.

@@ -1,6 +1,7 @@
 // A scene object's sound player: one clip at a time at its own volume. The game's pattern is
 // to set the clip, then play only if the source is not already playing; a new clip does not cut
-// off the one that is sounding. Removing the object (or switching the source off) stops it.
+// off the one that is sounding. Switching the source off stops it; removing its object lets the
+// sound play to its end, unless the scene itself is left.
 #pragma once
 
 #include "platform/audio/AudioBackend.h"

@@ -29,6 +29,7 @@ AudioSystem::AudioSystem(GameTime& time, bool followGameTime)
 }
 
 AudioSystem::~AudioSystem() {
+  stopLingering();
   // Sources normally leave with their scene first; any left must not reach a dead system.
   for (AudioSource* s : sources_) s->systemGone();
 }
@@ -38,13 +39,29 @@ void AudioSystem::setVolume(float v) {
   backend_->setMasterVolume(volume_);
 }
 
-// Nothing to do per frame: the game-time backend reads the clock when asked, and SDL_mixer
-// mixes on its own thread.
-void AudioSystem::update() {}
+// The game-time backend reads the clock when asked and SDL_mixer mixes on its own thread; only
+// the sounds of removed sources that have ended need letting go.
+void AudioSystem::update() {
+  std::erase_if(lingering_, [this](const std::unique_ptr<AudioVoice>& v) {
+    if (backend_->isPlaying(*v)) return false;
+    backend_->stop(*v);
+    return true;
+  });
+}
 
 int AudioSystem::playingCount() const {
   return int(std::count_if(sources_.begin(), sources_.end(),
                            [](const AudioSource* s) { return s->isPlaying(); }));
+}
+
+int AudioSystem::lingeringCount() const {
+  return int(std::count_if(lingering_.begin(), lingering_.end(),
+                           [this](const auto& v) { return backend_->isPlaying(*v); }));
+}
+
+void AudioSystem::stopLingering() {
+  for (auto& v : lingering_) backend_->stop(*v);
+  lingering_.clear();
 }
 
 AudioClipRef AudioSystem::clip(const std::string& path, AssetStore& assets) {
@@ -70,7 +87,15 @@ void AudioSystem::attach(AudioSource& source) {
 }
 
 void AudioSystem::detach(AudioSource& source) {
-  backend_->stop(source.voice_);
+  // An explosion that removes itself after its last tile, or a bird after its hit, must not
+  // cut its own sound short.
+  if (backend_->isPlaying(source.voice_)) {
+    auto kept = std::make_unique<AudioVoice>();
+    backend_->handOver(source.voice_, *kept);
+    lingering_.push_back(std::move(kept));
+  } else {
+    backend_->stop(source.voice_);
+  }
   sources_.erase(std::remove(sources_.begin(), sources_.end(), &source), sources_.end());
 }
 

@@ -38,6 +38,10 @@ class AudioSystem {
 
   // How many sources of the running scenes are playing now (0 to a few dozen).
   int playingCount() const;
+  // Sounds still going whose source went with its removed object (0 to a few).
+  int lingeringCount() const;
+  // The scene was left: the sounds its removed objects left behind stop now.
+  void stopLingering();
 
   // The clip at `path` under the assets folder, decoded once per path (the store keeps it);
   // throws FieldError naming the path when the file is missing, outside the folder or no WAV.
@@ -48,7 +52,8 @@ class AudioSystem {
   // --- For AudioSource ---
   // A source joined a running scene.
   void attach(AudioSource& source);
-  // A source left (its object was removed): its sound stops.
+  // A source left (its object was removed): what it plays goes on to its end, unless the scene
+  // itself is left (stopLingering).
   void detach(AudioSource& source);
   // The backend that plays the sources' voices.
   AudioBackend& backend() { return *backend_; }
@@ -59,6 +64,8 @@ class AudioSystem {
   float volume_ = 1;
   std::unique_ptr<AudioBackend> backend_;
   std::vector<AudioSource*> sources_;
+  // Voices of removed sources, still sounding; each keeps its address for the mixer.
+  std::vector<std::unique_ptr<AudioVoice>> lingering_;
 };
 
 }  // namespace fletch

@@ -115,6 +115,12 @@ void MixerBackend::stop(AudioVoice& voice) {
   fallback_.stop(voice);
 }
 
+void MixerBackend::handOver(AudioVoice& from, AudioVoice& to) {
+  bool owned = ownsChannel(from);
+  AudioBackend::handOver(from, to);
+  if (owned) owners_[size_t(to.channel)] = &to;
+}
+
 void MixerBackend::setVoiceVolume(AudioVoice& voice, float volume) {
   if (ownsChannel(voice)) Mix_Volume(voice.channel, mixLevel(volume));
 }

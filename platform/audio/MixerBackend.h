@@ -27,6 +27,7 @@ class MixerBackend : public AudioBackend {
   void play(AudioVoice& voice, const AudioClipRef& clip, float volume) override;
   bool isPlaying(const AudioVoice& voice) const override;
   void stop(AudioVoice& voice) override;
+  void handOver(AudioVoice& from, AudioVoice& to) override;
   void setVoiceVolume(AudioVoice& voice, float volume) override;
   void setMasterVolume(float volume) override;
   bool audible() const override { return state_ == State::Open; }

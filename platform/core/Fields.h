@@ -120,6 +120,19 @@ class Fields {
          }});
   }
 
+  // A whole number that must be at least `least` (a count, a size); less is a load error.
+  void addAtLeast(const char* name, int& member, int least, Need need = Optional) {
+    specs_.push_back(
+        {name, need == Required, [&member, least](const nlohmann::json& j, LoadContext& c) {
+           int value = 0;
+           FieldCodec<int>::read(j, value, c);
+           if (value < least)
+             throw FieldError("expected a whole number of at least " + std::to_string(least) +
+                              ", got " + std::to_string(value));
+           member = value;
+         }});
+  }
+
   // A value handed to `set` instead of written into a member (for values kept elsewhere, such
   // as a material's tiling). Not for object references: those resolve later, into a member.
   template <class T>

@@ -79,6 +79,8 @@ void Engine::applySceneLoad() {
   lastLoadError_.clear();
   sequences_.clear();
   scene_ = std::move(next);
+  // Sounds outlive the objects that started them, not the scene.
+  audio_->stopLingering();
   time_.markSceneLoad();
   for (size_t i = 0; i < scene_->objects().size(); ++i) {
     GameObject& o = *scene_->objects()[i];

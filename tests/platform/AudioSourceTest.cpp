@@ -117,16 +117,17 @@ TEST_F(GameTimeAudio, SetClipThenPlayKeepsTheSoundingClipAndUsesTheNewOneNextTim
   EXPECT_FALSE(a.isPlaying()) << "the short clip should end after 0.2 s";
 }
 
-TEST_F(GameTimeAudio, RemovingSwitchingOffOrReloadingStopsSound) {
+TEST_F(GameTimeAudio, SwitchingOffOrReloadingStopsSoundButRemovalLetsItEnd) {
   struct Case {
     const char* what;
     std::function<void(TestEngine&)> act;
-    int left;  // sources still playing of the two
+    int left;       // sources still playing of the two
+    int lingering;  // sounds of removed sources still going
   } cases[] = {
-      {"remove a", [](TestEngine& e) { e->scene().destroy(e.object("a")); }, 1},
+      {"remove a", [](TestEngine& e) { e->scene().destroy(e.object("a")); }, 1, 1},
       {"switch off a", [](TestEngine& e) { e.object("a").need<AudioSource>().setEnabled(false); },
-       1},
-      {"reload", [](TestEngine& e) { e->loadScene("Speakers"); }, 0},
+       1, 0},
+      {"reload", [](TestEngine& e) { e->loadScene("Speakers"); }, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -137,6 +138,32 @@ TEST_F(GameTimeAudio, RemovingSwitchingOffOrReloadingStopsSound) {
     c.act(t);
     t.step();
     EXPECT_EQ(t->audio().playingCount(), c.left);
+    EXPECT_EQ(t->audio().lingeringCount(), c.lingering);
+  }
+}
+
+// An explosion or a bird removes itself while its sound is still going: the sound plays on to
+// its end, and stops at once only when the scene is left.
+TEST_F(GameTimeAudio, ARemovedSourcesSoundPlaysToItsEndUnlessTheSceneIsLeft) {
+  for (bool leave : {false, true}) {
+    SCOPED_TRACE(leave ? "scene left" : "scene kept");
+    t.loadJson("Speakers", kSpeakers);
+    source("a").play();  // 0.5 s
+    t.stepSeconds(0.2);
+    t->scene().destroy(t.object("a"));
+    t.step();
+    EXPECT_EQ(t->audio().playingCount(), 0);
+    EXPECT_EQ(t->audio().lingeringCount(), 1);
+    if (leave) {
+      t->loadScene("Speakers");
+      t.step();
+      EXPECT_EQ(t->audio().lingeringCount(), 0);
+      continue;
+    }
+    t.stepSeconds(0.25);
+    EXPECT_EQ(t->audio().lingeringCount(), 1);
+    t.stepSeconds(0.06);
+    EXPECT_EQ(t->audio().lingeringCount(), 0);
   }
 }
 
@@ -252,7 +279,7 @@ class AudioDriver {
   std::optional<std::string> old_;
 };
 
-TEST(MixerAudio, DummyDriverPlaysOnItsOwnChannelsAndStopsOnRemoval) {
+TEST(MixerAudio, DummyDriverPlaysOnItsOwnChannelsAndLetsARemovedSourceEnd) {
   AudioDriver driver("dummy");
   MixerEngine m;
   m.load(speakers(40, "sounds/endless.wav"));
@@ -265,15 +292,19 @@ TEST(MixerAudio, DummyDriverPlaysOnItsOwnChannelsAndStopsOnRemoval) {
 
   m.source("s0").stop();
   EXPECT_FALSE(m.source("s0").isPlaying());
+  // A removed source's sound keeps its channel and plays on.
   m->scene().destroy(m.source("s1").gameObject());
   m->frame(TestEngine::kFrame);
-  EXPECT_EQ(Mix_Playing(-1), 38);
+  EXPECT_EQ(Mix_Playing(-1), 39);
   EXPECT_EQ(m->audio().playingCount(), 38);
+  EXPECT_EQ(m->audio().lingeringCount(), 1);
 
-  // A stopped source's channel goes to the next play; the old owner stays stopped.
+  // A stopped source's channel goes to the next play; the old owner stays stopped, and the
+  // lingering sound keeps its own.
   m.source("s0").play();
   EXPECT_TRUE(m.source("s0").isPlaying());
   EXPECT_EQ(m->audio().playingCount(), 39);
+  EXPECT_EQ(m->audio().lingeringCount(), 1);
 
   m->audio().setVolume(0.5f);
   EXPECT_EQ(Mix_MasterVolume(-1), MIX_MAX_VOLUME / 2);

@@ -56,8 +56,9 @@ TEST(ProjectSettings, BadFilesAreRefusedNamingTheFileAndThePlace) {
     } catch (const std::runtime_error& e) {
       std::string message = e.what();
       EXPECT_EQ(message.rfind(c.expected, 0), 0u) << c.what << ": " << message;
-      if (std::string(c.expected) == "project.json: window: ")
+      if (std::string(c.expected) == "project.json: window: ") {
         EXPECT_NE(message.find(range), std::string::npos) << c.what << ": " << message;
+      }
     }
   }
 }

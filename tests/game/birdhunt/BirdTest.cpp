@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "game/birdhunt/BirdsController.h"
+#include "tests/platform/RenderFixtures.h"
 #include "tests/support/DuelFixture.h"
 
 namespace fletch::test {
@@ -75,6 +76,30 @@ TEST(Birds, AnArrowThatHitsABirdKillsItAndGoes) {
   t.stepSeconds(0.5);
   EXPECT_EQ(GameController::birdsHit, 1);
   EXPECT_FALSE(arrow);
+}
+
+// The burst is cloned turned -90 degrees about x; it must still face the side camera and show.
+TEST(Birds, TheFeatherBurstOfAHitShowsToTheSideCamera) {
+  TestEngine t;
+  useHeadless(t);
+  t.loadJson("Sky", sceneWith(""));
+  TemplateRef bird;
+  bird.def = t->loader().loadTemplate("templates/bird_a.json");
+  GameObject& b = t->instantiate(bird, {0, 0, 0.1f}, glm::vec3(0, 180, 0));
+  t.step();
+  b.need<BirdsController>().die();
+  GameObject* burst = t.scene().find("FeatherFX");
+  ASSERT_NE(burst, nullptr);
+  EXPECT_EQ(glm::round(burst->transform().eulerAngles()), glm::vec3(270, 0, 0));
+  // The bird itself is no longer drawn: what shows is the burst, about 1.6 units (29 pixels)
+  // across around the middle of the 320 x 180 view.
+  Shot shot = shoot(t);
+  int lit = 0;
+  for (int x = 130; x < 190; ++x)
+    for (int y = 60; y < 120; ++y)
+      if (shot.at(x, y) != kBlack) ++lit;
+  EXPECT_GT(lit, 100);
+  EXPECT_TRUE(shot.anyBright(150, 80, 170, 100, 100));
 }
 
 }  // namespace
