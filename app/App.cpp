@@ -187,6 +187,8 @@ int App::loop() {
     uint64_t frame = engine.time().frame();
     if (pump_) {
       pump_->poll();
+      // Before a quit: the store is written out on "terminating".
+      for (AppEvent event : pump_->takeAppEvents()) engine.postAppEvent(event);
       if (pump_->quitRequested()) break;
       if (pump_->takeResized()) updateScreenSize();
       for (const InputReplay::Event& e : pump_->take()) feed(frame, e);

@@ -2,6 +2,7 @@
 
 #include "game/match/ButtonPulse.h"
 #include "game/match/GameModeController.h"
+#include "game/match/SoundSwitch.h"
 #include "game/match/TimeDefaults.h"
 #include "platform/audio/PlaySfx.h"
 #include "platform/core/ComponentRegistry.h"
@@ -21,6 +22,7 @@ void MenuController::declareFields(Fields& f) {
 void MenuController::awake() {
   Engine& e = engine();
   TimeDefaults::apply(e.time());
+  SoundSwitch::applyStored();
   coinLabel->need<TextLabel>().setText(std::to_string(e.prefs().getInt(keys::PlayerCoins, 0)));
 }
 

@@ -26,6 +26,8 @@ namespace keys {
 inline constexpr const char* GAMEMODE = "GAMEMODE";
 inline constexpr const char* PlayerCoins = "PlayerCoins";
 inline constexpr const char* BirdHuntBestScore = "BirdHuntBestScore";
+// The pause screen's sound switch: 1 silences the game, absent or 0 lets it sound.
+inline constexpr const char* SoundMuted = "SoundMuted";
 }  // namespace keys
 
 namespace tags {
@@ -70,6 +72,7 @@ inline constexpr const char* PauseBtn = "PauseBtn";
 inline constexpr const char* ResumeBtn = "ResumeBtn";
 inline constexpr const char* RestartBtn = "RestartBtn";
 inline constexpr const char* MenuBtn = "MenuBtn";
+inline constexpr const char* SoundBtn = "SoundBtn";
 // Main menu: one button per mode.
 inline constexpr const char* Button01 = "Button-01";
 inline constexpr const char* Button02 = "Button-02";

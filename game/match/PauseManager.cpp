@@ -1,8 +1,9 @@
 #include "game/match/PauseManager.h"
 
 #include "game/adverts/InterstitialAdCls.h"
+#include "game/match/GameController.h"
 #include "game/match/GameNames.h"
-#include "game/match/ScreenTap.h"
+#include "game/match/SoundSwitch.h"
 #include "game/match/TimeDefaults.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/ComponentRegistry.h"
@@ -16,17 +17,24 @@ FLETCH_REGISTER(PauseManager);
 void PauseManager::declareFields(Fields& f) {
   f.add("pausePlane", pausePlane);
   f.add("uiCam", uiCam, Fields::Required);
+  f.add("pauseButton", pauseButton);
 }
 
 void PauseManager::awake() {
   isGamePaused = false;
   enableInput = true;
   TimeDefaults::apply(engine().time());
+  SoundSwitch::applyStored();
   if (pausePlane) pausePlane->setActive(false);
+}
+
+bool PauseManager::matchOver() {
+  return GameController::gameIsFinished;
 }
 
 void PauseManager::update() {
   Engine& e = engine();
+  if (pauseButton && matchOver() && pauseButton->activeSelf()) pauseButton->setActive(false);
   touchManager();
   const Input& in = e.input();
   if (in.getKeyDown(Key::P) || in.getKeyUp(Key::Escape)) toggle();
@@ -40,11 +48,11 @@ void PauseManager::update() {
 
 void PauseManager::touchManager() {
   Engine& e = engine();
-  if (!e.input().getMouseButtonDown(0)) return;
   Ray ray;
   RaycastHit hit;
-  if (!ScreenTap::castFromMainCamera(e.input().mousePosition(), ray, hit)) return;
-  const std::string& name = hit.gameObject->name();
+  GameObject* button = buttonPress_.released(e.input(), ray, hit);
+  if (!button) return;
+  const std::string& name = button->name();
   if (name == names::PauseBtn || name == names::ResumeBtn) {
     toggle();
   } else if (name == names::RestartBtn) {
@@ -55,7 +63,21 @@ void PauseManager::touchManager() {
     showInterstitial();
     UnPauseGame();
     e.loadScene(scenes::Menu);
+  } else if (name == names::SoundBtn) {
+    if (auto* sound = button->getComponent<SoundSwitch>()) sound->toggle();
   }
+}
+
+void PauseManager::onApplicationFocus(bool hasFocus) {
+  if (!hasFocus) autoPause();
+}
+
+void PauseManager::onApplicationPause(bool paused) {
+  if (paused) autoPause();
+}
+
+void PauseManager::autoPause() {
+  if (currentStatus == Status::PLAY && !matchOver()) PauseGame(false);
 }
 
 void PauseManager::showInterstitial() {
@@ -66,11 +88,11 @@ void PauseManager::setUiCameraEnabled(bool on) {
   uiCam->need<Camera>().setEnabled(on);
 }
 
-void PauseManager::PauseGame() {
+void PauseManager::PauseGame(bool askForAdvert) {
   Engine& e = engine();
   e.log().info("Game is Paused...");
   enableInput = false;
-  showInterstitial();
+  if (askForAdvert) showInterstitial();
   isGamePaused = true;
   setUiCameraEnabled(false);
   savedTimeScale = e.time().timeScale();
@@ -95,7 +117,7 @@ void PauseManager::UnPauseGame() {
 void PauseManager::toggle() {
   if (currentStatus == Status::PAUSE) {
     UnPauseGame();
-  } else {
+  } else if (!matchOver()) {
     PauseGame();
   }
 }

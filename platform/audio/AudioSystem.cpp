@@ -36,7 +36,12 @@ AudioSystem::~AudioSystem() {
 
 void AudioSystem::setVolume(float v) {
   volume_ = v < 0 ? 0 : (v > 1 ? 1 : v);
-  backend_->setMasterVolume(volume_);
+  backend_->setMasterVolume(outputVolume());
+}
+
+void AudioSystem::setMuted(bool on) {
+  muted_ = on;
+  backend_->setMasterVolume(outputVolume());
 }
 
 // The game-time backend reads the clock when asked and SDL_mixer mixes on its own thread; only

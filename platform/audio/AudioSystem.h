@@ -27,6 +27,12 @@ class AudioSystem {
   float volume() const { return volume_; }
   // Clamped to 0..1; applies at once to what is playing.
   void setVolume(float v);
+  // The player's sound switch: a mute beneath the volume, so the pause screen's 0 and 1
+  // leave it as it is. Kept across scenes.
+  bool muted() const { return muted_; }
+  void setMuted(bool on);
+  // The level that reaches the device: 0 while muted, else the volume.
+  float outputVolume() const { return muted_ ? 0.0f : volume_; }
   // Called once per frame by the loop (phase 10); the mixer itself runs on SDL's thread.
   void update();
 
@@ -62,6 +68,7 @@ class AudioSystem {
   GameTime& time_;
   bool followGameTime_;
   float volume_ = 1;
+  bool muted_ = false;
   std::unique_ptr<AudioBackend> backend_;
   std::vector<AudioSource*> sources_;
   // Voices of removed sources, still sounding; each keeps its address for the mixer.

@@ -1,6 +1,7 @@
 // A script class attached to a scene object, with the engine's lifecycle:
 // creation (awake), before the first frame (start), per frame (update), late (lateUpdate),
-// and the first contact of its object's body (onCollisionEnter).
+// the first contact of its object's body (onCollisionEnter), and the app's own events
+// (focus, background and foreground, low memory, the end), at the start of the next frame.
 #pragma once
 
 #include <string_view>
@@ -19,6 +20,14 @@ class Behaviour : public Component {
   virtual void update() {}
   virtual void lateUpdate() {}
   virtual void onCollisionEnter(const Collision&) {}
+  // The app's window lost (false) or got back (true) the focus.
+  virtual void onApplicationFocus(bool /*hasFocus*/) {}
+  // The app goes to the background (true) or came back to the foreground (false).
+  virtual void onApplicationPause(bool /*paused*/) {}
+  // The system is short of memory: let go of what can be made again.
+  virtual void onLowMemory() {}
+  // The system ends the app; the preferences store is already written.
+  virtual void onApplicationQuit() {}
 
   // Starts a timed sequence owned by this object: its first part runs now, and it stops for
   // good when this object is switched off or removed. `name` appears in error lines.

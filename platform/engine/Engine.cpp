@@ -1,5 +1,8 @@
 #include "platform/engine/Engine.h"
 
+#include <functional>
+#include <utility>
+
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Behaviour.h"
 #include "platform/physics/PhysicsSystem.h"
@@ -99,11 +102,64 @@ void Engine::deliverContact(GameObject& bodyObject, const Collision& collision) 
   }
 }
 
+void Engine::postAppEvent(AppEvent event) {
+  log_.info(std::string("app: ") + appEventName(event));
+  switch (event) {
+    case AppEvent::FocusLost:
+      hasFocus_ = false;
+      break;
+    case AppEvent::FocusGained:
+      hasFocus_ = true;
+      break;
+    case AppEvent::WillEnterBackground:
+      inBackground_ = true;
+      prefs_->flush();
+      break;
+    case AppEvent::DidEnterForeground:
+      inBackground_ = false;
+      break;
+    case AppEvent::LowMemory:
+      break;
+    case AppEvent::Terminating:
+      prefs_->flush();
+      break;
+  }
+  appEvents_.push_back(event);
+}
+
+void Engine::deliverAppEvent(AppEvent event) {
+  const char* step = "onApplicationFocus";
+  std::function<void(Behaviour&)> call;
+  switch (event) {
+    case AppEvent::FocusLost:
+    case AppEvent::FocusGained:
+      call = [on = event == AppEvent::FocusGained](Behaviour& b) { b.onApplicationFocus(on); };
+      break;
+    case AppEvent::WillEnterBackground:
+    case AppEvent::DidEnterForeground:
+      step = "onApplicationPause";
+      call = [on = event == AppEvent::WillEnterBackground](Behaviour& b) {
+        b.onApplicationPause(on);
+      };
+      break;
+    case AppEvent::LowMemory:
+      step = "onLowMemory";
+      call = [](Behaviour& b) { b.onLowMemory(); };
+      break;
+    case AppEvent::Terminating:
+      step = "onApplicationQuit";
+      call = [](Behaviour& b) { b.onApplicationQuit(); };
+      break;
+  }
+  scene_->forEachRunning(step, call);
+}
+
 void Engine::frame(double realSeconds) {
   sequences_.makeActive();
   if (pendingScene_) applySceneLoad();  // 1
   input_.beginFrame();                  // 2
   if (renderer_) screenSize_ = renderer_->drawableSize();
+  for (AppEvent event : std::exchange(appEvents_, {})) deliverAppEvent(event);
   time_.advance(realSeconds);                                    // 3
   scene_->runPendingStarts();                                    // 4
   physics_->simulate(time_.deltaTime(), time_.fixedDeltaTime(),  // 5

@@ -4,7 +4,8 @@
 //  1. Apply a scene load asked for in the previous frame: the old scene goes with everything in
 //     it (objects, clones, sequences); the new scene's objects are built, every creation step
 //     runs, then every step before the first frame.
-//  2. Read input for this frame, and the screen's size (a window may have been resized).
+//  2. Read input for this frame, and the screen's size (a window may have been resized); the
+//     app's events posted since the last frame (focus, background, ...) go to the behaviours.
 //  3. Advance time: frame time = real duration of the last frame, capped at 0.1 s, times the
 //     time scale.
 //  4. Steps before the first frame of objects cloned since the last frame.
@@ -25,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/AppEvent.h"
 #include "platform/core/AssetStore.h"
 #include "platform/core/GameTime.h"
 #include "platform/core/Log.h"
@@ -101,12 +103,23 @@ class Engine {
   // Whether frame() draws (a headless run draws only the frames it saves).
   void setDrawing(bool on) { drawing_ = on; }
 
+  // An event of the app's life, from the platform's event pump (or a test). Going to the
+  // background or ending writes the preferences store out at once: the system may stop the
+  // process at any moment after. The scene's behaviours hear of it at the start of the next
+  // frame (onApplicationFocus, onApplicationPause, onLowMemory, onApplicationQuit).
+  void postAppEvent(AppEvent event);
+  // The window has the focus (true until told otherwise).
+  bool hasFocus() const { return hasFocus_; }
+  // Between "will enter background" and "did enter foreground": nothing on the screen is seen.
+  bool inBackground() const { return inBackground_; }
+
   glm::ivec2 screenSize() const { return screenSize_; }
   void setScreenSize(glm::ivec2 size) { screenSize_ = size; }
 
  private:
   void applySceneLoad();
   void deliverContact(GameObject& bodyObject, const Collision& collision);
+  void deliverAppEvent(AppEvent event);
 
   // Every engine alive, in the order they were made: whichever goes first, the current one
   // is never a destroyed one.
@@ -129,6 +142,9 @@ class Engine {
   std::string lastLoadError_;
   glm::ivec2 screenSize_;
   bool drawing_ = false;
+  std::vector<AppEvent> appEvents_;
+  bool hasFocus_ = true;
+  bool inBackground_ = false;
 };
 
 // Shorthand for scripts.

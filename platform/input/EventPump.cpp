@@ -95,6 +95,23 @@ void EventPump::handle(const SDL_Event& ev) {
       break;
     case SDL_WINDOWEVENT:
       if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) resized_ = true;
+      if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) appEvents_.push_back(AppEvent::FocusLost);
+      if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+        appEvents_.push_back(AppEvent::FocusGained);
+      break;
+    // On a phone SDL reports these as they happen; the engine writes the store out at once.
+    case SDL_APP_WILLENTERBACKGROUND:
+      appEvents_.push_back(AppEvent::WillEnterBackground);
+      break;
+    case SDL_APP_DIDENTERFOREGROUND:
+      appEvents_.push_back(AppEvent::DidEnterForeground);
+      break;
+    case SDL_APP_LOWMEMORY:
+      appEvents_.push_back(AppEvent::LowMemory);
+      break;
+    case SDL_APP_TERMINATING:
+      appEvents_.push_back(AppEvent::Terminating);
+      quit_ = true;
       break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
@@ -149,6 +166,12 @@ void EventPump::poll() {
 std::vector<InputReplay::Event> EventPump::take() {
   std::vector<Event> out;
   out.swap(pending_);
+  return out;
+}
+
+std::vector<AppEvent> EventPump::takeAppEvents() {
+  std::vector<AppEvent> out;
+  out.swap(appEvents_);
   return out;
 }
 

@@ -1,4 +1,5 @@
-// Turns SDL's window events into the game's input events: the left mouse button, the keys
+// Turns SDL's window events into the game's input events and the app's own events (focus,
+// background, low memory, the end). Input: the left mouse button, the keys
 // R, D, E, P and Escape, and touches, with points normalised to the window (from its
 // bottom-left corner), so that high-density screens need no special case: the engine scales
 // them to drawable pixels.
@@ -9,6 +10,7 @@
 #include <map>
 #include <vector>
 
+#include "platform/core/AppEvent.h"
 #include "platform/input/InputReplay.h"
 
 union SDL_Event;
@@ -32,7 +34,10 @@ class EventPump {
   // The input events gathered since the last call, oldest first. Runs of pointer moves are
   // merged into their last one: only the final position of a frame matters.
   std::vector<InputReplay::Event> take();
-  // The window was closed (or the app asked to quit).
+  // The app's own events since the last call, oldest first: the window's focus, going to the
+  // background and back, low memory, the end.
+  std::vector<AppEvent> takeAppEvents();
+  // The window was closed, the app asked to quit, or the system is ending it.
   bool quitRequested() const { return quit_; }
   // True once after each change of the window's size.
   bool takeResized();
@@ -45,6 +50,7 @@ class EventPump {
 
   glm::ivec2 window_{1280, 720};
   std::vector<Event> pending_;
+  std::vector<AppEvent> appEvents_;
   // SDL's finger ids are arbitrary 64-bit numbers; the game sees small ones, lowest free first.
   std::map<int64_t, int> fingers_;
   bool quit_ = false;

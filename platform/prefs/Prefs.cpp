@@ -113,6 +113,10 @@ void Prefs::setInt(const std::string& key, int32_t value) {
   save();
 }
 
+bool Prefs::flush() {
+  return pending_.empty() || save();
+}
+
 bool Prefs::save() {
   // Only this game's changes go over what the file holds now, so games sharing the folder
   // keep each other's values; what the others stored is taken in on the way.

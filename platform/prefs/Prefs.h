@@ -26,6 +26,12 @@ class Prefs {
   bool hasKey(const std::string& key) const { return values_.count(key) > 0; }
   // Stores the value and writes the file through.
   void setInt(const std::string& key, int32_t value);
+  // Makes sure the file holds every value: writes again what an earlier write could not (a
+  // full disk, say). Called when the app goes to the background, where the system may end it
+  // without a word. True when nothing is owed.
+  bool flush();
+  // A value is stored in this run but not yet on disk.
+  bool unsaved() const { return !pending_.empty(); }
 
   const std::filesystem::path& file() const { return file_; }
 

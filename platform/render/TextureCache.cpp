@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/JsonErrors.h"
 #include "platform/core/Log.h"
 #include "platform/render/TextLabel.h"
 #include "platform/render/Texture.h"
@@ -75,15 +76,25 @@ bool TextureCache::render(TextLabel& label, int pointSize, Glyphs& entry) {
   TTF_SetFontWrappedAlign(font, label.align() == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
                                 : label.align() == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                                     : TTF_WRAPPED_ALIGN_CENTER);
+  // A text too large for any texture is refused before its pixels are made: a megabyte of
+  // text would otherwise make a surface of gigabytes.
+  std::string tooLarge = sizeProblem(font, label.text());
+  if (!tooLarge.empty()) {
+    reportOnce(uploadFailed_,
+               "renderer: cannot draw the text " + shortQuote(label.text()) + ": " + tooLarge);
+    return false;
+  }
   // White glyphs: the label's colour tints them, so a colour change needs no new texture.
+  SDL_ClearError();
   SurfaceHandle surface(
       TTF_RenderUTF8_Blended_Wrapped(font, label.text().c_str(), SDL_Color{255, 255, 255, 255}, 0));
   TextureHandle texture(surface ? SDL_CreateTextureFromSurface(&renderer_, surface.get())
                                 : nullptr);
   if (!texture) {
     // One line about failed uploads is enough, pictures' and labels' alike.
-    reportOnce(uploadFailed_, "renderer: cannot draw the text \"" + label.text() +
-                                  "\": " + (surface ? SDL_GetError() : TTF_GetError()));
+    std::string why = surface ? SDL_GetError() : TTF_GetError();
+    reportOnce(uploadFailed_, "renderer: cannot draw the text " + shortQuote(label.text()) + ": " +
+                                  (why.empty() ? "SDL gave no reason" : why));
     return false;
   }
   entry.texture = std::move(texture);
@@ -91,6 +102,28 @@ bool TextureCache::render(TextLabel& label, int pointSize, Glyphs& entry) {
   entry.height = surface->h;
   entry.version = label.version();
   return true;
+}
+
+std::string TextureCache::sizeProblem(TTF_Font* font, const std::string& text) const {
+  SDL_RendererInfo info{};
+  int limit = kMaxTextureSide;
+  if (SDL_GetRendererInfo(&renderer_, &info) == 0) {
+    if (info.max_texture_width > 0) limit = std::min(limit, info.max_texture_width);
+    if (info.max_texture_height > 0) limit = std::min(limit, info.max_texture_height);
+  }
+  // Lines break only at newlines; the widest line and the number of lines give the size.
+  int64_t widest = 0, lines = 0;
+  for (size_t begin = 0; begin <= text.size(); ++lines) {
+    size_t end = std::min(text.find('\n', begin), text.size());
+    int w = 0, h = 0;
+    if (end > begin && TTF_SizeUTF8(font, text.substr(begin, end - begin).c_str(), &w, &h) == 0)
+      widest = std::max<int64_t>(widest, w);
+    begin = end + 1;
+  }
+  int64_t high = lines * std::max(TTF_FontLineSkip(font), TTF_FontHeight(font));
+  if (widest <= limit && high <= limit) return {};
+  return "it would be " + std::to_string(widest) + " x " + std::to_string(high) +
+         " pixels, more than the " + std::to_string(limit) + " a texture side can hold";
 }
 
 void TextureCache::endFrame(uint64_t frame) {

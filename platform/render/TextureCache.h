@@ -57,6 +57,10 @@ class TextureCache {
   };
   void reportOnce(bool& flag, const std::string& what);
   bool render(TextLabel& label, int pointSize, Glyphs& entry);
+  // Why `text` cannot become one texture at this font, or empty when it can.
+  std::string sizeProblem(TTF_Font* font, const std::string& text) const;
+  // The largest texture side any renderer is sure to take.
+  static constexpr int kMaxTextureSide = 16384;
 
   SDL_Renderer& renderer_;
   Log* log_ = nullptr;

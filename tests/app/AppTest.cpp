@@ -188,31 +188,28 @@ TEST_F(AppRun, ReplayRecordsWhatItFedAndPlaysBackToTheSameLog) {
 }
 
 TEST_F(AppRun, MalformedReplayStopsTheRunBeforeItStarts) {
-  writeFile(dir_ / "bad.txt",
-            "{\"frame\": 1, \"key\": \"R\", \"action\": \"down\"}\n"
-            "{\"frame\": 2, \"key\": \"Space\", \"action\": \"down\"}\n");
-  AppOptions o = headless();
-  o.inputFile = dir_ / "bad.txt";
-  std::ostringstream errors;
-  App app(o, errors);
-  EXPECT_EQ(app.run(), 2);
-  EXPECT_EQ(errors.str(), "fletch: error: " + (dir_ / "bad.txt").string() +
-                              ":2: unknown key \"Space\" (expected \"R\", \"D\", \"E\", \"P\" "
-                              "or \"Escape\")\n");
-  EXPECT_EQ(app.engine(), nullptr);
-}
-
-TEST_F(AppRun, AReplayNumberBeyondADoubleIsAMalformedReplayWithItsLine) {
-  writeFile(dir_ / "big.txt",
-            "{\"frame\": 1, \"key\": \"R\", \"action\": \"down\"}\n"
-            "{\"frame\": 1e999, \"key\": \"R\", \"action\": \"up\"}\n");
-  AppOptions o = headless();
-  o.inputFile = dir_ / "big.txt";
-  std::ostringstream errors;
-  App app(o, errors);
-  EXPECT_EQ(app.run(), 2);
-  EXPECT_EQ(errors.str(), "fletch: error: " + (dir_ / "big.txt").string() +
-                              ":2: malformed JSON: number overflow parsing '1e999'\n");
+  struct Case {
+    const char* secondLine;
+    const char* error;
+  } cases[] = {
+      {"{\"frame\": 2, \"key\": \"Space\", \"action\": \"down\"}",
+       ":2: unknown key \"Space\" (expected \"R\", \"D\", \"E\", \"P\" or \"Escape\")"},
+      // A number beyond a double is malformed JSON with its line, not a crash of the run.
+      {"{\"frame\": 1e999, \"key\": \"R\", \"action\": \"up\"}",
+       ":2: malformed JSON: number overflow parsing '1e999'"},
+  };
+  for (const auto& c : cases) {
+    writeFile(dir_ / "bad.txt",
+              std::string("{\"frame\": 1, \"key\": \"R\", \"action\": \"down\"}\n") + c.secondLine +
+                  "\n");
+    AppOptions o = headless();
+    o.inputFile = dir_ / "bad.txt";
+    std::ostringstream errors;
+    App app(o, errors);
+    EXPECT_EQ(app.run(), 2) << c.secondLine;
+    EXPECT_EQ(errors.str(), "fletch: error: " + (dir_ / "bad.txt").string() + c.error + "\n");
+    EXPECT_EQ(app.engine(), nullptr);
+  }
 }
 
 TEST_F(AppRun, StartSceneThatFailsToLoadEndsTheRunWithOne) {

@@ -1,33 +1,23 @@
 // The preferences store: persistence, the corrupt-file path, and writes that never lose data.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <optional>
 
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/prefs/Prefs.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/TestEngine.h"
 
 namespace fletch::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct TempDir {
-  fs::path path =
-      fs::temp_directory_path() / ("fletch-prefs-" + std::to_string(::getpid()) + "-" +
-                                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-  TempDir() {
-    fs::remove_all(path);
-    fs::create_directories(path);
-  }
-  ~TempDir() { fs::remove_all(path); }
-  void write(const std::string& name, const std::string& text) {
-    std::ofstream(path / name, std::ios::binary) << text;
-  }
-};
 
 TEST(Prefs, ValuesSurviveIntoTheNextRunWithoutAnExplicitSave) {
   TempDir dir;
@@ -82,6 +72,112 @@ TEST(Prefs, AWriteCutOffBeforeItsRenameLeavesTheOldValue) {
   Prefs prefs(dir.path, log);
   EXPECT_EQ(prefs.getInt("PlayerCoins"), 400);
   EXPECT_TRUE(log.lines().empty());
+}
+
+// The error lines of a log, in order.
+std::vector<std::string> errorTexts(const Log& log) {
+  std::vector<std::string> texts;
+  for (const auto& l : log.lines())
+    if (l.level == LogLevel::Error) texts.push_back(l.text);
+  return texts;
+}
+
+TEST(Prefs, ALinkPlantedBesideTheStoreIsNeverFollowed) {
+  struct Case {
+    const char* name;
+    const char* error;  // empty: the write goes through
+  } cases[] = {{"prefs.json.tmp", ""},
+               {"prefs.json.lock", "prefs.json.lock: Too many levels of symbolic links"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    dir.write("victim.txt", "keep me");
+    fs::create_symlink(dir.path / "victim.txt", dir.path / c.name);
+    Log log;
+    log.setEcho(false);
+    Prefs prefs(dir.path, log);
+    prefs.setInt("PlayerCoins", 50);
+    EXPECT_EQ(dir.read("victim.txt"), "keep me");
+    EXPECT_EQ(prefs.getInt("PlayerCoins"), 50) << "the value holds for this run";
+    auto errors = errorTexts(log);
+    if (*c.error) {
+      ASSERT_EQ(errors.size(), 1u);
+      EXPECT_NE(errors[0].find(c.error), std::string::npos) << errors[0];
+      EXPECT_FALSE(fs::exists(dir.path / "prefs.json"));
+    } else {
+      EXPECT_TRUE(errors.empty()) << errors[0];
+      EXPECT_FALSE(fs::is_symlink(dir.path / "prefs.json"));
+      EXPECT_FALSE(fs::exists(fs::symlink_status(dir.path / c.name)));
+      EXPECT_EQ(Prefs(dir.path, log).getInt("PlayerCoins"), 50);
+    }
+  }
+}
+
+// Runs `body` in a child process as the unprivileged user "nobody" when the tests run as root
+// (root writes anywhere, so a read-only folder would prove nothing), and returns what it wrote
+// to the pipe it is given.
+std::string asUnprivilegedChild(const std::function<std::string()>& body) {
+  int fds[2];
+  if (::pipe(fds) != 0) return "no pipe";
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(fds[0]);
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
+    std::string out = body();
+    ssize_t n = ::write(fds[1], out.data(), out.size());
+    ::_exit(n == ssize_t(out.size()) ? 0 : 4);
+  }
+  ::close(fds[1]);
+  std::string out;
+  char chunk[512];
+  for (ssize_t n; (n = ::read(fds[0], chunk, sizeof chunk)) > 0;) out.append(chunk, size_t(n));
+  ::close(fds[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  return out;
+}
+
+TEST(Prefs, AReadOnlyFolderIsReportedWithTheRealReason) {
+  TempDir dir;
+  dir.write("prefs.json", "{\"PlayerCoins\": 9}");
+  fs::permissions(dir.path, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                fs::perms::group_exec | fs::perms::others_read |
+                                fs::perms::others_exec);
+  fs::permissions(dir.path / "prefs.json", fs::perms::all, fs::perm_options::add);
+  std::string errors = asUnprivilegedChild([&] {
+    Log log;
+    log.setEcho(false);
+    Prefs prefs(dir.path, log);
+    prefs.setInt("PlayerCoins", 10);
+    std::string all;
+    for (const auto& e : errorTexts(log)) all += e + "\n";
+    return all + (prefs.getInt("PlayerCoins") == 10 ? "kept" : "lost");
+  });
+  fs::permissions(dir.path, fs::perms::owner_all, fs::perm_options::add);
+  EXPECT_NE(errors.find("cannot write preferences to"), std::string::npos) << errors;
+  EXPECT_NE(errors.find("Permission denied"), std::string::npos) << errors;
+  EXPECT_EQ(errors.find("No such file or directory"), std::string::npos) << errors;
+  EXPECT_NE(errors.find("kept"), std::string::npos) << errors;
+  EXPECT_EQ(dir.read("prefs.json"), "{\"PlayerCoins\": 9}");
+}
+
+TEST(Prefs, AWriteKeepsWhatAnotherGameStoredMeanwhile) {
+  TempDir dir;
+  Log log;
+  log.setEcho(false);
+  Prefs first(dir.path, log);
+  Prefs second(dir.path, log);
+  first.setInt("PlayerCoins", 100);
+  second.setInt("BirdHuntBestScore", 12);  // second never saw the coins
+  first.setInt("GAMEMODE", 2);             // first never saw the best score
+  EXPECT_TRUE(errorTexts(log).empty());
+  Prefs later(dir.path, log);
+  EXPECT_EQ(later.getInt("PlayerCoins"), 100);
+  EXPECT_EQ(later.getInt("BirdHuntBestScore"), 12);
+  EXPECT_EQ(later.getInt("GAMEMODE"), 2);
+  // A write takes in what the others stored.
+  EXPECT_EQ(first.getInt("BirdHuntBestScore"), 12);
 }
 
 // Sets an environment variable for one test and puts the old value back.

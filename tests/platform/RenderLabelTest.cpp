@@ -151,5 +151,23 @@ TEST(RenderLabel, BadFieldsAreRefused) {
       << t->lastLoadError();
 }
 
+TEST(RenderLabel, ATextTooLargeToDrawGivesOneShortErrorWithItsReason) {
+  TestEngine t;
+  useHeadless(t);
+  t.loadJson("Huge", sceneWith(labelObject(R"(, "text": "short")")));
+  t.object("L").need<TextLabel>().setText(std::string(1000000, 'W'));
+  shoot(t);
+  t.step(3);
+  std::vector<std::string> errors;
+  for (const auto& l : t.log().lines())
+    if (l.level == LogLevel::Error) errors.push_back(l.text);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_LT(errors[0].size(), 300u) << errors[0].substr(0, 300);
+  EXPECT_NE(errors[0].find("\"WWWWWWWWWW"), std::string::npos) << errors[0];
+  EXPECT_NE(errors[0].find("(1000000 bytes)"), std::string::npos) << errors[0];
+  // The reason is there: the line does not end at the colon.
+  EXPECT_GT(errors[0].size(), errors[0].rfind(": ") + 2) << errors[0];
+}
+
 }  // namespace
 }  // namespace fletch::test

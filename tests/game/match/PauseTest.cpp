@@ -1,9 +1,10 @@
-// Pausing by key and by button.
+// Pausing by key, by button and by itself when the app loses the player; the sound switch.
 #include <gtest/gtest.h>
 
 #include "game/match/PauseManager.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/render/Camera.h"
+#include "platform/render/TextLabel.h"
 #include "tests/support/MatchFixture.h"
 
 namespace fletch::test {
@@ -54,15 +55,19 @@ TEST(Pause, InputComesBackAQuarterSecondAfterTheResume) {
 TEST(Pause, ThePauseButtonAndPInOneFramePauseAndResumeAgain) {
   TestEngine t;
   loadWithMode(t, "Game", 1);
-  t->input().pressMouse(t.screenOf(t.object("PauseBtn").transform().position()));
+  glm::vec2 button = t.screenOf(t.object("PauseBtn").transform().position());
+  // The button acts when it is let go, and within that frame before the keys.
+  t->input().pressMouse(button);
+  t.step();
+  EXPECT_FALSE(PauseManager::isGamePaused) << "a press alone does nothing";
+  t->input().releaseMouse(button);
   t->input().keyDown(Key::P);
   t.step();
   EXPECT_FALSE(PauseManager::isGamePaused);
   EXPECT_EQ(t.log().count("Game is Paused..."), 1);
   EXPECT_EQ(t.log().count("Unpause"), 1);
-  // The button alone toggles on its press, and so does the resume button.
+  // The button alone toggles, and so does the resume button.
   t->input().keyUp(Key::P);
-  t->input().releaseMouse(t.screenOf(t.object("PauseBtn").transform().position()));
   t.step();
   t.tap("PauseBtn");
   EXPECT_TRUE(PauseManager::isGamePaused);
@@ -85,6 +90,7 @@ TEST(Pause, RestartAndMenuResumeBeforeTheirLoadAndRReloadsAPausedGameWithSound) 
       t.pressKey(Key::R);
     } else {
       t.tap(c.how);
+      t.step();  // the load asked for on the release
     }
     EXPECT_EQ(t.scene().name(), c.scene) << c.how;
     EXPECT_TRUE(t.log().contains("Unpause")) << c.how;
@@ -92,6 +98,99 @@ TEST(Pause, RestartAndMenuResumeBeforeTheirLoadAndRReloadsAPausedGameWithSound) 
     EXPECT_EQ(t->time().timeScale(), 1) << c.how;
     EXPECT_FALSE(PauseManager::isGamePaused) << c.how;
   }
+}
+
+TEST(Pause, LosingTheFocusOrTheForegroundPausesAndOnlyThePlayerResumes) {
+  struct Case {
+    AppEvent lost, back;
+  } cases[] = {{AppEvent::FocusLost, AppEvent::FocusGained},
+               {AppEvent::WillEnterBackground, AppEvent::DidEnterForeground}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(appEventName(c.lost));
+    TestEngine t;
+    loadWithMode(t, "Game", 1);
+    t.stepSeconds(0.5);
+    t->postAppEvent(c.lost);
+    t.step();
+    EXPECT_TRUE(PauseManager::isGamePaused);
+    EXPECT_EQ(t->time().timeScale(), 0);
+    EXPECT_TRUE(t.object("PausePlane").activeSelf());
+    // Coming back shows the pause screen; the match waits for the player.
+    t->postAppEvent(c.back);
+    t.stepSeconds(1);
+    EXPECT_TRUE(PauseManager::isGamePaused);
+    EXPECT_EQ(t->time().timeScale(), 0);
+    // A second loss while paused changes nothing; RESUME gives the match back.
+    t->postAppEvent(c.lost);
+    t.step();
+    EXPECT_EQ(t.log().count("Game is Paused..."), 1);
+    t.tap("ResumeBtn");
+    EXPECT_FALSE(PauseManager::isGamePaused);
+    EXPECT_EQ(t->time().timeScale(), 1);
+  }
+}
+
+TEST(Pause, NothingPausesOverTheResults) {
+  // Neither the button (hidden with the results), nor P, nor a lost focus stacks the pause
+  // screen over the results.
+  TestEngine t;
+  loadWithMode(t, "Game", 1);
+  waitForStart(t);
+  playerArcher(t).playerCurrentHealth = 0;
+  t.stepSeconds(2.2);
+  ASSERT_TRUE(t.object("GameOver").activeSelf());
+  EXPECT_FALSE(t.object("PauseBtn").activeSelf());
+  t.tap("PauseBtn");
+  t.pressKey(Key::P);
+  t->postAppEvent(AppEvent::FocusLost);
+  t.step();
+  EXPECT_FALSE(PauseManager::isGamePaused);
+  EXPECT_FALSE(t.object("PausePlane").activeSelf());
+  EXPECT_EQ(t.log().count("Game is Paused..."), 0);
+  // The results still take their taps.
+  t.tap("Button-Retry");
+  t.stepSeconds(0.3);
+  EXPECT_FALSE(GameController::gameIsFinished) << "the duel started again";
+  EXPECT_TRUE(t.object("PauseBtn").activeSelf());
+}
+
+std::string soundLabel(TestEngine& t) {
+  return t.object("SoundBtn").findChild("Label")->need<TextLabel>().text();
+}
+
+TEST(Pause, TheSoundSwitchMutesBeneathTheVolumeAndIsKeptAcrossRuns) {
+  TestEngine first;
+  loadWithMode(first, "Game", 1);
+  EXPECT_FALSE(first->audio().muted());
+  first.tap("PauseBtn");
+  EXPECT_EQ(soundLabel(first), "SOUND: ON");
+  first.tap("SoundBtn");
+  EXPECT_TRUE(first->audio().muted());
+  EXPECT_EQ(soundLabel(first), "SOUND: OFF");
+  EXPECT_EQ(first->prefs().getInt("SoundMuted"), 1);
+  EXPECT_TRUE(PauseManager::isGamePaused) << "the switch does not resume";
+  // The pause's own volume steps stay 0 and 1; the switch keeps what reaches the speaker at 0.
+  first.tap("ResumeBtn");
+  EXPECT_EQ(first->audio().volume(), 1);
+  EXPECT_EQ(first->audio().outputVolume(), 0);
+
+  // The next run starts silent, in the menu as in a match.
+  for (const char* scene : {"Menu", "Game"}) {
+    SCOPED_TRACE(scene);
+    TestEngine next(1, first.dataDir());
+    loadWithMode(next, scene, 1);
+    EXPECT_TRUE(next->audio().muted());
+    EXPECT_EQ(next->audio().outputVolume(), 0);
+  }
+  TestEngine again(1, first.dataDir());
+  loadWithMode(again, "Game", 1);
+  again.tap("PauseBtn");
+  EXPECT_EQ(soundLabel(again), "SOUND: OFF");
+  again.tap("SoundBtn");
+  again.tap("ResumeBtn");
+  EXPECT_FALSE(again->audio().muted());
+  EXPECT_EQ(again->audio().outputVolume(), 1);
+  EXPECT_EQ(again->prefs().getInt("SoundMuted", -1), 0);
 }
 
 }  // namespace
