@@ -12,6 +12,8 @@
 #include "platform/input/EventPump.h"
 #include "platform/render/Renderer.h"
 #include "platform/sdl/SdlSession.h"
+#include "platform/services/DesktopAddressOpener.h"
+#include "platform/services/StandInAdvertising.h"
 
 namespace fletch {
 
@@ -155,6 +157,12 @@ int App::loop() {
     engine.setRenderer(std::move(surface));
   }
   updateScreenSize();
+  if (options_.ads != AdsMode::Off)
+    engine.setAdvertising(std::make_unique<StandInAdvertising>(engine, options_.ads));
+  // Headless runs keep the engine's opener, which only logs.
+  if (!options_.headless)
+    engine.setAddressOpener(
+        std::make_unique<DesktopAddressOpener>(engine.log(), DesktopAddressOpener::sdlLauncher()));
 
   if (options_.logTime) {
     GameTime& time = engine.time();

@@ -133,6 +133,16 @@ std::unique_ptr<CLI::App> makeParser(AppOptions& o, double& seconds) {
       app->add_flag("--autoplay", o.autoplay, "A computer player plays the player's turns");
   app->add_flag("--one-match", o.oneMatch, "With --autoplay: stop once the first match is over")
       ->needs(autoplay);
+  app->add_option_function<std::string>(
+         "--ads",
+         [&o](const std::string& name) {
+           auto mode = parseAdsMode(name);
+           if (!mode)
+             throw CLI::ValidationError("--ads", "expected fast, slow, fail or off, got " + name);
+           o.ads = *mode;
+         },
+         "Stand-in adverts: fast (load in 1 s, default), slow (20 s), fail (never), off")
+      ->type_name("MODE");
   app->footer(
       "--input files hold one JSON event a line, e.g. {\"frame\": 120, \"key\": \"P\", "
       "\"action\": \"down\"}.\nExit codes: 0 done, 1 could not run, 2 wrong command line or "

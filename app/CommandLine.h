@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/services/AdsMode.h"
+
 namespace fletch {
 
 struct AppOptions {
@@ -42,6 +44,9 @@ struct AppOptions {
   // after the first match's results appear.
   bool autoplay = false;
   bool oneMatch = false;
+  // The stand-in advertising service: adverts load after 1 s (fast), 20 s (slow), never
+  // (fail), or there is none (off).
+  AdsMode ads = AdsMode::Fast;
 };
 
 struct CommandLineResult {

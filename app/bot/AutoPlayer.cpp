@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/archers/PlayerController.h"
 #include "game/match/GameController.h"
 #include "game/match/GameNames.h"
 #include "game/match/PauseManager.h"
@@ -14,7 +15,8 @@ namespace fletch {
 namespace {
 
 // What practice teaches about our throws: a projectile's mass and drag, and the launch
-// strength of a pull: (power + 30) / 50 units of momentum, power 100 from a 4-unit pull.
+// strength of a pull: (power + the archer's base power) / 50 units of momentum, power 100
+// from a 4-unit pull.
 constexpr float kMass = 0.077f;
 constexpr float kDrag = 0.0f;
 constexpr float kGravity = 9.81f;
@@ -49,7 +51,8 @@ glm::vec2 toScreen(glm::vec3 world) {
 AutoPlayer::AutoPlayer(uint64_t seed, bool oneMatch)
     : random_(seed * 7919 + 17), oneMatch_(oneMatch) {}
 
-bool AutoPlayer::plan(glm::vec3 from, glm::vec3 target, float angleDegrees, float& pull) {
+bool AutoPlayer::plan(glm::vec3 from, glm::vec3 target, float angleDegrees, float basePower,
+                      float& pull) {
   float angle = glm::radians(angleDegrees);
   float lo = 1, hi = 60;
   for (int i = 0; i < 40; ++i) {
@@ -60,7 +63,7 @@ bool AutoPlayer::plan(glm::vec3 from, glm::vec3 target, float angleDegrees, floa
       hi = mid;
   }
   float speed = 0.5f * (lo + hi);
-  float power = speed * kMass * 50.0f - 30.0f;
+  float power = speed * kMass * 50.0f - basePower;
   pull = std::clamp(power, 15.5f, 100.0f) / 100.0f * 4.0f;
   return power <= 100.0f;
 }
@@ -95,7 +98,8 @@ void AutoPlayer::startAim(Engine& engine) {
   glm::vec3 from = shoulder + kArmLength * glm::vec3(std::cos(glm::radians(angle)),
                                                      std::sin(glm::radians(angle)), 0);
   float pull = 0;
-  plan(from, target, angle, pull);
+  auto* archer = player->getComponent<PlayerController>();
+  plan(from, target, angle, archer ? float(archer->baseShootPower) : 30.0f, pull);
   pull = std::clamp(pull * powerError(random_), 0.62f, 4.0f);
   // Press a little in front of the archer, then drag down and back along the aim.
   anchor_ = p + glm::vec3(1.5f, 1.2f, 0);

@@ -21,8 +21,10 @@ class AutoPlayer {
   // Called before every frame; queues this frame's input. False once it wants the run to end.
   bool beforeFrame(Engine& engine);
 
-  // The pull (world units) and angle (degrees) it would use to reach `target` from `from`.
-  static bool plan(glm::vec3 from, glm::vec3 target, float angleDegrees, float& pull);
+  // The pull (world units) it would use to reach `target` from `from` at `angleDegrees`, for
+  // an archer whose throws get `basePower` on top of the pull's power.
+  static bool plan(glm::vec3 from, glm::vec3 target, float angleDegrees, float basePower,
+                   float& pull);
 
  private:
   enum class Phase { Waiting, Pressing, Pulling, Holding, Released };

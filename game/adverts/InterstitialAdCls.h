@@ -1,20 +1,29 @@
-// The full-screen advert shown after a match and on pausing. Until the advertising service
-// is wired in, no scene carries one, so Instance stays empty and callers skip the request.
+// The full-screen advert shown after a match and on pausing. Each one asks the advertising
+// service for one advert when it is created; it is shown once, if it has loaded by the time
+// the results or the pause screen ask for it.
 #pragma once
 
+#include <memory>
+
 #include "platform/core/Behaviour.h"
+#include "platform/services/InterstitialAd.h"
 
 namespace fletch {
 
 class InterstitialAdCls : public Behaviour {
   FLETCH_COMPONENT(InterstitialAdCls)
  public:
-  void awake() override { Instance = this; }
-  // Shows the advert if one has loaded; nothing has loaded without the service.
-  void ShowInterstitiallyAd() {}
+  void awake() override;
+  // Shows the advert if it has loaded; otherwise does nothing and says nothing.
+  void ShowInterstitiallyAd();
 
-  // The most recently created one; empty once its scene is gone.
+  // The most recently created one; empty before the first, and once its object is gone.
   static inline Ref<InterstitialAdCls> Instance;
+
+ private:
+  void RequestInterstitial();
+
+  std::shared_ptr<InterstitialAd> interstitial;
 };
 
 }  // namespace fletch

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "game/match/GameNames.h"
 #include "game/projectiles/MainLauncherController.h"
 #include "platform/audio/PlaySfx.h"
 #include "platform/core/ComponentRegistry.h"
@@ -58,7 +59,7 @@ Sequence DemoCharacter::shootArrow() {
   const TemplateRef& weapon = weapons[size_t(e.random().range(0, int(weapons.size())))];
   GameObject& clone =
       e.instantiate(weapon, enemyShootPosition->transform().position(), glm::vec3(0, 0, -45));
-  clone.setName("EnemyProjectile");
+  clone.setName(names::EnemyProjectile);
   auto& launcher = clone.need<MainLauncherController>();
   launcher.ownerID = 2;
   launcher.playerShootVector = kShootVector;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/feedback/BirdFall.h"
 #include "game/match/GameController.h"
 #include "game/match/GameModeController.h"
 #include "game/match/GameNames.h"
@@ -50,10 +51,14 @@ void BirdsController::die() {
   GameObject& feathers = e.instantiate(featherFx, transform().position(), glm::vec3(-90, 0, 0));
   feathers.setName(names::FeatherFX);
   playSfx(hitSfx);
+  int bonus = 0;
   if (GameModeController::storedMode() == GameMode::birdHunt) {
     GameController::birdsHit += 1;
     GameController::addBonusTime();
+    bonus = GameController::bonusTime;
   }
+  // The falling body takes the look before it goes out.
+  BirdFall::fallOf(gameObject(), bonus);
   if (auto* look = gameObject().getComponentInChildren<SpriteRenderer>()) look->setEnabled(false);
   e.scene().destroy(gameObject(), 1.0f);
 }

@@ -79,6 +79,9 @@ void MainLauncherController::start() {
   Engine& e = engine();
   timeOfShot = float(e.time().sinceSceneLoad());
   stopUpdate = false;
+  // A new throw: no hand-over of this frame is on record (launches come before any press is
+  // handled, and a record from an earlier scene or run must not match this one's frames).
+  turnPassFrame.reset();
   if (ownerID == 0 || ownerID == 2) {
     if (glm::length(playerShootVector) > 0)
       gameObject().need<Rigidbody>().addForce(playerShootVector, ForceMode::Impulse);
@@ -100,6 +103,10 @@ void MainLauncherController::enemyShoot() {
   // (-s cos, s sin) by the clone's own (0, 0, -45) would send it up and away from the player.)
   float toward = to.x < from.x ? -1.0f : 1.0f;
   glm::vec3 velocity(toward * s * std::cos(theta), s * std::sin(theta), 0.0f);
+  // The clone's scale is the scene's lever on the reach of the rival's throws: the velocity is
+  // scaled component-wise, as a conversion to world space does. A mirrored template still
+  // throws toward the player.
+  velocity *= glm::abs(transform().lossyScale());
   if (!std::isfinite(s)) velocity = glm::vec3(0.0f);
   auto& body = gameObject().need<Rigidbody>();
   body.setVelocity(velocity);
@@ -169,6 +176,8 @@ void MainLauncherController::spawnEffect(const TemplateRef& effect, const char* 
 
 Sequence MainLauncherController::contact(Ref<GameObject> other, std::string T, glm::vec3 point) {
   Engine& e = engine();
+  // A bomb set off by a press has exploded and dealt its blast: it only waits to go.
+  if (isSetOff) co_return;
   if (e.time().sinceSceneLoad() < timeOfShot + collisionCheckDelay) {
     e.log().info("Can't check for collision at this moment!");
     co_return;
@@ -183,11 +192,18 @@ Sequence MainLauncherController::contact(Ref<GameObject> other, std::string T, g
     if (K == tags::bomb) {
       spawnEffect(explosionFx, names::Explosion, point);
       e.scene().destroy(gameObject(), 0.01f);
+      isGoing = true;
     }
     GameController::isArrowInScene = false;
     if (!bypassCode) {
-      if (ownerID == 1) player->need<PlayerController>().changeTurns();
-      if (ownerID == 0) enemy->need<EnemyController>().changeTurns();
+      if (ownerID == 1) {
+        notePassedTurn();
+        player->need<PlayerController>().changeTurns();
+      }
+      if (ownerID == 0) {
+        notePassedTurn();
+        enemy->need<EnemyController>().changeTurns();
+      }
     }
   }
   if (isOneOf(T, {tags::enemyBody, tags::enemyLeg, tags::enemyHead}) && sticks) {
@@ -198,12 +214,14 @@ Sequence MainLauncherController::contact(Ref<GameObject> other, std::string T, g
     if (K == tags::bomb) {
       spawnEffect(explosionFx, names::Explosion, point);
       e.scene().destroy(gameObject(), 0.01f);
+      isGoing = true;
     }
     auto& archer = enemy->need<EnemyController>();
     archer.enemyCurrentHealth -= damage;
     archer.gotLastHit = true;
     ArcherReaction::hitOn(enemy.get(), damage);
     archer.playRandomHitSound();
+    notePassedTurn();
     archer.changeTurns();
   }
   if (isOneOf(T, {tags::playerBody, tags::playerLeg, tags::playerHead}) && sticks) {
@@ -217,6 +235,7 @@ Sequence MainLauncherController::contact(Ref<GameObject> other, std::string T, g
     archer.playerCurrentHealth -= damage;
     ArcherReaction::hitOn(player.get(), damage);
     archer.playRandomHitSound();
+    notePassedTurn();
     archer.changeTurns();
   }
   if (T == tags::bird) {
@@ -227,9 +246,14 @@ Sequence MainLauncherController::contact(Ref<GameObject> other, std::string T, g
   isChecking = false;
 }
 
+void MainLauncherController::notePassedTurn() {
+  turnPassFrame = engine().time().frame();
+}
+
 void MainLauncherController::explodeOnTouch() {
   Engine& e = engine();
-  if (!e.input().getMouseButtonDown(0)) return;
+  if (!e.input().getMouseButtonDown(0) || isSetOff) return;
+  isSetOff = true;
   spawnEffect(explosionFx, names::Explosion, transform().position());
   // Without a computer archer (the bird hunt) the blast has no one to measure or pass to.
   if (enemy) {
@@ -245,7 +269,11 @@ void MainLauncherController::explodeOnTouch() {
   }
   e.scene().destroy(gameObject(), 0.01f);
   GameController::isArrowInScene = false;
-  if (enemy) enemy->need<EnemyController>().changeTurns();
+  // Every bomb a press sets off explodes, but the press hands the turn over once; so does a
+  // bomb set off as it strikes, whose strike has handed it over already.
+  if (!enemy || isGoing || turnPassFrame == e.time().frame()) return;
+  notePassedTurn();
+  enemy->need<EnemyController>().changeTurns();
 }
 
 }  // namespace fletch

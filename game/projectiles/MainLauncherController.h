@@ -3,7 +3,9 @@
 // what its first contact does: pinning, damage, blood or an explosion, and the turn hand-over.
 #pragma once
 
+#include <cstdint>
 #include <glm/glm.hpp>
+#include <optional>
 #include <string>
 
 #include "platform/core/Behaviour.h"
@@ -44,6 +46,10 @@ class MainLauncherController : public Behaviour {
   float zDir = 0;
   float yDir = 0;
   bool isChecking = false;
+  // A press has set this bomb off: it has exploded and goes at once.
+  bool isSetOff = false;
+  // A strike has set this bomb to go (it exploded there and handed the turn over).
+  bool isGoing = false;
 
  private:
   void enemyShoot();
@@ -52,7 +58,12 @@ class MainLauncherController : public Behaviour {
   void explodeOnTouch();
   Sequence contact(Ref<GameObject> other, std::string otherTag, glm::vec3 point);
   void pin();
+  void notePassedTurn();
   void spawnEffect(const TemplateRef& effect, const char* name, glm::vec3 at);
+
+  // The frame in which a projectile last handed the turn over, so that one press (or a press
+  // as a bomb strikes) hands it over only once.
+  static inline std::optional<uint64_t> turnPassFrame;
 };
 
 }  // namespace fletch

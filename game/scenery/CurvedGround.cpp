@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/match/GameNames.h"
 #include "game/scenery/StandOnGround.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
@@ -48,7 +49,7 @@ void CurvedGround::createCurvedBg() {
   for (const TilePlacement& p : layout(nextPosition, segmentSize, numSegments)) {
     // Where it is cloned does not matter: its whole local transform is set below.
     GameObject& clone = e.instantiate(tile, glm::vec3(0), glm::vec3(0));
-    clone.setName("curvedBg");
+    clone.setName(names::curvedBg);
     clone.setParent(bgHolder.get());
     Transform& t = clone.transform();
     t.setLocalScale(p.localScale);

@@ -4,6 +4,7 @@
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Fields.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Operations.h"
 #include "platform/engine/Engine.h"
 
 namespace fletch {
@@ -14,6 +15,11 @@ void AudioSource::declareFields(Fields& fields) {
   fields.add("clip", clip_);
   fields.add("volume", volume_);
   fields.add("playOnAwake", playOnAwake_);
+}
+
+void AudioSource::declareOperations(Operations& ops) {
+  ops.add("play", [this] { play(); });
+  ops.add("stop", [this] { stop(); });
 }
 
 void AudioSource::setVolume(float v) {

@@ -17,6 +17,8 @@ class AudioSource : public Behaviour {
  public:
   // Scene fields: "clip" (a sound path), "volume" (0 to 1, default 1), "playOnAwake" (false).
   void declareFields(Fields& fields) override;
+  // Event-list operations: "play" and "stop".
+  void declareOperations(Operations& ops) override;
 
   // The clip the next play() starts (empty when none was given).
   const AudioClipRef& clip() const { return clip_; }

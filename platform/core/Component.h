@@ -7,6 +7,7 @@ namespace fletch {
 
 class Fields;
 class GameObject;
+class Operations;
 class Transform;
 
 class Component {
@@ -16,6 +17,8 @@ class Component {
   virtual const char* typeName() const = 0;
   // Lists the fields a scene file may set (name, member, default from the constructor).
   virtual void declareFields(Fields&) {}
+  // Lists the operations an event list in a scene file may call (name, argument kind).
+  virtual void declareOperations(Operations&) {}
 
   GameObject& gameObject() const { return *owner_; }
   Transform& transform() const;

@@ -12,6 +12,9 @@ class GameTime {
 
   // Scaled seconds since the run began.
   double clock() const { return clock_; }
+  // Unscaled seconds since the run began: the sum of the capped frame durations, running on
+  // through a pause (time scale 0). Timers outside the game's play (adverts) count on it.
+  double unscaledClock() const { return unscaledClock_; }
   // Scaled seconds since the current scene was loaded.
   double sinceSceneLoad() const { return clock_ - sceneLoadClock_; }
   // The scaled duration of the last frame, seconds (0 while the time scale is 0).
@@ -36,6 +39,7 @@ class GameTime {
 
  private:
   double clock_ = 0;
+  double unscaledClock_ = 0;
   double sceneLoadClock_ = 0;
   float deltaTime_ = 0;
   float unscaledDeltaTime_ = 0;

@@ -1,5 +1,6 @@
 #include "platform/core/ProjectSettings.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
@@ -12,6 +13,24 @@ int ProjectSettings::layerIndex(const std::string& name) const {
   for (size_t i = 0; i < layers.size(); ++i)
     if (layers[i] == name) return int(i);
   return -1;
+}
+
+bool ProjectSettings::isAndroidPackageName(const std::string& name) {
+  auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+  auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  int segments = 0;
+  size_t start = 0;
+  while (true) {
+    size_t end = name.find('.', start);
+    if (end == std::string::npos) end = name.size();
+    if (end == start || !letter(name[start])) return false;
+    for (size_t i = start + 1; i < end; ++i)
+      if (!letter(name[i]) && !digit(name[i]) && name[i] != '_') return false;
+    ++segments;
+    if (end == name.size()) break;
+    start = end + 1;
+  }
+  return segments >= 2;
 }
 
 ProjectSettings ProjectSettings::load(const AssetStore& assets) {
@@ -66,6 +85,33 @@ ProjectSettings ProjectSettings::load(const AssetStore& assets) {
     s.windowWidth = w[0];
     s.windowHeight = w[1];
   }
+  // A project without adverts runs without them (and without a store link).
+  if (!j.contains("adverts")) return s;
+  const auto& ads = j["adverts"];
+  if (!ads.is_object()) fail("adverts", "expected an object");
+  struct Entry {
+    const char* name;
+    std::string* value;
+  } entries[] = {{"advertisingAppId", &s.adverts.advertisingAppId},
+                 {"bannerUnitId", &s.adverts.bannerUnitId},
+                 {"interstitialUnitId", &s.adverts.interstitialUnitId},
+                 {"promotedStoreId", &s.adverts.promotedStoreId}};
+  for (auto it = ads.begin(); it != ads.end(); ++it)
+    if (std::none_of(std::begin(entries), std::end(entries),
+                     [&](const Entry& e) { return it.key() == e.name; }))
+      fail("adverts." + it.key(), "unknown setting");
+  for (const Entry& e : entries) {
+    std::string where = std::string("adverts.") + e.name;
+    if (!ads.contains(e.name)) fail(where, "missing");
+    if (!ads[e.name].is_string() || ads[e.name].get<std::string>().empty())
+      fail(where, "expected a non-empty string");
+    *e.value = ads[e.name];
+  }
+  if (!isAndroidPackageName(s.adverts.promotedStoreId))
+    fail("adverts.promotedStoreId",
+         "\"" + s.adverts.promotedStoreId +
+             "\" is not an Android package name (two or more dot-separated parts, each a "
+             "letter followed by letters, digits or underscores, e.g. \"com.example.game\")");
   return s;
 }
 

@@ -1,5 +1,5 @@
-// Project-wide settings from assets/project.json: the start-up scene, layer names and which
-// layers never collide with each other.
+// Project-wide settings from assets/project.json: the start-up scene, layer names, which
+// layers never collide with each other, and the advert and store settings.
 #pragma once
 
 #include <array>
@@ -10,6 +10,14 @@
 namespace fletch {
 
 class AssetStore;
+
+// The "adverts" object of project.json; all empty when the file has none.
+struct AdvertSettings {
+  std::string advertisingAppId;    // given to the advertising service when it starts
+  std::string bannerUnitId;        // the banner's advert unit
+  std::string interstitialUnitId;  // the interstitial's advert unit
+  std::string promotedStoreId;     // Android package name of the app the store link opens
+};
 
 struct ProjectSettings {
   std::string startScene = "Startup";
@@ -23,6 +31,8 @@ struct ProjectSettings {
   int windowWidth = 1280;
   int windowHeight = 720;
 
+  AdvertSettings adverts;
+
   ProjectSettings() { collisionMasks.fill(0xffffffffu); }
   // The layer of that name, or -1.
   int layerIndex(const std::string& name) const;
@@ -30,6 +40,9 @@ struct ProjectSettings {
 
   // Reads project.json from the store; throws std::runtime_error naming the file and place.
   static ProjectSettings load(const AssetStore& assets);
+  // Two or more dot-separated segments, each a letter followed by letters, digits or
+  // underscores ("com.example.app").
+  static bool isAndroidPackageName(const std::string& name);
 };
 
 }  // namespace fletch

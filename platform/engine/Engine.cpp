@@ -1,5 +1,6 @@
 #include "platform/engine/Engine.h"
 
+#include <algorithm>
 #include <functional>
 #include <utility>
 
@@ -7,6 +8,8 @@
 #include "platform/core/Behaviour.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/render/Renderer.h"
+#include "platform/services/AdvertisingService.h"
+#include "platform/services/DesktopAddressOpener.h"
 
 namespace fletch {
 
@@ -28,6 +31,7 @@ Engine::Engine(EngineOptions options)
   prefs_ = std::make_unique<Prefs>(dataDir, log_);
   physics_ = std::make_unique<PhysicsSystem>(settings_);
   audio_ = std::make_unique<AudioSystem>(time_, options.gameTimeAudio);
+  addressOpener_ = std::make_unique<DesktopAddressOpener>(log_, nullptr);
   scene_ = std::make_unique<Scene>(*this, time_, log_, "");
 }
 
@@ -36,6 +40,8 @@ Engine::~Engine() {
   // components unregister from the subsystems, then the subsystems.
   sequences_.clear();
   scene_.reset();
+  // The advertising service may draw and take input: it goes before what it uses.
+  advertising_.reset();
   renderer_.reset();
   audio_.reset();
   physics_.reset();
@@ -54,6 +60,23 @@ PhysicsWorld& Engine::physics() {
 
 void Engine::setRenderer(std::unique_ptr<Renderer> renderer) {
   renderer_ = std::move(renderer);
+}
+
+void Engine::setAdvertising(std::unique_ptr<AdvertisingService> service) {
+  advertising_ = std::move(service);
+}
+
+void Engine::setAddressOpener(std::unique_ptr<AddressOpener> opener) {
+  if (opener) addressOpener_ = std::move(opener);
+}
+
+void Engine::addOverlay(ScreenOverlay* overlay) {
+  if (overlay && std::find(overlays_.begin(), overlays_.end(), overlay) == overlays_.end())
+    overlays_.push_back(overlay);
+}
+
+void Engine::removeOverlay(ScreenOverlay* overlay) {
+  overlays_.erase(std::remove(overlays_.begin(), overlays_.end(), overlay), overlays_.end());
 }
 
 GameObject& Engine::instantiate(const TemplateRef& tmpl, glm::vec3 position, glm::quat rotation) {

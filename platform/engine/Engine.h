@@ -45,6 +45,9 @@ class PhysicsSystem;
 class PhysicsWorld;
 class AudioSystem;
 class Renderer;
+class AdvertisingService;
+class AddressOpener;
+class ScreenOverlay;
 struct Collision;
 
 struct EngineOptions {
@@ -86,6 +89,17 @@ class Engine {
   AudioSystem& audio() { return *audio_; }
   Renderer* renderer() { return renderer_.get(); }
   void setRenderer(std::unique_ptr<Renderer> renderer);
+  // The advertising service, or null when the run has none (--ads off, and by default).
+  AdvertisingService* advertising() { return advertising_.get(); }
+  void setAdvertising(std::unique_ptr<AdvertisingService> service);
+  // Hands addresses to the app that handles them; by default it only logs them.
+  AddressOpener& addressOpener() { return *addressOpener_; }
+  void setAddressOpener(std::unique_ptr<AddressOpener> opener);
+  // Drawn over the scene after every camera, in this order. An overlay removes itself
+  // before it goes.
+  void addOverlay(ScreenOverlay* overlay);
+  void removeOverlay(ScreenOverlay* overlay);
+  const std::vector<ScreenOverlay*>& overlays() const { return overlays_; }
 
   // The scene being played (an empty one before the first load).
   Scene& scene() { return *scene_; }
@@ -137,6 +151,9 @@ class Engine {
   std::unique_ptr<PhysicsSystem> physics_;
   std::unique_ptr<AudioSystem> audio_;
   std::unique_ptr<Renderer> renderer_;
+  std::vector<ScreenOverlay*> overlays_;
+  std::unique_ptr<AdvertisingService> advertising_;
+  std::unique_ptr<AddressOpener> addressOpener_;
   std::unique_ptr<Scene> scene_;
   std::optional<std::string> pendingScene_;
   std::string lastLoadError_;

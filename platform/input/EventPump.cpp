@@ -20,6 +20,7 @@ std::optional<Key> gameKey(SDL_Keycode code) {
     case SDLK_p:
       return Key::P;
     case SDLK_ESCAPE:
+    case SDLK_AC_BACK:  // the phone's Back button
       return Key::Escape;
     default:
       return std::nullopt;

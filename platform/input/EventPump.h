@@ -1,8 +1,8 @@
 // Turns SDL's window events into the game's input events and the app's own events (focus,
-// background, low memory, the end). Input: the left mouse button, the keys
-// R, D, E, P and Escape, and touches, with points normalised to the window (from its
-// bottom-left corner), so that high-density screens need no special case: the engine scales
-// them to drawable pixels.
+// background, low memory, the end). Input: the left mouse button, the keys R, D, E, P and
+// Escape (the phone's Back counts as Escape), and touches, with points normalised to the
+// window (from its bottom-left corner), so that high-density screens need no special case:
+// the engine scales them to drawable pixels.
 #pragma once
 
 #include <cstdint>

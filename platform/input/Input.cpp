@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/input/InputFilter.h"
+
 namespace fletch {
 
 const char* keyName(Key key) {
@@ -65,8 +67,16 @@ void Input::applyTouch(const Event& e) {
   }
 }
 
+void Input::cancelHeld() {
+  held_ = false;
+  for (auto& k : keys_) k.held = false;
+  touches_.clear();
+  mouseTouchId_ = -1;
+}
+
 void Input::beginFrame() {
   down_ = up_ = false;
+  if (filter_ && filter_->beginFrame()) cancelHeld();
   for (auto& k : keys_) k.down = k.up = false;
   // Touches that ended last frame are gone; the others rest until they move again.
   touches_.erase(std::remove_if(touches_.begin(), touches_.end(),
@@ -75,6 +85,7 @@ void Input::beginFrame() {
   for (auto& t : touches_) t.phase = TouchPhase::Stationary;
 
   for (const Event& e : queue_) {
+    if (filter_ && filter_->swallow(e)) continue;
     switch (e.kind) {
       case Event::MouseDown:
         mouse_ = e.pos;

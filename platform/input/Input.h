@@ -22,6 +22,17 @@ struct Touch {
   TouchPhase phase = TouchPhase::Began;
 };
 
+// One queued event: the left mouse button, a pointer move, a key, or a touch.
+struct InputEvent {
+  enum Kind { MouseDown, MouseMove, MouseUp, KeyDown, KeyUp, TouchEvent } kind;
+  glm::vec2 pos{0.0f};  // pixels from the bottom-left corner
+  Key key = Key::R;
+  int id = 0;  // touches only
+  TouchPhase phase = TouchPhase::Began;
+};
+
+class InputFilter;
+
 class Input {
  public:
   // --- What the game reads (positions in pixels from the bottom-left corner) ---
@@ -45,6 +56,11 @@ class Input {
   // A touch event; the first touch also presses, moves and releases the mouse.
   void touch(int id, glm::vec2 pixels, TouchPhase phase);
 
+  // Something over the game (an advert) that sees every event first; null for none. The
+  // filter must outlive its registration.
+  void setFilter(InputFilter* filter) { filter_ = filter; }
+  InputFilter* filter() const { return filter_; }
+
   // Called by the loop at the start of each frame.
   void beginFrame();
 
@@ -52,14 +68,10 @@ class Input {
   struct KeyState {
     bool held = false, down = false, up = false;
   };
-  struct Event {
-    enum Kind { MouseDown, MouseMove, MouseUp, KeyDown, KeyUp, TouchEvent } kind;
-    glm::vec2 pos{0.0f};
-    Key key = Key::R;
-    int id = 0;
-    TouchPhase phase = TouchPhase::Began;
-  };
+  using Event = InputEvent;
   void applyTouch(const Event& e);
+  // Ends what is held without a release (an overlay has taken the screen).
+  void cancelHeld();
 
   std::vector<Event> queue_;
   bool held_ = false, down_ = false, up_ = false;
@@ -67,6 +79,7 @@ class Input {
   std::array<KeyState, kKeyCount> keys_{};
   std::vector<Touch> touches_;
   int mouseTouchId_ = -1;  // the touch that drives the mouse, if any
+  InputFilter* filter_ = nullptr;
 };
 
 }  // namespace fletch

@@ -55,6 +55,7 @@ void ContactTracker::gather() {
       tp.second = swap ? ca : cb;
       tp.key = {tp.first->id_, tp.second->id_};
       tp.distance = p.getDistance();
+      tp.pushed = p.getAppliedImpulse() > 0;
       glm::vec3 onA = toGlm(p.getPositionWorldOnA());
       glm::vec3 onB = toGlm(p.getPositionWorldOnB());
       tp.onFirst = swap ? onB : onA;
@@ -70,13 +71,17 @@ void ContactTracker::gather() {
   for (size_t i = 0; i < points_.size();) {
     size_t end = i;
     float deepest = points_[i].distance;
+    bool pushed = false;
     while (end < points_.size() && points_[end].key == points_[i].key) {
       deepest = std::min(deepest, points_[end].distance);
+      pushed = pushed || points_[end].pushed;
       ++end;
     }
     const PairKey key = points_[i].key;
     bool was = std::binary_search(touching_.begin(), touching_.end(), key);
-    if (was || deepest <= kTouchDistance) {
+    // A pair the solver pushed apart has touched, however near its points came: a fast body
+    // meets a contact a little ahead of it and glances off it without closing the gap.
+    if (was || deepest <= kTouchDistance || pushed) {
       touchingNow_.push_back(key);
       if (!was) {
         std::stable_sort(

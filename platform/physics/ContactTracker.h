@@ -47,6 +47,7 @@ class ContactTracker {
     Collider* first;
     Collider* second;
     float distance;
+    bool pushed;  // the solver applied an impulse at this point in the step
     glm::vec3 onFirst;
     glm::vec3 onSecond;
   };

@@ -8,6 +8,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/QuadPainter.h"
+#include "platform/render/ScreenOverlay.h"
 #include "platform/render/ScreenshotWriter.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextLabel.h"
@@ -157,6 +158,7 @@ void SdlRenderer::draw(Scene& scene) {
     }
     drawCamera(*c.camera);
   }
+  drawOverlays(scene.engine().overlays());
 
   if (window_) {
     if (target_) {
@@ -171,6 +173,14 @@ void SdlRenderer::draw(Scene& scene) {
   drawn_ = true;
   ++frames_;
   cache_->endFrame(frames_);
+}
+
+void SdlRenderer::drawOverlays(const std::vector<ScreenOverlay*>& overlays) {
+  if (overlays.empty()) return;
+  if (!overlay_) overlay_ = std::make_unique<SdlOverlayCanvas>(*renderer_, cache_->fonts());
+  overlay_->begin(size_);
+  for (ScreenOverlay* o : overlays) o->drawOverlay(*overlay_);
+  overlay_->end();
 }
 
 void SdlRenderer::gather(Scene& scene) {

@@ -13,6 +13,7 @@
 
 #include "platform/render/QuadPainter.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/SdlOverlayCanvas.h"
 #include "platform/render/TextureCache.h"
 #include "platform/sdl/SdlHandles.h"
 
@@ -21,6 +22,7 @@ namespace fletch {
 class Camera;
 class Component;
 class Log;
+class ScreenOverlay;
 
 class SdlRenderer : public Renderer {
  public:
@@ -70,6 +72,8 @@ class SdlRenderer : public Renderer {
   void refreshSize();
   void gather(Scene& scene);
   void drawCamera(Camera& camera);
+  // After every camera: the engine's overlays, in the order they were added.
+  void drawOverlays(const std::vector<ScreenOverlay*>& overlays);
 
   // Quits SDL's video when the window's renderer goes (declared first: it goes last).
   struct Video {
@@ -83,6 +87,7 @@ class SdlRenderer : public Renderer {
   // Its textures belong to renderer_ and go before it.
   std::unique_ptr<TextureCache> cache_;
   std::unique_ptr<QuadPainter> painter_;
+  std::unique_ptr<SdlOverlayCanvas> overlay_;  // the engine's overlays (advert placeholders)
   glm::ivec2 size_{0};
   glm::ivec2 targetSize_{0};
   bool drawn_ = false;

@@ -47,6 +47,8 @@ class TextureCache {
   // The label's glyphs at `pointSize`, or smaller so that they are at most `maxPixels` wide
   // (0: no limit); null (reported once) when they cannot be made.
   const Glyphs* glyphs(TextLabel& label, int pointSize, float maxPixels = 0);
+  // The font the labels use, for other text on the same renderer (overlays).
+  FontCache& fonts() { return fonts_; }
   // The point size whose line spacing is closest to `linePixels`.
   int pointSizeForLine(float linePixels) { return fonts_.pointSizeForLine(linePixels); }
 

@@ -5,7 +5,7 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/services/ScreenRect.h"
+#include "platform/core/ScreenRect.h"
 
 namespace fletch {
 

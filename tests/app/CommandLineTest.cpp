@@ -45,6 +45,7 @@ TEST(CommandLine, GoodFlagsFillTheOptions) {
          EXPECT_FALSE(o.seconds);
          EXPECT_EQ(o.seed, 1u);
          EXPECT_TRUE(o.dataDir.empty());
+         EXPECT_EQ(o.ads, AdsMode::Fast);
        }},
       {{"--headless", "--fast", "--seconds", "2.5"},
        [](const AppOptions& o) {
@@ -76,6 +77,10 @@ TEST(CommandLine, GoodFlagsFillTheOptions) {
          EXPECT_EQ(o.recordInputFile, tmp + "/rec.txt");
        }},
       {{"--scene=Menu"}, [](const AppOptions& o) { EXPECT_EQ(o.scene, "Menu"); }},
+      {{"--ads", "fast"}, [](const AppOptions& o) { EXPECT_EQ(o.ads, AdsMode::Fast); }},
+      {{"--ads", "slow"}, [](const AppOptions& o) { EXPECT_EQ(o.ads, AdsMode::Slow); }},
+      {{"--ads=fail"}, [](const AppOptions& o) { EXPECT_EQ(o.ads, AdsMode::Fail); }},
+      {{"--ads", "off"}, [](const AppOptions& o) { EXPECT_EQ(o.ads, AdsMode::Off); }},
       {{"--headless", "--width", "900", "--height", "600"},
        [](const AppOptions& o) {
          EXPECT_EQ(o.width, 900);
@@ -123,6 +128,9 @@ TEST(CommandLine, WrongFlagsAndValuesExitWithTwo) {
       {{"--screenshot", "/no/such/folder/x.png"}, "/no/such/folder"},
       {{"--record-input", "/no/such/folder/in.txt"}, "/no/such/folder"},
       {{"--scene"}, "--scene"},
+      {{"--ads", "sometimes"}, "--ads"},
+      {{"--ads", "Fast"}, "--ads"},
+      {{"--ads"}, "--ads"},
       {{"--width", "0"}, "--width"},
       {{"--width", "16385"}, "--width"},
       {{"--height", "-600"}, "--height"},

@@ -98,7 +98,8 @@ TEST(AppEventPump, TheFiveKeysWithoutRepeats) {
     Key key;
   };
   for (Case c : {Case{SDLK_r, Key::R}, Case{SDLK_d, Key::D}, Case{SDLK_e, Key::E},
-                 Case{SDLK_p, Key::P}, Case{SDLK_ESCAPE, Key::Escape}}) {
+                 Case{SDLK_p, Key::P}, Case{SDLK_ESCAPE, Key::Escape},
+                 Case{SDLK_AC_BACK, Key::Escape}}) {
     pump.handle(key(SDL_KEYDOWN, c.sym));
     pump.handle(key(SDL_KEYDOWN, c.sym, 1));  // held down: the system repeats it
     pump.handle(key(SDL_KEYUP, c.sym));

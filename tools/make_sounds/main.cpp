@@ -216,6 +216,34 @@ Wave endJingle() {
   return w;
 }
 
+// The menu's tune: a light pentatonic melody of bell notes over a soft plucked bass, about
+// six seconds, started once when the menu opens.
+Wave menuTune() {
+  const double step = 0.3;  // an eighth note at 100 beats a minute
+  const double melody[] = {392.0, 493.88, 587.33, 659.25, 587.33, 493.88, 440.0,  392.0,
+                           440.0, 493.88, 587.33, 493.88, 440.0,  392.0,  329.63, 392.0};
+  const double bass[] = {98.0, 130.81, 146.83, 98.0};
+  const int notes = int(std::size(melody));
+  const double len = notes * step + 1.4;
+  Wave w(len);
+  for (int k = 0; k < notes; ++k) {
+    bool last = k == notes - 1;
+    double start = k * step;
+    // The closing note rings on; the others are short and light.
+    w.mix(bell(melody[k], len - start, last ? 0.55 : 0.14), start, k % 4 == 0 ? 0.8f : 0.6f);
+  }
+  for (int k = 0; k < 4; ++k) {
+    double start = k * 4 * step;
+    w.mix(sweep(
+              len - start, [=](double) { return bass[k]; },
+              [](double t) { return attackDecay(t, 0.01, 0.5); }),
+          start, 0.7f);
+  }
+  w.fadeEdges(0.002, 0.4);
+  w.normalise(0.55f);
+  return w;
+}
+
 // A bird struck in flight: a harsh squawk that jumps up and falls, with a wobble in it.
 Wave birdHit() {
   const double len = 0.34;
@@ -335,6 +363,7 @@ int main(int argc, char** argv) {
       {"end.wav", endJingle},
       {"bird_hit.wav", birdHit},
       {"feathers.wav", feathers},
+      {"menu_tune.wav", menuTune},
       {"fall.wav", fall},
       {"turn_player.wav", [] { return turnCue(783.99, 1046.5, 0.16, 0.6f); }},
       {"turn_rival.wav", [] { return turnCue(392.0, 311.13, 0.14, 0.55f); }},

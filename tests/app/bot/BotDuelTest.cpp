@@ -37,16 +37,21 @@ TEST(BotDuel, SeededDuelsArePlayedToTheEndWithAlternatingTurnsAndPaidCoins) {
     ASSERT_EQ(count(d.log, "Game Is Finished"), 1) << seed;
     EXPECT_GE(count(d.log, "whosTurn: Enemy"), 1) << seed;
     // Turns alternate: rounds count up one by one, odd ones the player's, and each camera
-    // move names the archer of the latest round. (A bomb set off as it strikes passes the
-    // turn twice, so two rounds can overlap.)
+    // move names the archer of the latest round. A throw, or a press that sets off bombs,
+    // passes the turn once, so no round starts before the last one was cued (the first
+    // round's cue is the opening pan).
     int round = 0;
+    bool cued = true;
     for (const auto& l : d.log) {
       if (l.rfind("Round: ", 0) == 0) {
         EXPECT_EQ(std::stoi(l.substr(7)), round + 1) << seed;
+        EXPECT_TRUE(cued || round <= 1) << "round " << round << " of seed " << seed << " was cut short";
         round = std::stoi(l.substr(7));
+        cued = false;
       }
       if (l.rfind("whosTurn: ", 0) == 0) {
         EXPECT_EQ(l, round % 2 == 1 ? "whosTurn: Player" : "whosTurn: Enemy") << seed;
+        cued = true;
       }
     }
     bool won = false;

@@ -68,7 +68,7 @@ TEST(PlayerAim, AReleaseAtFifteenThrowsBelowItCancelsAndTheLaunchFactorFollowsPo
     float power;
     bool throws;
     float factor;
-  } cases[] = {{15, true, 0.9f}, {14.99f, false, 0}, {100, true, 2.6f}, {50, true, 1.6f}};
+  } cases[] = {{15, true, 0.46f}, {14.99f, false, 0}, {100, true, 2.16f}, {50, true, 1.16f}};
   for (const auto& c : cases) {
     TestEngine t;
     startDuel(t);
@@ -85,6 +85,8 @@ TEST(PlayerAim, AReleaseAtFifteenThrowsBelowItCancelsAndTheLaunchFactorFollowsPo
     EXPECT_EQ(GameController::isArrowInScene, c.throws);
     if (!thrown) continue;
     glm::vec3 v = thrown->need<MainLauncherController>().playerShootVector;
+    // (power + the archer's base power of 8) / 50.
+    EXPECT_EQ(playerArcher(t).baseShootPower, 8);
     EXPECT_NEAR(glm::length(v), c.factor, 1e-3) << c.power;
     EXPECT_NEAR(std::atan2(v.y, v.x), glm::radians(30.0f), 1e-3);
     EXPECT_TRUE(t.log().contains("shootPower: "));

@@ -1,5 +1,6 @@
 // The computer archer's throws: skill, wind, angles, timing, the step back, and that its
 // throws come down at the player.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "tests/support/DuelFixture.h"
@@ -50,34 +51,87 @@ GameObject* enemyTurn(TestEngine& t, double& seconds) {
   return nullptr;
 }
 
-TEST(EnemyThrow, RobinhoodThrowsAtExactlyTheBaseAngleAndComesDownAtThePlayer) {
-  for (float enemyX : {15.0f, 30.0f, 45.0f, 59.0f}) {
+// With no error and no wind, every weapon of the rival strikes the player from every
+// distance it throws from: 15 to 59 at the start, up to about 100 after stepping back.
+class RobinhoodThrow : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(RobinhoodThrow, IsAtTheBaseAngleAndStrikesThePlayerFromEveryDistance) {
+  for (float enemyX : {15.0f, 23.0f, 34.0f, 46.0f, 59.0f, 71.0f, 84.0f, 100.0f}) {
     TestEngine t(5);
     startDuel(t, enemyX);
     auto& enemy = enemyArcher(t);
     enemy.enemySkill = Skill::Robinhood;
     enemy.awake();
+    enemy.arrow = weapon(t, std::string("rival/") + GetParam());
     t.object("Enemy").transform().setPosition({enemyX, -4, 0});
     double seconds = 0;
     GameObject* p = enemyTurn(t, seconds);
     ASSERT_NE(p, nullptr) << enemyX;
     EXPECT_FLOAT_EQ(p->need<MainLauncherController>().enemyShootAngle, 61.5f);
     EXPECT_TRUE(t.log().contains("Final enemy shoot angle: 61.5"));
-    // Follow it down to the player's height: it must come down on the player.
+    auto& player = playerArcher(t);
     Ref<GameObject> flying = p;
-    float landedX = 1e9f;
-    for (int i = 0; i < 60 * 10 && flying; ++i) {
+    for (int i = 0; i < 60 * 10 && flying && !flying->need<MainLauncherController>().stopUpdate;
+         ++i)
       t.step();
-      if (!flying) break;
-      if (flying->need<MainLauncherController>().stopUpdate ||
-          flying->transform().position().y < -3) {
-        landedX = flying->transform().position().x;
-        break;
-      }
-    }
-    // The speed rule falls a little short over long distances (a few per cent), never more.
-    float playerX = t.object("Player").transform().position().x;
-    EXPECT_NEAR(landedX, playerX, std::max(1.5f, 0.05f * enemyX)) << "thrown from " << enemyX;
+    EXPECT_EQ(player.playerCurrentHealth, 100 - MainLauncherController::damage)
+        << GetParam() << " thrown from " << enemyX;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EnemyThrow, RobinhoodThrow,
+                         ::testing::Values("arrow", "grenade", "sword", "axe", "bomb"));
+
+// The rival's copies of the weapons are the player's, scaled a little to make the throw reach.
+TEST(EnemyThrow, TheRivalsWeaponsAreThePlayersScaledUp) {
+  for (const char* name : {"arrow", "grenade", "sword", "axe", "bomb"}) {
+    TestEngine t;
+    startDuel(t);
+    GameObject& mine = t->instantiate(weapon(t, name), {0, 5, 0}, glm::vec3(0));
+    GameObject& theirs =
+        t->instantiate(weapon(t, std::string("rival/") + name), {5, 5, 0}, glm::vec3(0));
+    EXPECT_EQ(mine.transform().localScale(), glm::vec3(1)) << name;
+    EXPECT_GT(theirs.transform().localScale().x, 1.02f) << name;
+    EXPECT_EQ(theirs.transform().localScale().x, theirs.transform().localScale().y) << name;
+    EXPECT_EQ(theirs.need<MainLauncherController>().arrowType,
+              mine.need<MainLauncherController>().arrowType);
+    EXPECT_EQ(theirs.tag(), mine.tag()) << name;
+    EXPECT_EQ(theirs.need<Rigidbody>().mass(), mine.need<Rigidbody>().mass()) << name;
+  }
+}
+
+// The rival's launch speed is scaled component-wise by the clone's scale; a mirrored clone
+// still throws toward the player.
+TEST(EnemyThrow, TheLaunchVelocityIsScaledComponentWiseByTheClonesScale) {
+  struct Case {
+    glm::vec3 scale;
+    glm::vec2 factor;
+  } cases[] = {{{1, 1, 1}, {1, 1}},
+               {{2, 0.5f, 1}, {2, 0.5f}},
+               {{1.034f, 1.034f, 1}, {1.034f, 1.034f}},
+               {{-1.5f, 1, 3}, {1.5f, 1}}};
+  auto launch = [](glm::vec3 scale) {
+    TestEngine t;
+    startDuel(t, 30);
+    EnemyController::fakeWindPower = 0;
+    t.addFile("templates/scaled.json",
+              fmt::format(R"({{"object": {{"template": "templates/arrow.json",
+                 "scale": [{}, {}, {}]}}}})",
+                          scale.x, scale.y, scale.z));
+    GameObject& p = throwWeapon(t, "scaled", 1, {20, 3, 0}, glm::vec3(0));
+    p.need<MainLauncherController>().enemyShootAngle = 61.5f;
+    p.need<Rigidbody>().setUseGravity(false);
+    t.step();
+    return p.need<Rigidbody>().velocity();
+  };
+  const glm::vec3 plain = launch({1, 1, 1});
+  EXPECT_LT(plain.x, 0);  // toward the player
+  EXPECT_NEAR(std::atan2(plain.y, -plain.x), glm::radians(61.5f), 1e-3);
+  for (const auto& c : cases) {
+    glm::vec3 v = launch(c.scale);
+    EXPECT_NEAR(v.x, plain.x * c.factor.x, 1e-3) << c.scale.x;
+    EXPECT_NEAR(v.y, plain.y * c.factor.y, 1e-3) << c.scale.y;
+    EXPECT_EQ(v.z, 0);
   }
 }
 

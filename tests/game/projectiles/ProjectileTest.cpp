@@ -219,5 +219,72 @@ TEST(Hits, ABombPressedNearTheRivalHurtsWithinThreeUnitsAndAlwaysPassesTheTurn) 
   }
 }
 
+// One press sets off every bomb there is: each explodes and deals its blast, but the turn
+// passes once.
+TEST(Hits, OnePressSetsOffEveryBombAndPassesTheTurnOnce) {
+  TestEngine t;
+  startDuel(t, 20);
+  glm::vec3 enemy = t.object("Enemy").transform().position();
+  GameController::isArrowInScene = true;
+  // Two within the blast's reach, one beyond it; all clear of the ground and of the rival.
+  Ref<GameObject> bombs[] = {&hovering(t, "bomb", enemy + glm::vec3(-1.5f, 2.0f, 0)),
+                             &hovering(t, "bomb", enemy + glm::vec3(1.5f, 2.0f, 0)),
+                             &hovering(t, "bomb", enemy + glm::vec3(-4.0f, 4.0f, 0))};
+  t.step();
+  t.log().clear();
+  t->input().pressMouse({10, 10});
+  t.step();
+  EXPECT_EQ(t.log().count("Bomb - distanceToTarget: "), 3);
+  EXPECT_EQ(enemyArcher(t).enemyCurrentHealth, 100 - 2 * 40);
+  EXPECT_EQ(t.log().count("enemyCurrentHealth: "), 1);
+  EXPECT_EQ(t.log().count("Round: "), 1);
+  int explosions = 0;
+  for (const auto& o : t.scene().objects()) explosions += o->name() == "Explosion";
+  EXPECT_EQ(explosions, 3);
+  t.step(2);
+  for (const auto& b : bombs) EXPECT_FALSE(b);
+  // The next press is a new one: with no bomb left it passes nothing.
+  t->input().releaseMouse({10, 10});
+  t.step();
+  t->input().pressMouse({10, 10});
+  t.step();
+  EXPECT_EQ(t.log().count("enemyCurrentHealth: "), 1);
+}
+
+// A bomb set off by a press just as it strikes the ground explodes and passes the turn once,
+// whichever comes first by a frame.
+TEST(Hits, ABombSetOffAsItStrikesPassesTheTurnOnce) {
+  auto drop = [](TestEngine& t) -> Ref<GameObject> {
+    startDuel(t, 30);
+    GameController::isArrowInScene = true;
+    t.log().clear();
+    return &throwWeapon(t, "bomb", 0, {6, 0, 0}, {0, -9, 0});
+  };
+  // The frame in which it strikes when nobody presses.
+  int strike = 0;
+  {
+    TestEngine t;
+    Ref<GameObject> bomb = drop(t);
+    while (!bomb->need<MainLauncherController>().stopUpdate && strike < 120) {
+      t.step();
+      ++strike;
+    }
+    ASSERT_LT(strike, 120);
+    EXPECT_EQ(t.log().count("enemyCurrentHealth: "), 1);
+  }
+  for (int pressAt : {strike - 1, strike, strike + 1}) {
+    TestEngine t;
+    Ref<GameObject> bomb = drop(t);
+    t.step(pressAt - 1);
+    t->input().pressMouse({10, 10});
+    t.step();
+    t.step(30);
+    EXPECT_FALSE(bomb) << pressAt - strike;
+    EXPECT_EQ(t.log().count("Bomb - distanceToTarget: "), 1) << pressAt - strike;
+    EXPECT_EQ(t.log().count("enemyCurrentHealth: "), 1) << pressAt - strike;
+    EXPECT_EQ(t.log().count("Round: "), 1) << pressAt - strike;
+  }
+}
+
 }  // namespace
 }  // namespace fletch::test

@@ -6,6 +6,7 @@
 #include "game/scenery/TextureScroller.h"
 #include "platform/render/SpriteRenderer.h"
 #include "tests/platform/RenderFixtures.h"
+#include "tests/support/MatchFixture.h"
 
 namespace fletch::test {
 namespace {
@@ -94,6 +95,25 @@ TEST(SimpleScroller, HandsTheRendererTheOffsetModuloOne) {
     EXPECT_LT(shown, 1);
     EXPECT_NEAR(shown, scroller.offset - std::floor(scroller.offset), 1e-6f);
     EXPECT_GE(scroller.offset, start);  // the value itself is kept, never wrapped
+  }
+}
+
+// Both match scenes carry far layers that follow the main camera and clouds that drift.
+TEST(Scrollers, BothMatchScenesCarryEachKind) {
+  for (auto [scene, mode] : {std::pair{"Game", 1}, std::pair{"BirdHunt", 2}}) {
+    SCOPED_TRACE(scene);
+    TestEngine t;
+    loadWithMode(t, scene, mode);
+    int following = 0, drifting = 0;
+    for (const auto& o : t.scene().objects()) {
+      if (auto* layer = o->getComponent<TextureScroller>()) {
+        ++following;
+        EXPECT_EQ(layer->cam.get(), &t.object("Main Camera")) << o->name();
+      }
+      if (o->getComponent<SimpleScroller>()) ++drifting;
+    }
+    EXPECT_GE(following, 1);
+    EXPECT_GE(drifting, 1);
   }
 }
 

@@ -75,6 +75,34 @@ TEST_F(PhysicsTest, FirstContactComesOncePerPair) {
   }
 }
 
+TEST_F(PhysicsTest, AFastBodyThatGlancesOffHasTouched) {
+  // An arrow comes down past a head, a little further out each time: whenever the solver
+  // turns it aside, the pair has touched, even if their closest points never met.
+  const glm::vec3 velocity(-11.31f, -20.06f, 0);
+  const glm::vec3 side = glm::normalize(glm::vec3(-velocity.y, velocity.x, 0));
+  int glanced = 0, cases = 0;
+  for (int i = 0; i <= 200; ++i) {
+    const float shift = 0.002f * float(i);
+    contacts.clear();
+    json head = object("Head", {0, -1.45f, -0.02f}, json::array({sphere(0.42f)}));
+    glm::vec3 at = glm::vec3(1.1656f, 0.0569f, -0.03f) + shift * side;
+    json arrow =
+        object("Arrow", at, json::array({body(0.077f), box({1.551f, 0.145f, 0.31f}), recorder()}));
+    arrow["rotation"] = vec({0, 180, 119.41f});
+    load({head, arrow});
+    rb("Arrow").setVelocity(velocity);
+    t.stepSeconds(0.3);
+    glm::vec3 v = rb("Arrow").velocity();
+    // Free flight changes only the vertical speed.
+    const bool turned = std::fabs(v.x - velocity.x) > 1e-3f;
+    glanced += turned;
+    ++cases;
+    EXPECT_EQ(!contacts.empty(), turned) << "shifted " << shift;
+  }
+  EXPECT_GT(glanced, 0);
+  EXPECT_LT(glanced, cases);
+}
+
 TEST_F(PhysicsTest, TwoBodiesBothHearOfTheirContact) {
   load({ground(), object("Lower", {0, 1, 0}, json::array({body(), box(), recorder()})),
         object("Upper", {0, 3, 0}, json::array({body(), sphere(0.5f), recorder()}))});

@@ -1,0 +1,35 @@
+// A bird that was hit drops out of the sky, turning over among its feathers, and in the hunt
+// the time it earned pops up where it was struck ("+3 s") with a bright sound.
+#pragma once
+
+#include <string>
+
+#include "platform/audio/AudioClip.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Fields.h"
+#include "platform/core/Template.h"
+
+namespace fletch {
+
+class BirdFall : public Behaviour {
+  FLETCH_COMPONENT(BirdFall)
+ public:
+  void declareFields(Fields& f) override;
+
+  // The bird was hit; `bonusSeconds` is the time it added to the hunt's clock (0 for none).
+  void fall(int bonusSeconds);
+  // Tells the bird's BirdFall, if it has one.
+  static void fallOf(GameObject& bird, int bonusSeconds);
+  // "+3 s"
+  static std::string bonusText(int seconds);
+
+  TemplateRef bodyFx;   // the falling body: a sprite with a Tumble; it takes the bird's look
+  TemplateRef popupFx;  // the bonus pop-up
+  AudioClipRef bonusSfx;
+  Ref<GameObject> voice;  // plays the bonus sound beside the bird's own cry
+
+ private:
+  bool fallen_ = false;
+};
+
+}  // namespace fletch

@@ -1,0 +1,42 @@
+// The overlay canvas on an SDL renderer: rectangles as fills, text as glyph textures kept
+// while they are drawn frame after frame and given back once a frame goes without them.
+#pragma once
+
+#include <map>
+#include <string>
+#include <utility>
+
+#include "platform/render/OverlayCanvas.h"
+#include "platform/sdl/SdlHandles.h"
+
+namespace fletch {
+
+class FontCache;
+
+class SdlOverlayCanvas : public OverlayCanvas {
+ public:
+  SdlOverlayCanvas(SDL_Renderer& renderer, FontCache& fonts) : renderer_(renderer), fonts_(fonts) {}
+
+  // Brackets one frame's overlays on a screen of `size` pixels.
+  void begin(glm::ivec2 size);
+  void end();
+
+  glm::vec2 size() const override { return glm::vec2(size_); }
+  void fill(const ScreenRect& rect, glm::vec4 colour) override;
+  void text(std::string_view text, glm::vec2 centre, float lineHeight, glm::vec4 colour) override;
+
+ private:
+  struct Glyphs {
+    TextureHandle texture;
+    int width = 0, height = 0;
+    bool seen = false;
+  };
+  Glyphs* glyphsFor(const std::string& text, int pointSize);
+
+  SDL_Renderer& renderer_;
+  FontCache& fonts_;
+  glm::ivec2 size_{0};
+  std::map<std::pair<std::string, int>, Glyphs> glyphs_;
+};
+
+}  // namespace fletch
