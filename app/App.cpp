@@ -74,7 +74,11 @@ int App::run() {
 
 void App::feed(uint64_t frame, const InputReplay::Event& event) {
   if (recorder_.isOpen()) recorder_.record(frame, event);
-  event.applyTo(engine_->input(), engine_->screenSize());
+  if (event.device == InputReplay::Event::Device::App) {
+    engine_->postAppEvent(event.app);
+  } else {
+    event.applyTo(engine_->input(), engine_->screenSize());
+  }
 }
 
 bool App::save(const std::filesystem::path& png) {
@@ -196,7 +200,12 @@ int App::loop() {
     if (pump_) {
       pump_->poll();
       // Before a quit: the store is written out on "terminating".
-      for (AppEvent event : pump_->takeAppEvents()) engine.postAppEvent(event);
+      for (AppEvent app : pump_->takeAppEvents()) {
+        InputReplay::Event event;
+        event.device = InputReplay::Event::Device::App;
+        event.app = app;
+        feed(frame, event);
+      }
       if (pump_->quitRequested()) break;
       if (pump_->takeResized()) updateScreenSize();
       for (const InputReplay::Event& e : pump_->take()) feed(frame, e);

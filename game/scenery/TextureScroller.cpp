@@ -8,7 +8,8 @@ namespace fletch {
 FLETCH_REGISTER(TextureScroller);
 
 void TextureScroller::declareFields(Fields& f) {
-  f.add("coef", coef);
+  // The editor's range is 1 to 5; below 1 the layer would outrun the camera, and 0 divides.
+  f.addAtLeast("coef", coef, 1.0f);
   f.add("cam", cam, Fields::Required);
 }
 

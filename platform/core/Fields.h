@@ -120,15 +120,19 @@ class Fields {
          }});
   }
 
-  // A whole number that must be at least `least` (a count, a size); less is a load error.
-  void addAtLeast(const char* name, int& member, int least, Need need = Optional) {
+  // A number that must be at least `least` (a count, a divisor); less is a load error.
+  template <class T>
+  requires std::is_arithmetic_v<T>
+  void addAtLeast(const char* name, T& member, T least, Need need = Optional) {
     specs_.push_back(
         {name, need == Required, [&member, least](const nlohmann::json& j, LoadContext& c) {
-           int value = 0;
-           FieldCodec<int>::read(j, value, c);
+           T value{};
+           FieldCodec<T>::read(j, value, c);
            if (value < least)
-             throw FieldError("expected a whole number of at least " + std::to_string(least) +
-                              ", got " + std::to_string(value));
+             throw FieldError(std::string(std::is_integral_v<T> ? "expected a whole number"
+                                                                : "expected a number") +
+                              " of at least " + nlohmann::json(least).dump() + ", got " +
+                              nlohmann::json(value).dump());
            member = value;
          }});
   }

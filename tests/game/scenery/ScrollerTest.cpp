@@ -43,6 +43,20 @@ TEST(TextureScroller, FollowsTheCameraByAFraction) {
   }
 }
 
+TEST(TextureScroller, ACoefBelowOneIsALoadError) {
+  for (float coef : {0.0f, -2.0f, 0.5f}) {
+    SCOPED_TRACE(coef);
+    TestEngine t;
+    t.loadJson("Fine", R"({"objects": []})");
+    t.loadJson("Layers", sceneWith(layersWith(coef)));
+    EXPECT_EQ(t.scene().name(), "Fine");
+    const std::string& error = t->lastLoadError();
+    EXPECT_NE(error.find("TextureScroller.coef: expected a number of at least 1"),
+              std::string::npos)
+        << error;
+  }
+}
+
 // The camera moving in a late step (the camera director's follow) reaches the layer a frame on.
 struct LateMover : Behaviour {
   FLETCH_COMPONENT(LateMover)
