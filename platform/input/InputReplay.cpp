@@ -65,7 +65,8 @@ glm::dvec2 readPoint(const nlohmann::json& j, const char* field) {
 
 InputReplay::Entry readEntry(const nlohmann::json& obj) {
   if (!obj.is_object()) throw LineError{"expected a JSON object"};
-  static const char* const known[] = {"frame", "key", "mouse", "touch", "action", "phase", "id"};
+  static const char* const known[] = {"frame", "key",    "mouse", "touch",
+                                      "app",   "action", "phase", "id"};
   for (auto it = obj.begin(); it != obj.end(); ++it)
     if (std::find_if(std::begin(known), std::end(known),
                      [&](const char* k) { return it.key() == k; }) == std::end(known))
@@ -79,10 +80,24 @@ InputReplay::Entry readEntry(const nlohmann::json& obj) {
   if (!frame->is_number_integer()) throw LineError{"\"frame\" must be a whole number"};
   entry.frame = frame->get<uint64_t>();
 
-  int devices = int(obj.contains("key")) + int(obj.contains("mouse")) + int(obj.contains("touch"));
-  if (devices != 1) throw LineError{"expected exactly one of \"key\", \"mouse\" or \"touch\""};
+  int devices = int(obj.contains("key")) + int(obj.contains("mouse")) + int(obj.contains("touch")) +
+                int(obj.contains("app"));
+  if (devices != 1)
+    throw LineError{"expected exactly one of \"key\", \"mouse\", \"touch\" or \"app\""};
   Event& e = entry.event;
-  if (obj.contains("key")) {
+  if (obj.contains("app")) {
+    e.device = Event::Device::App;
+    std::string what = readString(obj, "app");
+    bool found = false;
+    for (AppEvent a : {AppEvent::FocusLost, AppEvent::FocusGained, AppEvent::WillEnterBackground,
+                       AppEvent::DidEnterForeground, AppEvent::LowMemory, AppEvent::Terminating})
+      if (what == appEventName(a)) e.app = a, found = true;
+    if (!found)
+      throw LineError{"unknown app event " + shortQuote(what) +
+                      " (expected \"focus lost\", \"focus gained\", \"will enter background\", "
+                      "\"did enter foreground\", \"low memory\" or \"terminating\")"};
+    if (obj.contains("action")) throw LineError{"app events take no \"action\""};
+  } else if (obj.contains("key")) {
     e.device = Event::Device::Key;
     e.key = readKey(obj["key"]);
     std::string action = readString(obj, "action");
@@ -157,6 +172,8 @@ void InputReplay::Event::applyTo(Input& input, glm::ivec2 screen) const {
     case Device::Touch:
       input.touch(id, pixels, phase);
       break;
+    case Device::App:
+      break;
   }
 }
 
@@ -221,6 +238,9 @@ std::string InputReplay::format(const Entry& entry) {
       j["touch"] = {e.point.x, e.point.y};
       j["phase"] = touchPhaseName(e.phase);
       if (e.id != 0) j["id"] = e.id;
+      break;
+    case Event::Device::App:
+      j["app"] = appEventName(e.app);
       break;
   }
   return j.dump();

@@ -3,6 +3,7 @@
 //   {"frame": 130, "mouse": [0.25, 0.4], "action": "down"} down, move, up
 //   {"frame": 140, "touch": [0.5, 0.5], "phase": "began", "id": 1}  began, moved, stationary,
 //                                                                    ended; id 0 if left out
+//   {"frame": 300, "app": "focus lost"}    the app's own events (see appEventName)
 // Points are normalised screen coordinates from the bottom-left corner (0 to 1), so a replay
 // fits any screen size. Empty lines and lines starting with # are skipped.
 #pragma once
@@ -16,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/AppEvent.h"
 #include "platform/input/Input.h"
 
 namespace fletch {
@@ -23,7 +25,7 @@ namespace fletch {
 class InputReplay {
  public:
   struct Event {
-    enum class Device { Key, Mouse, Touch };
+    enum class Device { Key, Mouse, Touch, App };
     enum class Action { Down, Move, Up };
     Device device = Device::Key;
     Key key = Key::R;
@@ -32,9 +34,11 @@ class InputReplay {
     // Mouse and touch: normalised, x from the left edge, y from the bottom edge, 0 to 1.
     glm::dvec2 point{0.0};
     TouchPhase phase = TouchPhase::Began;
-    int id = 0;  // touch id, 0 or more
+    int id = 0;                          // touch id, 0 or more
+    AppEvent app = AppEvent::FocusLost;  // App: what happened to the app
 
-    // Queues the event into `input`, the point scaled to a screen of `screen` pixels.
+    // Queues the event into `input`, the point scaled to a screen of `screen` pixels. App
+    // events are not input: the caller posts them to the engine.
     void applyTo(Input& input, glm::ivec2 screen) const;
     bool operator==(const Event&) const = default;
   };

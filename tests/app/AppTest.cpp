@@ -15,7 +15,7 @@
 #include "app/App.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/ComponentRegistry.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace fletch {
 namespace {
@@ -185,6 +185,29 @@ TEST_F(AppRun, ReplayRecordsWhatItFedAndPlaysBackToTheSameLog) {
   RunResult reseeded = run(again);
   EXPECT_NE(reseeded.log, original.log);
   ASSERT_EQ(reseeded.log.size(), original.log.size());
+}
+
+TEST_F(AppRun, AReplayedLossOfFocusPausesTheMatchUntilThePlayerResumes) {
+  // A window that loses the focus mid-match and gets it back: paused, and still paused.
+  std::filesystem::create_directories(dir_ / "data");
+  writeFile(dir_ / "data" / "prefs.json", "{\"GAMEMODE\": 1}\n");
+  writeFile(dir_ / "focus.txt",
+            "{\"frame\": 120, \"app\": \"focus lost\"}\n"
+            "{\"frame\": 180, \"app\": \"focus gained\"}\n");
+  AppOptions o = headless();
+  o.scene = "Game";
+  o.seconds = 5;
+  o.inputFile = dir_ / "focus.txt";
+  std::ostringstream errors;
+  App app(o, errors);
+  app.setEchoLog(false);
+  ASSERT_EQ(app.run(), 0) << errors.str();
+  Log& log = app.engine()->log();
+  EXPECT_EQ(log.count("app: focus lost"), 1);
+  EXPECT_EQ(log.count("app: focus gained"), 1);
+  EXPECT_EQ(log.count("Game is Paused..."), 1);
+  EXPECT_EQ(log.count("Unpause"), 0);
+  EXPECT_EQ(app.engine()->time().timeScale(), 0);
 }
 
 TEST_F(AppRun, MalformedReplayStopsTheRunBeforeItStarts) {

@@ -34,6 +34,13 @@ Event touchEvent(TouchPhase phase, glm::dvec2 p, int id = 0) {
   return e;
 }
 
+Event appEvent(AppEvent what) {
+  Event e;
+  e.device = Event::Device::App;
+  e.app = what;
+  return e;
+}
+
 TEST(InputReplay, ReadsEveryKindOfEventAndSkipsCommentsAndBlankLines) {
   const char* text =
       "# a comment\n"
@@ -49,7 +56,9 @@ TEST(InputReplay, ReadsEveryKindOfEventAndSkipsCommentsAndBlankLines) {
       "{\"frame\": 140, \"touch\": [0.5, 0.5], \"phase\": \"began\"}\n"
       "{\"frame\": 141, \"touch\": [0.5, 0.6], \"phase\": \"moved\", \"id\": 2}\n"
       "{\"frame\": 142, \"touch\": [0.5, 0.6], \"phase\": \"stationary\"}\n"
-      "{\"frame\": 143, \"touch\": [0.5, 0.6], \"phase\": \"ended\"}";  // no final newline
+      "{\"frame\": 143, \"touch\": [0.5, 0.6], \"phase\": \"ended\"}\n"
+      "{\"frame\": 150, \"app\": \"focus lost\"}\n"
+      "{\"frame\": 151, \"app\": \"will enter background\"}";  // no final newline
   std::string error;
   auto replay = InputReplay::parse(text, "r.txt", &error);
   ASSERT_TRUE(replay) << error;
@@ -64,6 +73,8 @@ TEST(InputReplay, ReadsEveryKindOfEventAndSkipsCommentsAndBlankLines) {
       {141, touchEvent(TouchPhase::Moved, {0.5, 0.6}, 2)},
       {142, touchEvent(TouchPhase::Stationary, {0.5, 0.6})},
       {143, touchEvent(TouchPhase::Ended, {0.5, 0.6})},
+      {150, appEvent(AppEvent::FocusLost)},
+      {151, appEvent(AppEvent::WillEnterBackground)},
   };
   EXPECT_EQ(replay->entries(), expected);
 }
@@ -109,9 +120,17 @@ TEST(InputReplay, MalformedLinesNameTheFileTheLineAndTheProblem) {
        "r.txt:3: \"id\" must be a whole number from 0"},
       {"{\"frame\": 6, \"touch\": [0.5, 0.5], \"action\": \"down\", \"phase\": \"began\"}",
        "r.txt:3: touch events take \"phase\", not \"action\""},
-      {"{\"frame\": 6}", "r.txt:3: expected exactly one of \"key\", \"mouse\" or \"touch\""},
+      {"{\"frame\": 6}",
+       "r.txt:3: expected exactly one of \"key\", \"mouse\", \"touch\" or \"app\""},
       {"{\"frame\": 6, \"key\": \"R\", \"mouse\": [0, 0], \"action\": \"down\"}",
-       "r.txt:3: expected exactly one of \"key\", \"mouse\" or \"touch\""},
+       "r.txt:3: expected exactly one of \"key\", \"mouse\", \"touch\" or \"app\""},
+      {"{\"frame\": 6, \"app\": \"minimised\"}",
+       "r.txt:3: unknown app event \"minimised\" (expected \"focus lost\", \"focus gained\", "
+       "\"will enter background\", \"did enter foreground\", \"low memory\" or "
+       "\"terminating\")"},
+      {"{\"frame\": 6, \"app\": 3}", "r.txt:3: \"app\" must be a string"},
+      {"{\"frame\": 6, \"app\": \"focus lost\", \"action\": \"down\"}",
+       "r.txt:3: app events take no \"action\""},
       {"{\"frame\": 6, \"key\": \"R\", \"action\": \"down\", \"when\": 1}",
        "r.txt:3: unknown field \"when\""},
       // Hostile lines: a number beyond a double, nesting, a huge value.
@@ -142,6 +161,8 @@ TEST(InputReplay, RecordedFileReadsBackTheSameEvents) {
       {3, mouseEvent(Event::Action::Down, {0.3997395833333333, 1.0 / 3.0})},
       {3, mouseEvent(Event::Action::Move, {0, 1})},
       {9, touchEvent(TouchPhase::Moved, {0.125, 0.875}, 3)},
+      {9, appEvent(AppEvent::DidEnterForeground)},
+      {10, appEvent(AppEvent::Terminating)},
       {1u << 31, keyEvent(Key::Escape, Event::Action::Up)},
   };
   auto path = std::filesystem::temp_directory_path() / "fletch-replay-roundtrip.txt";
