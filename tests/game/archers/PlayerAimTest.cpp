@@ -8,22 +8,6 @@
 namespace fletch::test {
 namespace {
 
-// Presses at `anchor`, pulls to `to` over a few frames, holds `holdSeconds`, and releases.
-void pull(TestEngine& t, glm::vec3 anchor, glm::vec3 to, double holdSeconds = 0.1,
-          bool release = true) {
-  t.press(anchor);
-  t.step();
-  for (int i = 1; i <= 4; ++i) {
-    t.move(anchor + (to - anchor) * (float(i) / 4.0f));
-    t.step();
-  }
-  t.stepSeconds(holdSeconds);
-  if (release) {
-    t.release(to);
-    t.step();
-  }
-}
-
 const glm::vec3 kAnchor{2, -1, 0};
 
 TEST(PlayerAim, AHeldPullTurnsTheBodyAndShowsAngleAndPowerCutTowardZero) {

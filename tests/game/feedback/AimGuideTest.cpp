@@ -23,17 +23,6 @@ int liveDots(TestEngine& t) {
   return n;
 }
 
-// Presses at `anchor` and pulls to `to` over four frames, then holds `holdSeconds`.
-void pullAndHold(TestEngine& t, glm::vec3 anchor, glm::vec3 to, double holdSeconds) {
-  t.press(anchor);
-  t.step();
-  for (int i = 1; i <= 4; ++i) {
-    t.move(anchor + (to - anchor) * (float(i) / 4.0f));
-    t.step();
-  }
-  t.stepSeconds(holdSeconds);
-}
-
 TEST(AimOnScreen, AStillFingerMakesNoPullWhileTheCameraGlides) {
   TestEngine t;
   startDuel(t);
@@ -64,7 +53,7 @@ TEST(AimOnScreen, WithAStillCameraThePullIsTheWorldPullAsBefore) {
   TestEngine t;
   startDuel(t);
   float d = 2.944f / std::sqrt(2.0f);
-  pullAndHold(t, kAnchor, kAnchor - glm::vec3(d, d, 0), 0.1);
+  pull(t, kAnchor, kAnchor - glm::vec3(d, d, 0), 0.1, false);
   EXPECT_NEAR(playerArcher(t).shootDirection, 45, 0.05);
   EXPECT_NEAR(playerArcher(t).shootPower, 73.6, 0.1);
 }
@@ -76,7 +65,7 @@ TEST(CancelRing, MarksTheShortestPullThatThrowsAndASoftSoundSaysAReleaseCancelle
   EXPECT_FALSE(ring.activeSelf());
   // Its width is the shortest pull that throws: 15 % of four units, on each side.
   EXPECT_FLOAT_EQ(ring.need<SpriteRenderer>().size().x, 2 * 0.15f * 4);
-  pullAndHold(t, kAnchor, kAnchor - glm::vec3(0.4f, 0.2f, 0), 0.1);
+  pull(t, kAnchor, kAnchor - glm::vec3(0.4f, 0.2f, 0), 0.1, false);
   ASSERT_TRUE(ring.activeSelf());
   EXPECT_NEAR(ring.transform().position().x, kAnchor.x, 1e-3);
   EXPECT_NEAR(ring.transform().position().y, kAnchor.y, 1e-3);
@@ -116,7 +105,7 @@ TEST(AimArc, ShowsWithThePreviewAndTheThrownProjectileFollowsIt) {
   TestEngine t;
   startDuel(t, 50);
   glm::vec3 to = kAnchor - glm::vec3(2.0f, 1.6f, 0);
-  pullAndHold(t, kAnchor, to, 0.1);
+  pull(t, kAnchor, to, 0.1, false);
   EXPECT_EQ(guide(t).shownDots(), 0) << "not before the preview's fifth of a second";
   t.stepSeconds(0.2);
   ASSERT_EQ(guide(t).shownDots(), guide(t).dotCount);
@@ -149,7 +138,7 @@ TEST(AimArc, ShowsWithThePreviewAndTheThrownProjectileFollowsIt) {
 TEST(WrongWay, APullTowardTheRivalSaysSoAndShowsNoDotsButStillThrowsAsItAlwaysDid) {
   TestEngine t;
   startDuel(t);
-  pullAndHold(t, kAnchor, kAnchor + glm::vec3(2.5f, 1.5f, 0), 0.6);
+  pull(t, kAnchor, kAnchor + glm::vec3(2.5f, 1.5f, 0), 0.6, false);
   auto& p = playerArcher(t);
   EXPECT_TRUE(p.pullIsWrongWay());
   GameObject& hint = *t.object("AimInfo").findChild("Hint");
@@ -190,7 +179,7 @@ TEST(WrongWay, AShortPullOrOneAwayFromTheRivalIsNotWarnedAbout) {
   for (const auto& c : cases) {
     TestEngine t;
     startDuel(t);
-    pullAndHold(t, kAnchor, kAnchor + c.pull, 0.1);
+    pull(t, kAnchor, kAnchor + c.pull, 0.1, false);
     EXPECT_EQ(playerArcher(t).pullIsWrongWay(), c.warned) << c.pull.x << ", " << c.pull.y;
     EXPECT_EQ(t.object("AimInfo").findChild("Hint")->activeSelf(), c.warned);
   }
