@@ -11,8 +11,8 @@
 #include "game/scenery/StandOnGround.h"
 #include "platform/audio/PlaySfx.h"
 #include "platform/core/ComponentRegistry.h"
-#include "platform/core/Engine.h"
 #include "platform/core/Maths.h"
+#include "platform/engine/Engine.h"
 #include "platform/render/SpriteRenderer.h"
 
 namespace fletch {

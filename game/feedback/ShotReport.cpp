@@ -12,7 +12,7 @@
 #include "game/projectiles/MainLauncherController.h"
 #include "platform/audio/PlaySfx.h"
 #include "platform/core/ComponentRegistry.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/render/TextLabel.h"
 
 namespace fletch {

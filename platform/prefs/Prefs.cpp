@@ -94,12 +94,16 @@ void Prefs::load() {
   if (auto stored = disk_.read(&problem)) values_ = std::move(*stored);
   if (problem.empty()) return;
   values_.clear();
-  // Keep the broken file for whoever wants to look at it.
-  fs::path aside = disk_.moveAside();
-  log_.warning(
-      "preferences file " + file_.string() + " " + problem +
-      (aside.empty() ? "; it could not be moved aside" : "; moved aside to " + aside.string()) +
-      ", starting with empty preferences");
+  // Looked at again under the lock: another game may have replaced the file meanwhile, and
+  // only a file that is still broken is moved aside (kept for whoever wants to look at it).
+  std::string error, warning;
+  if (auto now = disk_.update({}, &error, &warning)) {
+    values_ = std::move(*now);
+    if (!warning.empty()) log_.warning(warning + ", starting with empty preferences");
+    return;
+  }
+  log_.warning("preferences file " + file_.string() + " " + problem + " and cannot be replaced (" +
+               error + "); starting with empty preferences");
 }
 
 int32_t Prefs::getInt(const std::string& key, int32_t fallback) const {

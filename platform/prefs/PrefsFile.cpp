@@ -129,6 +129,11 @@ std::optional<PrefsFile::Values> PrefsFile::update(const Values& changes, std::s
                                                    std::string* warning) {
   std::error_code ec;
   fs::create_directories(dir_, ec);
+  if (ec) {
+    // Said here: the lock file's open would only say that the folder is missing.
+    *error = "cannot make the folder " + dir_.string() + ": " + ec.message();
+    return std::nullopt;
+  }
   // The lock file is never followed through a link, so a planted one cannot make us create
   // or lock a file elsewhere.
   Fd lock(::open(lock_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644));

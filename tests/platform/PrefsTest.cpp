@@ -8,8 +8,8 @@
 #include <functional>
 #include <optional>
 
-#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/engine/Engine.h"
 #include "platform/prefs/Prefs.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestEngine.h"
@@ -139,27 +139,31 @@ std::string asUnprivilegedChild(const std::function<std::string()>& body) {
 }
 
 TEST(Prefs, AReadOnlyFolderIsReportedWithTheRealReason) {
-  TempDir dir;
-  dir.write("prefs.json", "{\"PlayerCoins\": 9}");
-  fs::permissions(dir.path, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                                fs::perms::group_exec | fs::perms::others_read |
-                                fs::perms::others_exec);
-  fs::permissions(dir.path / "prefs.json", fs::perms::all, fs::perm_options::add);
-  std::string errors = asUnprivilegedChild([&] {
-    Log log;
-    log.setEcho(false);
-    Prefs prefs(dir.path, log);
-    prefs.setInt("PlayerCoins", 10);
-    std::string all;
-    for (const auto& e : errorTexts(log)) all += e + "\n";
-    return all + (prefs.getInt("PlayerCoins") == 10 ? "kept" : "lost");
-  });
-  fs::permissions(dir.path, fs::perms::owner_all, fs::perm_options::add);
-  EXPECT_NE(errors.find("cannot write preferences to"), std::string::npos) << errors;
-  EXPECT_NE(errors.find("Permission denied"), std::string::npos) << errors;
-  EXPECT_EQ(errors.find("No such file or directory"), std::string::npos) << errors;
-  EXPECT_NE(errors.find("kept"), std::string::npos) << errors;
-  EXPECT_EQ(dir.read("prefs.json"), "{\"PlayerCoins\": 9}");
+  // The store's folder itself read-only, and a store folder still to be made in one.
+  for (const char* sub : {"", "fletch"}) {
+    SCOPED_TRACE(sub);
+    TempDir dir;
+    dir.write("prefs.json", "{\"PlayerCoins\": 9}");
+    fs::permissions(dir.path, fs::perms::owner_read | fs::perms::owner_exec |
+                                  fs::perms::group_read | fs::perms::group_exec |
+                                  fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(dir.path / "prefs.json", fs::perms::all, fs::perm_options::add);
+    std::string errors = asUnprivilegedChild([&] {
+      Log log;
+      log.setEcho(false);
+      Prefs prefs(dir.path / sub, log);
+      prefs.setInt("PlayerCoins", 10);
+      std::string all;
+      for (const auto& e : errorTexts(log)) all += e + "\n";
+      return all + (prefs.getInt("PlayerCoins") == 10 ? "kept" : "lost");
+    });
+    fs::permissions(dir.path, fs::perms::owner_all, fs::perm_options::add);
+    EXPECT_NE(errors.find("cannot write preferences to"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("Permission denied"), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("No such file or directory"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("kept"), std::string::npos) << errors;
+    EXPECT_EQ(dir.read("prefs.json"), "{\"PlayerCoins\": 9}");
+  }
 }
 
 TEST(Prefs, AWriteKeepsWhatAnotherGameStoredMeanwhile) {
