@@ -5,8 +5,6 @@
 // the engine scales them to drawable pixels.
 #pragma once
 
-#include <SDL2/SDL_events.h>
-
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <map>
@@ -14,6 +12,9 @@
 
 #include "platform/core/AppEvent.h"
 #include "platform/input/InputReplay.h"
+
+union SDL_Event;
+struct SDL_TouchFingerEvent;
 
 namespace fletch {
 
@@ -51,7 +52,7 @@ class EventPump {
   std::vector<Event> pending_;
   std::vector<AppEvent> appEvents_;
   // SDL's finger ids are arbitrary 64-bit numbers; the game sees small ones, lowest free first.
-  std::map<SDL_FingerID, int> fingers_;
+  std::map<int64_t, int> fingers_;
   bool quit_ = false;
   bool resized_ = false;
 };
