@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace fletch {
 
@@ -113,6 +114,10 @@ void EventPump::handle(const SDL_Event& ev) {
     case SDL_APP_LOWMEMORY:
       appEvents_.push_back(AppEvent::LowMemory);
       break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      texturesLost_ = true;
+      break;
     case SDL_APP_TERMINATING:
       appEvents_.push_back(AppEvent::Terminating);
       quit_ = true;
@@ -177,6 +182,10 @@ std::vector<AppEvent> EventPump::takeAppEvents() {
   std::vector<AppEvent> out;
   out.swap(appEvents_);
   return out;
+}
+
+bool EventPump::takeTexturesLost() {
+  return std::exchange(texturesLost_, false);
 }
 
 bool EventPump::takeResized() {

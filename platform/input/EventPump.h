@@ -41,6 +41,9 @@ class EventPump {
   bool quitRequested() const { return quit_; }
   // True once after each change of the window's size.
   bool takeResized();
+  // True once after the graphics device lost its textures (SDL's render device or targets
+  // reset, as on Android when the app comes back).
+  bool takeTexturesLost();
 
  private:
   using Event = InputReplay::Event;
@@ -55,6 +58,7 @@ class EventPump {
   std::map<int64_t, int> fingers_;
   bool quit_ = false;
   bool resized_ = false;
+  bool texturesLost_ = false;
 };
 
 }  // namespace fletch
