@@ -7,7 +7,7 @@
 #include "game/projectiles/MainLauncherController.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/ComponentRegistry.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"

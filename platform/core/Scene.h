@@ -14,11 +14,14 @@ namespace fletch {
 
 class Behaviour;
 class Engine;
+class GameTime;
+class Log;
 
 class Scene {
  public:
   // A scratch scene only checks files: nothing in it is attached to a subsystem or run.
-  Scene(Engine& engine, std::string name, bool scratch = false);
+  // `time` is the engine's clock (for delayed removals), `log` takes the failure lines.
+  Scene(Engine& engine, const GameTime& time, Log& log, std::string name, bool scratch = false);
   ~Scene();
   Scene(const Scene&) = delete;
   Scene& operator=(const Scene&) = delete;
@@ -71,6 +74,8 @@ class Scene {
   void markGone(GameObject& object);
 
   Engine& engine_;
+  const GameTime& time_;
+  Log& log_;
   std::string name_;
   bool scratch_;
   int building_ = 0;

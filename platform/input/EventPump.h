@@ -5,8 +5,6 @@
 // the engine scales them to drawable pixels.
 #pragma once
 
-#include <SDL2/SDL_events.h>
-
 #include <chrono>
 #include <cstdint>
 #include <glm/glm.hpp>
@@ -16,13 +14,16 @@
 #include "platform/core/AppEvent.h"
 #include "platform/input/InputReplay.h"
 
+union SDL_Event;
+struct SDL_TouchFingerEvent;
+
 namespace fletch {
 
 class EventPump {
  public:
   // Sets SDL's input hints; call before SDL's video starts. Touches arrive as touches only,
-  // not also as made-up mouse clicks (a tap would count twice), and the mouse makes no
-  // touches.
+  // not also as made-up mouse clicks (a tap would count twice), the mouse makes no touches,
+  // and Android's Back button arrives as a key.
   static void configureSdl();
 
   // The window's size in points (SDL's mouse coordinates); 1280 x 720 until told.
@@ -47,6 +48,9 @@ class EventPump {
   // True once after the window was shown, uncovered or restored: its picture must be drawn
   // again.
   bool takeExposed();
+  // True once after the graphics device lost its textures (SDL's render device or targets
+  // reset, as on Android when the app comes back).
+  bool takeTexturesLost();
 
  private:
   using Event = InputReplay::Event;
@@ -58,10 +62,11 @@ class EventPump {
   std::vector<Event> pending_;
   std::vector<AppEvent> appEvents_;
   // SDL's finger ids are arbitrary 64-bit numbers; the game sees small ones, lowest free first.
-  std::map<SDL_FingerID, int> fingers_;
+  std::map<int64_t, int> fingers_;
   bool quit_ = false;
   bool resized_ = false;
   bool exposed_ = false;
+  bool texturesLost_ = false;
 };
 
 }  // namespace fletch

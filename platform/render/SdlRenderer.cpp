@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/engine/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/QuadPainter.h"
 #include "platform/render/ScreenOverlay.h"
@@ -31,8 +31,11 @@ std::unique_ptr<Renderer> Renderer::createWindow(const std::string& title, glm::
   return SdlRenderer::openWindow(title, size, error);
 }
 
-std::unique_ptr<Renderer> Renderer::createHeadless(glm::ivec2 size) {
-  return SdlRenderer::openHeadless(size);
+std::unique_ptr<Renderer> Renderer::createHeadless(glm::ivec2 size, std::string* error) {
+  auto r = SdlRenderer::openHeadless(size);
+  if (!r && error)
+    *error = size.x < 1 || size.y < 1 ? std::string("the size is below 1 x 1") : SDL_GetError();
+  return r;
 }
 
 namespace {
@@ -121,6 +124,22 @@ std::unique_ptr<SdlRenderer> SdlRenderer::openHeadless(glm::ivec2 size) {
 
 SdlRenderer::~SdlRenderer() = default;
 
+glm::ivec2 SdlRenderer::windowPoints() const {
+  if (!window_) return size_;
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_.get(), &w, &h);
+  return {w, h};
+}
+
+std::string SdlRenderer::unseenReason() const {
+  if (!window_) return "there is no window";
+  // Where there is no display SDL may fall back to a driver that shows nothing.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  std::string name = driver ? driver : "";
+  if (name == "offscreen" || name == "dummy") return "SDL's video driver is \"" + name + "\"";
+  return "";
+}
+
 SdlRenderer::Video::~Video() {
   if (started) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
@@ -139,6 +158,15 @@ glm::ivec2 SdlRenderer::drawableSize() const {
   int w = 0, h = 0;
   if (!renderer_ || SDL_GetRendererOutputSize(renderer_.get(), &w, &h) != 0) return size_;
   return {std::max(w, 1), std::max(h, 1)};
+}
+
+void SdlRenderer::texturesLost() {
+  if (cache_) cache_->clear();
+  target_.reset();
+  kept_ = false;
+  // Whatever was on the screen went with the device: the next frame is drawn even if nothing
+  // in the scene changed.
+  redraw_ = true;
 }
 
 void SdlRenderer::refreshSize() {
@@ -166,6 +194,7 @@ void SdlRenderer::draw(Scene& scene) {
     kept_ = target_ && SDL_SetRenderTarget(sdl, target_.get()) == 0;
   }
   keepNext_ = false;
+  redraw_ = false;
 
   SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
   SDL_RenderClear(sdl);

@@ -37,10 +37,15 @@ class SdlRenderer : public Renderer {
   void draw(Scene& scene) override;
   bool saveScreenshot(const std::filesystem::path& png, std::string* error) override;
   glm::ivec2 drawableSize() const override;
-  SDL_Window* window() const override { return window_.get(); }
+  void texturesLost() override;
+  bool hasWindow() const override { return window_ != nullptr; }
+  glm::ivec2 windowPoints() const override;
+  std::string unseenReason() const override;
+  // The SDL window, or null when headless.
+  SDL_Window* window() const { return window_.get(); }
   int refreshRate() const override;
   void keepNextFrame() override { keepNext_ = window_ != nullptr; }
-  bool wantsFrame() const override { return keepNext_; }
+  bool wantsFrame() const override { return keepNext_ || redraw_; }
   bool frameKept() const override { return drawn_ && (!window_ || kept_); }
 
   // Quads sent to SDL in the last frame (a wrapped sprite counts once per piece).
@@ -92,6 +97,7 @@ class SdlRenderer : public Renderer {
   glm::ivec2 targetSize_{0};
   bool drawn_ = false;
   bool keepNext_ = false;  // the next frame goes through target_
+  bool redraw_ = false;    // the next frame is drawn whatever changed
   bool kept_ = false;      // the last frame drawn is in target_
   Log* log_ = nullptr;
   uint64_t frames_ = 0;

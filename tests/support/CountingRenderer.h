@@ -17,7 +17,9 @@ class CountingRenderer : public Renderer {
   }
   glm::ivec2 drawableSize() const override { return size_; }
   bool frameKept() const override { return false; }
-  SDL_Window* window() const override { return nullptr; }
+  bool hasWindow() const override { return false; }
+  glm::ivec2 windowPoints() const override { return size_; }
+  std::string unseenReason() const override { return ""; }
 
  private:
   int& draws_;
