@@ -208,6 +208,7 @@ int App::loop() {
       }
       if (pump_->quitRequested()) break;
       if (pump_->takeResized()) updateScreenSize();
+      if (pump_->takeTexturesLost()) engine.renderer()->texturesLost();
       for (const InputReplay::Event& e : pump_->take()) feed(frame, e);
     }
     if (replay_)

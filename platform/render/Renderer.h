@@ -27,6 +27,9 @@ class Renderer {
   virtual glm::ivec2 windowPoints() const = 0;
   // Why nobody can see the window (its video driver draws nowhere), or "" when they can.
   virtual std::string unseenReason() const = 0;
+  // The graphics device lost its textures (an Android app back from the background, a
+  // display driver reset): every picture and label is uploaded again on the next draw.
+  virtual void texturesLost() {}
 
   // A resizable window of `size` points; null (with `error` set) when there is no display.
   static std::unique_ptr<Renderer> createWindow(const std::string& title, glm::ivec2 size,

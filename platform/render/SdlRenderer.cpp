@@ -124,6 +124,11 @@ glm::ivec2 SdlRenderer::drawableSize() const {
   return {std::max(w, 1), std::max(h, 1)};
 }
 
+void SdlRenderer::texturesLost() {
+  if (cache_) cache_->clear();
+  target_.reset();
+}
+
 void SdlRenderer::refreshSize() {
   size_ = drawableSize();
   if (Engine::exists()) Engine::current().setScreenSize(size_);

@@ -37,6 +37,7 @@ class SdlRenderer : public Renderer {
   void draw(Scene& scene) override;
   bool saveScreenshot(const std::filesystem::path& png, std::string* error) override;
   glm::ivec2 drawableSize() const override;
+  void texturesLost() override;
   bool hasWindow() const override { return window_ != nullptr; }
   glm::ivec2 windowPoints() const override;
   std::string unseenReason() const override;
