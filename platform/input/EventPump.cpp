@@ -37,6 +37,9 @@ glm::dvec2 clamp01(glm::dvec2 p) {
 void EventPump::configureSdl() {
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  // The phone's Back comes to the game as a key (it pauses, and closes a full-screen advert)
+  // instead of ending the app.
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
 }
 
 void EventPump::setWindowSize(glm::ivec2 points) {

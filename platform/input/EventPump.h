@@ -21,8 +21,8 @@ namespace fletch {
 class EventPump {
  public:
   // Sets SDL's input hints; call before SDL's video starts. Touches arrive as touches only,
-  // not also as made-up mouse clicks (a tap would count twice), and the mouse makes no
-  // touches.
+  // not also as made-up mouse clicks (a tap would count twice), the mouse makes no touches,
+  // and Android's Back button arrives as a key.
   static void configureSdl();
 
   // The window's size in points (SDL's mouse coordinates); 1280 x 720 until told.
