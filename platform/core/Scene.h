@@ -46,7 +46,12 @@ class Scene {
   // its memory goes at the sweep, so the calling step can finish safely.
   void destroyNow(GameObject& object);
 
-  // --- The frame loop's side ---
+ private:
+  // The frame loop's side: only the engine, the loader and objects call these.
+  friend class Engine;
+  friend class GameObject;
+  friend class SceneLoader;
+
   // Runs the creation steps of every switched-on behaviour under `root` that has not had one.
   void awakeSubtree(GameObject& root);
   // Runs the step before the first frame for every behaviour waiting for it.
@@ -66,7 +71,6 @@ class Scene {
   // Runs one lifecycle step of a behaviour; a failure is logged with the class and step.
   void invoke(Behaviour& b, const char* stepName, const std::function<void()>& step);
 
- private:
   struct PendingRemoval {
     std::weak_ptr<GameObject> object;
     double due;

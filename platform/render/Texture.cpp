@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include "platform/engine/Engine.h"
+#include "platform/sdl/SdlHandles.h"
 
 namespace fletch {
 
@@ -11,11 +12,10 @@ namespace fletch {
 struct Texture::Pixels {
   std::string path;
   mutable std::string bytes;
-  mutable SDL_Surface* surface = nullptr;
+  mutable SurfaceHandle surface;
   mutable bool opaque = false;
   mutable bool tried = false;
   mutable std::string error;
-  ~Pixels() { SDL_FreeSurface(surface); }
   // Decodes the bytes once; afterwards `surface` (or `error`) holds the outcome.
   void decode() const;
 };
@@ -49,13 +49,10 @@ void Texture::Pixels::decode() const {
   if (tried) return;
   tried = true;
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
-  SDL_Surface* decoded = rw ? IMG_LoadTyped_RW(rw, 1, "PNG") : nullptr;
-  if (decoded) {
-    surface = toArgb(decoded);
-    SDL_FreeSurface(decoded);
-  }
+  SurfaceHandle decoded(rw ? IMG_LoadTyped_RW(rw, 1, "PNG") : nullptr);
+  if (decoded) surface.reset(toArgb(decoded.get()));
   if (surface) {
-    opaque = allOpaque(surface);
+    opaque = allOpaque(surface.get());
   } else {
     error = "picture \"" + path + "\" is not a readable PNG file (" + IMG_GetError() + ")";
   }
@@ -64,12 +61,12 @@ void Texture::Pixels::decode() const {
 
 std::shared_ptr<const Texture::Pixels> Texture::adopt(const std::string& name,
                                                       SDL_Surface* decoded) {
-  SDL_Surface* argb = toArgb(decoded);
+  SurfaceHandle argb(toArgb(decoded));
   if (!argb) throw FieldError("picture \"" + name + "\": " + SDL_GetError());
   auto p = std::make_shared<Pixels>();
   p->path = name;
-  p->surface = argb;
-  p->opaque = allOpaque(argb);
+  p->opaque = allOpaque(argb.get());
+  p->surface = std::move(argb);
   p->tried = true;
   return p;
 }
@@ -125,7 +122,7 @@ bool Texture::opaque() const {
 SDL_Surface* Texture::surface() const {
   if (!pixels_) return nullptr;
   pixels_->decode();
-  return pixels_->surface;
+  return pixels_->surface.get();
 }
 bool Texture::decoded() const {
   return pixels_ && pixels_->tried;
