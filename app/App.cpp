@@ -1,6 +1,5 @@
 #include "app/App.h"
 
-#include <SDL2/SDL.h>
 #include <fmt/format.h>
 
 #include <chrono>
@@ -9,9 +8,10 @@
 #include <ostream>
 #include <thread>
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/input/EventPump.h"
 #include "platform/render/Renderer.h"
+#include "platform/sdl/SdlSession.h"
 #include "platform/services/DesktopAddressOpener.h"
 #include "platform/services/StandInAdvertising.h"
 
@@ -47,31 +47,6 @@ class StopSignals {
  private:
   struct sigaction oldInt_ {};
   struct sigaction oldTerm_ {};
-};
-
-// SDL hints of one run, taken back when it ends (tests run several apps in one process).
-class SdlHints {
- public:
-  explicit SdlHints(bool headless) {
-    // Our own handlers stop the loop; SDL's would turn the signal into a window close.
-    set(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_NORMAL);
-    if (headless) {
-      // Overrides SDL_VIDEODRIVER and SDL_AUDIODRIVER from the environment: headless means
-      // no display and no sound device, whatever the shell says.
-      set(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
-      set(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-    }
-  }
-  ~SdlHints() {
-    for (const char* name : names_) SDL_ResetHint(name);
-  }
-
- private:
-  void set(const char* name, const char* value, SDL_HintPriority priority) {
-    SDL_SetHintWithPriority(name, value, priority);
-    names_.push_back(name);
-  }
-  std::vector<const char*> names_;
 };
 
 // Times are compared with a little slack: sums of 1/60 s do not land exactly on 0.25.
@@ -116,11 +91,7 @@ bool App::save(const std::filesystem::path& png) {
 void App::updateScreenSize() {
   Renderer* renderer = engine_->renderer();
   engine_->setScreenSize(renderer->drawableSize());
-  if (pump_ && renderer->window()) {
-    int w = 0, h = 0;
-    SDL_GetWindowSize(renderer->window(), &w, &h);
-    pump_->setWindowSize({w, h});
-  }
+  if (pump_ && renderer->hasWindow()) pump_->setWindowSize(renderer->windowPoints());
 }
 
 int App::loop() {
@@ -150,7 +121,7 @@ int App::loop() {
     }
   }
 
-  SdlHints hints(options_.headless);
+  SdlSession session(options_.headless);
   EventPump::configureSdl();
 
   EngineOptions eo;
@@ -168,14 +139,9 @@ int App::loop() {
   if (!options_.headless) {
     std::string error;
     std::unique_ptr<Renderer> window = Renderer::createWindow("Fletch", size, &error);
-    // Where there is no display SDL falls back to a video driver that shows nothing; a window
-    // nobody can see or close is no window.
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (window && driver &&
-        (std::string(driver) == "offscreen" || std::string(driver) == "dummy")) {
-      window.reset();
-      error = std::string("SDL's video driver is \"") + driver + "\"";
-    }
+    // A window nobody can see or close is no window.
+    if (window) error = window->unseenReason();
+    if (window && !error.empty()) window.reset();
     if (window) {
       engine.setRenderer(std::move(window));
       pump_ = std::make_unique<EventPump>();
@@ -185,10 +151,11 @@ int App::loop() {
     }
   }
   if (options_.headless) {
-    auto surface = Renderer::createHeadless(size);
+    std::string error;
+    auto surface = Renderer::createHeadless(size, &error);
     if (!surface) {
       errors_ << "fletch: error: cannot make a " << size.x << " x " << size.y
-              << " drawing surface: " << SDL_GetError() << "\n";
+              << " drawing surface: " << error << "\n";
       return 1;
     }
     engine.setRenderer(std::move(surface));
@@ -241,6 +208,7 @@ int App::loop() {
       }
       if (pump_->quitRequested()) break;
       if (pump_->takeResized()) updateScreenSize();
+      if (pump_->takeTexturesLost()) engine.renderer()->texturesLost();
       for (const InputReplay::Event& e : pump_->take()) feed(frame, e);
     }
     if (replay_)

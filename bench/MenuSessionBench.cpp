@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
+#include "platform/engine/Engine.h"
 #include "platform/prefs/Prefs.h"
 
 namespace fletch {

@@ -8,12 +8,13 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextLabel.h"
 #include "platform/render/Texture.h"
+#include "platform/services/StandInAdvertising.h"
 
 namespace fletch {
 namespace {
@@ -123,6 +124,29 @@ void BM_SoftwareFrameLabelsChanging(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SoftwareFrameLabelsChanging)->Unit(benchmark::kMillisecond);
+
+// The same frame under the stand-in's placeholder adverts: 0 none, 1 the banner, 2 the banner
+// under a shown interstitial (its countdown text changes once a second).
+void BM_SoftwareFrameWithAdverts(benchmark::State& state) {
+  static const char* names[] = {"no adverts", "banner", "banner and interstitial"};
+  BenchScene b;
+  state.SetLabel(names[state.range(0)]);
+  auto service = std::make_unique<StandInAdvertising>(*b.engine, AdsMode::Fast);
+  StandInAdvertising& ads = *service;
+  b.engine->setAdvertising(std::move(service));
+  AdRequest request = AdRequest::Builder().build();
+  std::shared_ptr<InterstitialAd> interstitial = ads.createInterstitial("unit");
+  if (state.range(0) >= 1) {
+    ads.initialise("app");
+    ads.createBanner("unit", AdSize::Banner(), AdPosition::TopRight)->loadAd(request);
+    interstitial->loadAd(request);
+  }
+  for (int i = 0; i < 11; ++i) b.engine->frame(0.1);  // past the one-second load
+  if (state.range(0) == 2) interstitial->show();
+  b.draw();
+  for (auto _ : state) b.draw();
+}
+BENCHMARK(BM_SoftwareFrameWithAdverts)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace fletch

@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
+#include "platform/engine/Engine.h"
 
 namespace {
 

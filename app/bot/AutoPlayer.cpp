@@ -7,7 +7,7 @@
 #include "game/match/GameController.h"
 #include "game/match/GameNames.h"
 #include "game/match/PauseManager.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/render/Camera.h"
 
 namespace fletch {

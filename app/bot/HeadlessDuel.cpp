@@ -6,7 +6,7 @@
 #include "app/App.h"
 #include "app/bot/AutoPlayer.h"
 #include "game/match/GameNames.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace fletch {
 

@@ -1,7 +1,7 @@
 #include "game/adverts/BannerAds.h"
 
 #include "platform/core/ComponentRegistry.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/services/AdvertisingService.h"
 
 namespace fletch {

@@ -1,7 +1,7 @@
 #include "game/adverts/Vornakle.h"
 
 #include "platform/core/ComponentRegistry.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/Operations.h"
 #include "platform/services/AddressOpener.h"
 

@@ -6,15 +6,22 @@
 #include "game/projectiles/MainLauncherController.h"
 #include "platform/audio/PlaySfx.h"
 #include "platform/core/ComponentRegistry.h"
-#include "platform/core/Engine.h"
 #include "platform/core/Maths.h"
+#include "platform/engine/Engine.h"
 
 namespace fletch {
 
 FLETCH_REGISTER(DemoCharacter);
 
 void DemoCharacter::declareFields(Fields& f) {
-  f.add("weapons", weapons, Fields::Required);
+  // Each throw picks one of them: an empty list is refused with the file.
+  f.addSetter<std::vector<TemplateRef>>(
+      "weapons",
+      [this](const std::vector<TemplateRef>& list) {
+        if (list.empty()) throw FieldError("expected at least one weapon template");
+        weapons = list;
+      },
+      Fields::Required);
   f.add("enemyTurnPivot", enemyTurnPivot, Fields::Required);
   f.add("enemyShootPosition", enemyShootPosition, Fields::Required);
   f.add("shootSfx", shootSfx);
@@ -55,7 +62,7 @@ Sequence DemoCharacter::shootArrow() {
   } while (t < 1);
   e.log().info("Fire!");
   playSfx(randomClip(shootSfx));
-  if (weapons.empty()) throw ScriptError("DemoCharacter.weapons is empty");
+  if (weapons.empty()) throw ScriptError("DemoCharacter.weapons is empty");  // set by code
   const TemplateRef& weapon = weapons[size_t(e.random().range(0, int(weapons.size())))];
   GameObject& clone =
       e.instantiate(weapon, enemyShootPosition->transform().position(), glm::vec3(0, 0, -45));

@@ -13,8 +13,8 @@
 #include "game/projectiles/MainLauncherController.h"
 #include "platform/audio/PlaySfx.h"
 #include "platform/core/ComponentRegistry.h"
-#include "platform/core/Engine.h"
 #include "platform/core/Maths.h"
+#include "platform/engine/Engine.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/TextLabel.h"
 

@@ -1,8 +1,8 @@
 #include "game/archers/trajectoryPointController.h"
 
 #include "platform/core/ComponentRegistry.h"
-#include "platform/core/Engine.h"
 #include "platform/core/Maths.h"
+#include "platform/engine/Engine.h"
 
 namespace fletch {
 

@@ -2,7 +2,7 @@
 
 #include "game/match/GameNames.h"
 #include "platform/core/ComponentRegistry.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace fletch {
 

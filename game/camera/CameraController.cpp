@@ -6,8 +6,8 @@
 #include "game/match/GameModeController.h"
 #include "game/match/GameNames.h"
 #include "platform/core/ComponentRegistry.h"
-#include "platform/core/Engine.h"
 #include "platform/core/Maths.h"
+#include "platform/engine/Engine.h"
 #include "platform/render/Camera.h"
 
 namespace fletch {

@@ -8,10 +8,11 @@
 #include "game/archers/PlayerController.h"
 #include "game/feedback/PopupText.h"
 #include "game/match/GameController.h"
+#include "game/scenery/StandOnGround.h"
 #include "platform/audio/PlaySfx.h"
 #include "platform/core/ComponentRegistry.h"
-#include "platform/core/Engine.h"
 #include "platform/core/Maths.h"
+#include "platform/engine/Engine.h"
 #include "platform/render/SpriteRenderer.h"
 
 namespace fletch {
@@ -23,6 +24,8 @@ namespace {
 constexpr float kFlinchSeconds = 0.35f;
 constexpr float kFlashSeconds = 0.16f;
 constexpr float kFallSeconds = 0.55f;
+// From the feet to the top of the head, lying down.
+constexpr float kBodyLength = 2.5f;
 
 void collectSprites(GameObject& o, std::vector<GameObject*>& out) {
   if (o.getComponent<SpriteRenderer>()) out.push_back(&o);
@@ -118,15 +121,26 @@ Sequence ArcherReaction::fall() {
   const float from = transform().eulerAngles().z > 180 ? transform().eulerAngles().z - 360
                                                        : transform().eulerAngles().z;
   const glm::vec3 feet = transform().position();
+  // He comes to lie along the ground, on the hills as on the flat: along the line from his
+  // feet to the ground where his head will rest.
+  float slope = 0;
+  const float side = fallAngle < 0 ? 1.0f : -1.0f;
+  float atFeet = 0, atHead = 0;
+  if (StandOnGround::groundHeightAt(feet.x, feet.z, atFeet) &&
+      StandOnGround::groundHeightAt(feet.x + side * kBodyLength, feet.z, atHead))
+    slope = std::atan2((atHead - atFeet) * side, kBodyLength) * 57.29578f;
+  const float lying = fallAngle + slope;
+  // Lying down, half of him would sink into the ground: lift him by half a body's width.
+  // Straight up, so that his feet keep their x and the ground keeper leaves him be.
+  const glm::vec3 lift(0, 0.35f / std::cos(glm::radians(slope)), 0);
   float t = 0;
   do {
     t += engine().time().deltaTime();
     float u = clamp01(t / kFallSeconds);
     // Slow to tip, quick to land, like a body going over.
-    float angle = from + (fallAngle - from) * u * u;
+    float angle = from + (lying - from) * u * u;
     transform().setEulerAngles({0, 0, angle});
-    // Lying down, half of him would sink into the ground: lift him by half a body's width.
-    transform().setPosition(feet + glm::vec3(0, 0.35f * u, 0));
+    transform().setPosition(feet + lift * u);
     co_await waitFrame();
   } while (t < kFallSeconds);
   if (voice && fallSfx) playSfxOn(*voice, fallSfx);

@@ -1,8 +1,8 @@
 #include "game/feedback/PopupText.h"
 
 #include "platform/core/ComponentRegistry.h"
-#include "platform/core/Engine.h"
 #include "platform/core/Maths.h"
+#include "platform/engine/Engine.h"
 #include "platform/render/TextLabel.h"
 
 namespace fletch {

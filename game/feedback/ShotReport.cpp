@@ -12,7 +12,7 @@
 #include "game/projectiles/MainLauncherController.h"
 #include "platform/audio/PlaySfx.h"
 #include "platform/core/ComponentRegistry.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/render/TextLabel.h"
 
 namespace fletch {
@@ -59,7 +59,10 @@ void ShotReport::update() {
     shotsSeen_ = GameController::playerArrowShot;
     clear();
   }
+  // New throws are looked for only while one is in the air (none can land in the frame it is
+  // thrown), so a quiet frame costs nothing.
   for (const auto& o : engine().scene().objects()) {
+    if (!GameController::isArrowInScene) break;
     if (o->isGone()) continue;
     auto* launcher = o->getComponent<MainLauncherController>();
     if (!launcher || launcher->stopUpdate) continue;

@@ -1,7 +1,7 @@
 #include "game/feedback/Tumble.h"
 
 #include "platform/core/ComponentRegistry.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace fletch {
 

@@ -7,7 +7,7 @@
 #include "game/archers/EnemyController.h"
 #include "game/match/GameModeController.h"
 #include "platform/core/ComponentRegistry.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/render/TextLabel.h"
 
 namespace fletch {

@@ -4,7 +4,7 @@
 #include "game/match/ScreenTap.h"
 #include "platform/audio/PlaySfx.h"
 #include "platform/core/ComponentRegistry.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace fletch {
 
@@ -33,7 +33,7 @@ void EventButton::update() {
   if (!click) return;
   if (clickSfx) playSfxOn(gameObject(), clickSfx);
   startSequence(ButtonPulse::pulse(Ref<GameObject>(&gameObject()), kPulseSpeed, canTap_), "pulse");
-  onClick.invoke("EventButton on \"" + gameObject().name() + "\"");
+  onClick.invoke("EventButton on \"" + gameObject().name() + "\"", engine().log());
 }
 
 }  // namespace fletch

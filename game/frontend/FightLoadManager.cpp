@@ -2,7 +2,7 @@
 
 #include "game/match/GameModeController.h"
 #include "platform/core/ComponentRegistry.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/render/SpriteRenderer.h"
 
 namespace fletch {

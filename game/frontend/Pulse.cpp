@@ -4,7 +4,7 @@
 #include <numbers>
 
 #include "platform/core/ComponentRegistry.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/Operations.h"
 
 namespace fletch {

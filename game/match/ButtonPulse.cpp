@@ -1,7 +1,7 @@
 #include "game/match/ButtonPulse.h"
 
-#include "platform/core/Engine.h"
 #include "platform/core/Maths.h"
+#include "platform/engine/Engine.h"
 
 namespace fletch {
 

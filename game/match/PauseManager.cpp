@@ -7,7 +7,7 @@
 #include "game/match/TimeDefaults.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/ComponentRegistry.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/render/Camera.h"
 
 namespace fletch {

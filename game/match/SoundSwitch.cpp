@@ -3,7 +3,7 @@
 #include "game/match/GameNames.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/ComponentRegistry.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/render/TextLabel.h"
 
 namespace fletch {

@@ -3,7 +3,7 @@
 #include "game/archers/EnemyController.h"
 #include "game/archers/PlayerController.h"
 #include "platform/core/ComponentRegistry.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace fletch {
 

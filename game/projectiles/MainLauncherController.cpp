@@ -13,7 +13,7 @@
 #include "game/match/GameNames.h"
 #include "game/projectiles/MasterWeaponManager.h"
 #include "platform/core/ComponentRegistry.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/PhysicsWorld.h"

@@ -5,7 +5,7 @@
 #include "game/match/GameNames.h"
 #include "game/scenery/StandOnGround.h"
 #include "platform/core/ComponentRegistry.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace fletch {
 

@@ -1,7 +1,7 @@
 #include "game/scenery/StandOnGround.h"
 
 #include "platform/core/ComponentRegistry.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace fletch {

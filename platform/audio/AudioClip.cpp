@@ -3,7 +3,7 @@
 #include <SDL.h>
 
 #include "platform/audio/AudioSystem.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace fletch {
 

@@ -2,10 +2,10 @@
 
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/ComponentRegistry.h"
-#include "platform/core/Engine.h"
 #include "platform/core/Fields.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Operations.h"
+#include "platform/engine/Engine.h"
 
 namespace fletch {
 

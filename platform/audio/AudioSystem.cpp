@@ -7,7 +7,7 @@
 #include "platform/audio/GameClockBackend.h"
 #include "platform/audio/MixerBackend.h"
 #include "platform/core/AssetStore.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace fletch {
 

@@ -25,8 +25,6 @@ MixerBackend::~MixerBackend() {
   if (state_ != State::Open) return;
   // Channels must stop before their chunks go, and chunks before the device closes.
   Mix_HaltChannel(-1);
-  for (auto& [key, c] : chunks_)
-    if (c.chunk) Mix_FreeChunk(c.chunk);
   chunks_.clear();
   Mix_CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -60,15 +58,16 @@ bool MixerBackend::open() {
 
 Mix_Chunk* MixerBackend::chunkFor(const AudioClipRef& clip) {
   auto it = chunks_.find(clip.clip.get());
-  if (it != chunks_.end()) return it->second.chunk;
+  if (it != chunks_.end()) return it->second.chunk.get();
   const std::string& bytes = clip.clip->bytes();
-  Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
+  ChunkHandle chunk(Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1));
   if (!chunk)
     warn_("audio: the mixer cannot play \"" + clip.path() + "\" (" + Mix_GetError() +
           "); it stays silent");
   // A failure is remembered too, so that it is said once.
-  chunks_[clip.clip.get()] = Chunk{clip.clip, chunk};
-  return chunk;
+  Mix_Chunk* raw = chunk.get();
+  chunks_[clip.clip.get()] = Chunk{clip.clip, std::move(chunk)};
+  return raw;
 }
 
 bool MixerBackend::ownsChannel(const AudioVoice& voice) const {

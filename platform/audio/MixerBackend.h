@@ -10,8 +10,7 @@
 #include <vector>
 
 #include "platform/audio/GameClockBackend.h"
-
-struct Mix_Chunk;
+#include "platform/sdl/SdlHandles.h"
 
 namespace fletch {
 
@@ -42,7 +41,7 @@ class MixerBackend : public AudioBackend {
 
   struct Chunk {
     std::shared_ptr<const AudioClip> clip;  // keeps the key alive
-    Mix_Chunk* chunk = nullptr;
+    ChunkHandle chunk;
   };
 
   GameClockBackend fallback_;

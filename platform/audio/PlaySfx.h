@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "platform/audio/AudioSource.h"
-#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/engine/Engine.h"
 
 namespace fletch {
 

@@ -1,7 +1,7 @@
 #include "platform/core/EventList.h"
 
-#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/SceneLoader.h"
 
 namespace fletch {
@@ -61,8 +61,7 @@ bool EventList::operationsOf(GameObject& object, const std::string& component, O
   return false;
 }
 
-void EventList::invoke(std::string_view owner) const {
-  Log& log = Engine::current().log();
+void EventList::invoke(std::string_view owner, Log& log) const {
   for (size_t i = 0; i < calls_.size(); ++i) {
     const Call& c = calls_[i];
     std::string entry = std::string(owner) + ": " + describeEntry(i, c) + ": ";

@@ -34,7 +34,7 @@ class EventList {
   // Fires every call once, in order. A call whose target has been removed since the load, or
   // whose operation fails, logs one error line (naming `owner` and the entry) and the other
   // calls still fire.
-  void invoke(std::string_view owner) const;
+  void invoke(std::string_view owner, Log& log) const;
 
   const std::vector<Call>& calls() const { return calls_; }
   bool empty() const { return calls_.empty(); }

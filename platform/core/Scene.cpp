@@ -4,12 +4,13 @@
 #include <exception>
 
 #include "platform/core/Behaviour.h"
-#include "platform/core/Engine.h"
+#include "platform/core/GameTime.h"
+#include "platform/core/Log.h"
 
 namespace fletch {
 
-Scene::Scene(Engine& engine, std::string name, bool scratch)
-    : engine_(engine), name_(std::move(name)), scratch_(scratch) {}
+Scene::Scene(Engine& engine, const GameTime& time, Log& log, std::string name, bool scratch)
+    : engine_(engine), time_(time), log_(log), name_(std::move(name)), scratch_(scratch) {}
 
 Scene::~Scene() {
   if (!scratch_) {
@@ -51,7 +52,7 @@ GameObject* Scene::find(std::string_view name) const {
 }
 
 void Scene::destroy(GameObject& object, float delaySeconds) {
-  double due = engine_.time().clock() + (delaySeconds > 0 ? delaySeconds : 0.0f);
+  double due = time_.clock() + (delaySeconds > 0 ? delaySeconds : 0.0f);
   removals_.push_back({weakOwnerOf(object), due});
 }
 
@@ -72,8 +73,8 @@ void Scene::invoke(Behaviour& b, const char* stepName, const std::function<void(
   try {
     step();
   } catch (const std::exception& e) {
-    engine_.log().error(std::string(b.typeName()) + "." + stepName + " on \"" +
-                        b.gameObject().name() + "\": " + e.what() + " (rest of the step skipped)");
+    log_.error(std::string(b.typeName()) + "." + stepName + " on \"" + b.gameObject().name() +
+               "\": " + e.what() + " (rest of the step skipped)");
   }
 }
 

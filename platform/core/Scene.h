@@ -14,11 +14,14 @@ namespace fletch {
 
 class Behaviour;
 class Engine;
+class GameTime;
+class Log;
 
 class Scene {
  public:
   // A scratch scene only checks files: nothing in it is attached to a subsystem or run.
-  Scene(Engine& engine, std::string name, bool scratch = false);
+  // `time` is the engine's clock (for delayed removals), `log` takes the failure lines.
+  Scene(Engine& engine, const GameTime& time, Log& log, std::string name, bool scratch = false);
   ~Scene();
   Scene(const Scene&) = delete;
   Scene& operator=(const Scene&) = delete;
@@ -43,7 +46,12 @@ class Scene {
   // its memory goes at the sweep, so the calling step can finish safely.
   void destroyNow(GameObject& object);
 
-  // --- The frame loop's side ---
+ private:
+  // The frame loop's side: only the engine, the loader and objects call these.
+  friend class Engine;
+  friend class GameObject;
+  friend class SceneLoader;
+
   // Runs the creation steps of every switched-on behaviour under `root` that has not had one.
   void awakeSubtree(GameObject& root);
   // Runs the step before the first frame for every behaviour waiting for it.
@@ -63,7 +71,6 @@ class Scene {
   // Runs one lifecycle step of a behaviour; a failure is logged with the class and step.
   void invoke(Behaviour& b, const char* stepName, const std::function<void()>& step);
 
- private:
   struct PendingRemoval {
     std::weak_ptr<GameObject> object;
     double due;
@@ -71,6 +78,8 @@ class Scene {
   void markGone(GameObject& object);
 
   Engine& engine_;
+  const GameTime& time_;
+  Log& log_;
   std::string name_;
   bool scratch_;
   int building_ = 0;

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
+#include "platform/core/AssetStore.h"
 #include "platform/core/ComponentRegistry.h"
-#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/JsonErrors.h"
+#include "platform/core/ProjectSettings.h"
 #include "platform/core/Scene.h"
 
 namespace fletch {
@@ -232,7 +233,7 @@ GameObject& SceneLoader::buildObject(Scene& scene, const json& def, GameObject* 
     if (def.contains("layer")) {
       const json& l = def["layer"];
       int index = -1;
-      if (l.is_string()) index = engine_.settings().layerIndex(l);
+      if (l.is_string()) index = settings_.layerIndex(l);
       if (l.is_number_integer() && l.get<int64_t>() >= 0 && l.get<int64_t>() <= 31 &&
           !(l.is_number_unsigned() && l.get<uint64_t>() > 31))
         index = int(l.get<int64_t>());
@@ -296,7 +297,7 @@ void SceneLoader::finish(LoadContext& ctx) {
 
 void SceneLoader::buildScene(Scene& scene) {
   const std::string file = "scenes/" + scene.name() + ".json";
-  auto text = engine_.assets().readText(file);
+  auto text = assets_.readText(file);
   if (!text) throw SceneError(file + ": no such scene file");
   json doc;
   try {
@@ -346,7 +347,7 @@ std::shared_ptr<const TemplateDef> SceneLoader::loadTemplate(const std::string& 
   }
   std::optional<std::string> text;
   try {
-    text = engine_.assets().readText(path);
+    text = assets_.readText(path);
   } catch (const std::exception& e) {
     throw FieldError(e.what());
   }
@@ -365,7 +366,7 @@ std::shared_ptr<const TemplateDef> SceneLoader::loadTemplate(const std::string& 
   {
     ChainEntry loading(loading_, path);
     ChainEntry placing(placing_, path);
-    Scene scratch(engine_, "check", true);
+    Scene scratch(engine_, time_, log_, "check", true);
     instantiate(scratch, *def, glm::vec3(0), glm::quat(1, 0, 0, 0));
   }
   templates_[path] = def;

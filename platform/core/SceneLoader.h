@@ -25,10 +25,14 @@
 
 namespace fletch {
 
+class AssetStore;
 class Component;
 class Engine;
 class Fields;
 class GameObject;
+class GameTime;
+class Log;
+struct ProjectSettings;
 class Scene;
 class SceneLoader;
 
@@ -66,7 +70,10 @@ class SceneLoader {
   // Far deeper than any scene needs; a deeper file is refused rather than run out of stack.
   static constexpr int kMaxObjectDepth = 100;
 
-  explicit SceneLoader(Engine& engine) : engine_(engine) {}
+  // The loader of `engine`, reading files from `assets`; `time` and `log` are the engine's.
+  SceneLoader(Engine& engine, AssetStore& assets, const ProjectSettings& settings,
+              const GameTime& time, Log& log)
+      : engine_(engine), assets_(assets), settings_(settings), time_(time), log_(log) {}
 
   // Fills `scene` from "scenes/<name>.json" (no creation steps run yet).
   void buildScene(Scene& scene);
@@ -84,6 +91,10 @@ class SceneLoader {
   void finish(LoadContext& ctx);
 
   Engine& engine_;
+  AssetStore& assets_;
+  const ProjectSettings& settings_;
+  const GameTime& time_;
+  Log& log_;
   std::map<std::string, std::shared_ptr<const TemplateDef>> templates_;
   std::vector<std::string> loading_;  // templates being checked, outermost first
   std::vector<std::string> placing_;  // templates being built inside each other, outermost first

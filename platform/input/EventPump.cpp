@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace fletch {
 
@@ -36,6 +37,9 @@ glm::dvec2 clamp01(glm::dvec2 p) {
 void EventPump::configureSdl() {
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  // The phone's Back comes to the game as a key (it pauses, and closes a full-screen advert)
+  // instead of ending the app.
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
 }
 
 void EventPump::setWindowSize(glm::ivec2 points) {
@@ -110,6 +114,10 @@ void EventPump::handle(const SDL_Event& ev) {
     case SDL_APP_LOWMEMORY:
       appEvents_.push_back(AppEvent::LowMemory);
       break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      texturesLost_ = true;
+      break;
     case SDL_APP_TERMINATING:
       appEvents_.push_back(AppEvent::Terminating);
       quit_ = true;
@@ -174,6 +182,10 @@ std::vector<AppEvent> EventPump::takeAppEvents() {
   std::vector<AppEvent> out;
   out.swap(appEvents_);
   return out;
+}
+
+bool EventPump::takeTexturesLost() {
+  return std::exchange(texturesLost_, false);
 }
 
 bool EventPump::takeResized() {

@@ -5,8 +5,6 @@
 // the engine scales them to drawable pixels.
 #pragma once
 
-#include <SDL2/SDL_events.h>
-
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <map>
@@ -15,13 +13,16 @@
 #include "platform/core/AppEvent.h"
 #include "platform/input/InputReplay.h"
 
+union SDL_Event;
+struct SDL_TouchFingerEvent;
+
 namespace fletch {
 
 class EventPump {
  public:
   // Sets SDL's input hints; call before SDL's video starts. Touches arrive as touches only,
-  // not also as made-up mouse clicks (a tap would count twice), and the mouse makes no
-  // touches.
+  // not also as made-up mouse clicks (a tap would count twice), the mouse makes no touches,
+  // and Android's Back button arrives as a key.
   static void configureSdl();
 
   // The window's size in points (SDL's mouse coordinates); 1280 x 720 until told.
@@ -40,6 +41,9 @@ class EventPump {
   bool quitRequested() const { return quit_; }
   // True once after each change of the window's size.
   bool takeResized();
+  // True once after the graphics device lost its textures (SDL's render device or targets
+  // reset, as on Android when the app comes back).
+  bool takeTexturesLost();
 
  private:
   using Event = InputReplay::Event;
@@ -51,9 +55,10 @@ class EventPump {
   std::vector<Event> pending_;
   std::vector<AppEvent> appEvents_;
   // SDL's finger ids are arbitrary 64-bit numbers; the game sees small ones, lowest free first.
-  std::map<SDL_FingerID, int> fingers_;
+  std::map<int64_t, int> fingers_;
   bool quit_ = false;
   bool resized_ = false;
+  bool texturesLost_ = false;
 };
 
 }  // namespace fletch

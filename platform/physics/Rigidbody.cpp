@@ -7,9 +7,9 @@
 #include <string>
 
 #include "platform/core/ComponentRegistry.h"
-#include "platform/core/Engine.h"
 #include "platform/core/Fields.h"
 #include "platform/core/ScriptError.h"
+#include "platform/engine/Engine.h"
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/PhysicsSystem.h"
 

@@ -31,20 +31,20 @@ FontCache::FontCache(std::string path) : path_(std::move(path)) {
 }
 
 FontCache::~FontCache() {
-  for (auto& [size, font] : open_) TTF_CloseFont(font);
+  // Every font closes before SDL_ttf stops.
+  open_.clear();
   if (ttfStarted_) TTF_Quit();
 }
 
 TTF_Font* FontCache::at(int pointSize) {
   if (!ttfStarted_) return nullptr;
   pointSize = std::clamp(pointSize, 1, 1024);
-  if (auto it = open_.find(pointSize); it != open_.end()) return it->second;
+  if (auto it = open_.find(pointSize); it != open_.end()) return it->second.get();
   if (open_.size() >= kMaxOpen) {
     // Drop the size farthest from the one asked for: neighbours tend to be asked again.
     auto far = open_.begin();
     for (auto it = open_.begin(); it != open_.end(); ++it)
       if (std::abs(it->first - pointSize) > std::abs(far->first - pointSize)) far = it;
-    TTF_CloseFont(far->second);
     open_.erase(far);
   }
   if (!loadBytes()) return nullptr;
@@ -57,7 +57,7 @@ TTF_Font* FontCache::at(int pointSize) {
     return nullptr;
   }
   error_.clear();
-  open_[pointSize] = font;
+  open_[pointSize] = FontHandle(font);
   return font;
 }
 

@@ -5,8 +5,7 @@
 #include <map>
 #include <string>
 
-struct _TTF_Font;
-typedef struct _TTF_Font TTF_Font;
+#include "platform/sdl/SdlHandles.h"
 
 namespace fletch {
 
@@ -34,7 +33,7 @@ class FontCache {
   std::string path_;
   std::string bytes_;  // the whole font file, shared by every open size
   std::string error_;
-  std::map<int, TTF_Font*> open_;
+  std::map<int, FontHandle> open_;
   float lineSkipPerPoint_ = 0;  // measured once: line spacing in pixels per point
   bool ttfStarted_ = false;
 };

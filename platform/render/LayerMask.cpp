@@ -1,7 +1,7 @@
 #include "platform/render/LayerMask.h"
 
-#include "platform/core/Engine.h"
 #include "platform/core/ProjectSettings.h"
+#include "platform/engine/Engine.h"
 
 namespace fletch {
 

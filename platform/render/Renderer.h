@@ -7,8 +7,6 @@
 #include <memory>
 #include <string>
 
-struct SDL_Window;
-
 namespace fletch {
 
 class Scene;
@@ -23,14 +21,22 @@ class Renderer {
   // Size of the drawing surface in pixels now (larger than the window on high-density
   // screens; a resized window reports its new size at once).
   virtual glm::ivec2 drawableSize() const = 0;
-  // The window, or null when headless.
-  virtual SDL_Window* window() const = 0;
+  // Whether frames go to a window (else to an off-screen surface).
+  virtual bool hasWindow() const = 0;
+  // The window's size in points (the mouse's coordinates); the drawable size when headless.
+  virtual glm::ivec2 windowPoints() const = 0;
+  // Why nobody can see the window (its video driver draws nowhere), or "" when they can.
+  virtual std::string unseenReason() const = 0;
+  // The graphics device lost its textures (an Android app back from the background, a
+  // display driver reset): every picture and label is uploaded again on the next draw.
+  virtual void texturesLost() {}
 
   // A resizable window of `size` points; null (with `error` set) when there is no display.
   static std::unique_ptr<Renderer> createWindow(const std::string& title, glm::ivec2 size,
                                                 std::string* error);
-  // An off-screen software surface of `size` pixels; works with no display and no GPU.
-  static std::unique_ptr<Renderer> createHeadless(glm::ivec2 size);
+  // An off-screen software surface of `size` pixels; works with no display and no GPU. Null
+  // (with `error` set when given) for a size below 1 x 1 or when memory runs out.
+  static std::unique_ptr<Renderer> createHeadless(glm::ivec2 size, std::string* error = nullptr);
 };
 
 }  // namespace fletch

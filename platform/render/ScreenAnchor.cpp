@@ -1,8 +1,8 @@
 #include "platform/render/ScreenAnchor.h"
 
 #include "platform/core/ComponentRegistry.h"
-#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/engine/Engine.h"
 #include "platform/render/Camera.h"
 
 namespace fletch {

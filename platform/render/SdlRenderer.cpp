@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/engine/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/QuadPainter.h"
 #include "platform/render/ScreenOverlay.h"
@@ -29,8 +29,11 @@ std::unique_ptr<Renderer> Renderer::createWindow(const std::string& title, glm::
   return SdlRenderer::openWindow(title, size, error);
 }
 
-std::unique_ptr<Renderer> Renderer::createHeadless(glm::ivec2 size) {
-  return SdlRenderer::openHeadless(size);
+std::unique_ptr<Renderer> Renderer::createHeadless(glm::ivec2 size, std::string* error) {
+  auto r = SdlRenderer::openHeadless(size);
+  if (!r && error)
+    *error = size.x < 1 || size.y < 1 ? std::string("the size is below 1 x 1") : SDL_GetError();
+  return r;
 }
 
 namespace {
@@ -93,6 +96,22 @@ std::unique_ptr<SdlRenderer> SdlRenderer::openHeadless(glm::ivec2 size) {
 
 SdlRenderer::~SdlRenderer() = default;
 
+glm::ivec2 SdlRenderer::windowPoints() const {
+  if (!window_) return size_;
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_.get(), &w, &h);
+  return {w, h};
+}
+
+std::string SdlRenderer::unseenReason() const {
+  if (!window_) return "there is no window";
+  // Where there is no display SDL may fall back to a driver that shows nothing.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  std::string name = driver ? driver : "";
+  if (name == "offscreen" || name == "dummy") return "SDL's video driver is \"" + name + "\"";
+  return "";
+}
+
 SdlRenderer::Video::~Video() {
   if (started) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
@@ -103,6 +122,11 @@ glm::ivec2 SdlRenderer::drawableSize() const {
   int w = 0, h = 0;
   if (!renderer_ || SDL_GetRendererOutputSize(renderer_.get(), &w, &h) != 0) return size_;
   return {std::max(w, 1), std::max(h, 1)};
+}
+
+void SdlRenderer::texturesLost() {
+  if (cache_) cache_->clear();
+  target_.reset();
 }
 
 void SdlRenderer::refreshSize() {

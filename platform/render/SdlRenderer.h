@@ -37,7 +37,12 @@ class SdlRenderer : public Renderer {
   void draw(Scene& scene) override;
   bool saveScreenshot(const std::filesystem::path& png, std::string* error) override;
   glm::ivec2 drawableSize() const override;
-  SDL_Window* window() const override { return window_.get(); }
+  void texturesLost() override;
+  bool hasWindow() const override { return window_ != nullptr; }
+  glm::ivec2 windowPoints() const override;
+  std::string unseenReason() const override;
+  // The SDL window, or null when headless.
+  SDL_Window* window() const { return window_.get(); }
 
   // Quads sent to SDL in the last frame (a wrapped sprite counts once per piece).
   int lastFrameQuads() const { return painter_ ? painter_->quads() : 0; }

@@ -3,15 +3,15 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
+#include "platform/sdl/SdlHandles.h"
 
 namespace fletch {
 
 struct Texture::Pixels {
   std::string path;
-  SDL_Surface* surface = nullptr;
+  SurfaceHandle surface;
   bool opaque = false;
-  ~Pixels() { SDL_FreeSurface(surface); }
 };
 
 namespace {
@@ -37,12 +37,12 @@ bool allOpaque(SDL_Surface* s) {
 std::shared_ptr<const Texture::Pixels> Texture::adopt(const std::string& name,
                                                       SDL_Surface* decoded) {
   // One pixel format for every picture, so the renderer never converts at draw time.
-  SDL_Surface* argb = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
+  SurfaceHandle argb(SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0));
   if (!argb) throw FieldError("picture \"" + name + "\": " + SDL_GetError());
   auto p = std::make_shared<Pixels>();
   p->path = name;
-  p->surface = argb;
-  p->opaque = allOpaque(argb);
+  p->opaque = allOpaque(argb.get());
+  p->surface = std::move(argb);
   return p;
 }
 
@@ -58,17 +58,10 @@ Texture Texture::load(AssetStore& assets, const std::string& path) {
     SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), int(bytes->size()));
     if (!rw) throw FieldError("picture \"" + p + "\": " + SDL_GetError());
     // Typed load: PNG only, whatever else the bytes might decode as.
-    SDL_Surface* decoded = IMG_LoadTyped_RW(rw, 1, "PNG");
+    SurfaceHandle decoded(IMG_LoadTyped_RW(rw, 1, "PNG"));
     if (!decoded)
       throw FieldError("picture \"" + p + "\" is not a readable PNG file (" + IMG_GetError() + ")");
-    try {
-      auto out = adopt(p, decoded);
-      SDL_FreeSurface(decoded);
-      return out;
-    } catch (...) {
-      SDL_FreeSurface(decoded);
-      throw;
-    }
+    return adopt(p, decoded.get());
   });
   return Texture(std::move(pixels));
 }
@@ -96,7 +89,7 @@ bool Texture::opaque() const {
   return pixels_ && pixels_->opaque;
 }
 SDL_Surface* Texture::surface() const {
-  return pixels_ ? pixels_->surface : nullptr;
+  return pixels_ ? pixels_->surface.get() : nullptr;
 }
 
 void FieldCodec<Texture>::read(const nlohmann::json& j, Texture& out, LoadContext& ctx) {

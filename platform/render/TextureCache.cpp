@@ -126,6 +126,11 @@ std::string TextureCache::sizeProblem(TTF_Font* font, const std::string& text) c
          " pixels, more than the " + std::to_string(limit) + " a texture side can hold";
 }
 
+void TextureCache::clear() {
+  pictures_.clear();
+  labels_.clear();
+}
+
 void TextureCache::endFrame(uint64_t frame) {
   // Labels whose object is gone give their glyphs back at once.
   std::erase_if(labels_, [](const auto& e) { return !e.second.seen; });

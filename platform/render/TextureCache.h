@@ -41,6 +41,8 @@ class TextureCache {
   void keepLabel(uint64_t labelId);
   // After drawing frame number `frame`: frees what is no longer needed.
   void endFrame(uint64_t frame);
+  // Forgets every texture (the device lost them); they are made again when next asked for.
+  void clear();
 
   // The picture's texture, uploaded on first use; null (reported once) when it cannot be.
   SDL_Texture* picture(const Texture& texture);

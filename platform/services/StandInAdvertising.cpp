@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/render/OverlayCanvas.h"
 #include "platform/services/BannerArea.h"

@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "app/App.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/services/StandInAdvertising.h"
 
 namespace fletch {

@@ -15,7 +15,7 @@
 #include "app/App.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/ComponentRegistry.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace fletch {
 namespace {

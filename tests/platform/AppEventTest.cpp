@@ -56,6 +56,16 @@ TEST(AppEvents, ThePumpTurnsSdlEventsIntoAppEventsInOrder) {
   EXPECT_TRUE(pump.quitRequested());
 }
 
+TEST(AppEvents, ALostGraphicsDeviceIsReportedOnce) {
+  for (Uint32 type : {Uint32(SDL_RENDER_DEVICE_RESET), Uint32(SDL_RENDER_TARGETS_RESET)}) {
+    EventPump pump;
+    EXPECT_FALSE(pump.takeTexturesLost());
+    pump.handle(sdlEvent(type));
+    EXPECT_TRUE(pump.takeTexturesLost());
+    EXPECT_FALSE(pump.takeTexturesLost());
+  }
+}
+
 TEST(AppEvents, BehavioursHearThemAtTheStartOfTheNextFrame) {
   TestEngine t;
   t.loadJson("Listen", R"({"objects": [{"name": "L", "components": [{"type": "AppListener"}]}]})");

@@ -58,7 +58,7 @@ TEST(EventList, FiresEveryCallInOrderWithItsStoredArgument) {
     {"target": "Group", "component": "GameObject", "operation": "setActive", "argument": false}
   ])"));
   ASSERT_EQ(t->lastLoadError(), "");
-  t.object("Holder").need<CallHolder>().calls.invoke("test");
+  t.object("Holder").need<CallHolder>().calls.invoke("test", t.log());
   EXPECT_EQ(t.log().infoLines(), (std::vector<std::string>{"B ring", "A say hello", "A count 3",
                                                            "B level 2.000000", "A flag on"}));
   EXPECT_FALSE(t.object("Group").activeSelf());
@@ -68,7 +68,7 @@ TEST(EventList, AnEmptyListDoesNothing) {
   TestEngine t;
   t.loadJson("Calls", sceneWithCalls("[]"));
   ASSERT_EQ(t->lastLoadError(), "");
-  t.object("Holder").need<CallHolder>().calls.invoke("test");
+  t.object("Holder").need<CallHolder>().calls.invoke("test", t.log());
   EXPECT_TRUE(t.log().lines().empty());
 }
 
@@ -123,7 +123,7 @@ TEST(EventList, ARemovedTargetIsOneErrorLineAndTheOtherCallsStillFire) {
   ])"));
   ASSERT_EQ(t->lastLoadError(), "");
   t.scene().destroyNow(t.object("Group"));
-  t.object("Holder").need<CallHolder>().calls.invoke("Holder's calls");
+  t.object("Holder").need<CallHolder>().calls.invoke("Holder's calls", t.log());
   EXPECT_EQ(t.log().infoLines(), (std::vector<std::string>{"A ring", "A say still here"}));
   std::vector<std::string> errors;
   for (const LogLine& l : t.log().lines())

@@ -44,6 +44,16 @@ SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y, SDL_TouchID dev
   return e;
 }
 
+TEST(AppEventPump, TouchesStayTouchesAndTheBackButtonComesAsAKey) {
+  EventPump::configureSdl();
+  for (const char* hint : {SDL_HINT_TOUCH_MOUSE_EVENTS, SDL_HINT_MOUSE_TOUCH_EVENTS,
+                           SDL_HINT_ANDROID_TRAP_BACK_BUTTON})
+    ASSERT_NE(SDL_GetHint(hint), nullptr) << hint;
+  EXPECT_STREQ(SDL_GetHint(SDL_HINT_TOUCH_MOUSE_EVENTS), "0");
+  EXPECT_STREQ(SDL_GetHint(SDL_HINT_MOUSE_TOUCH_EVENTS), "0");
+  EXPECT_STREQ(SDL_GetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON), "1");
+}
+
 TEST(AppEventPump, WindowPointsBecomeDrawablePixelsFromTheBottomLeft) {
   // A 640 x 360 point window drawn at 1280 x 720 pixels (a 2x screen).
   EventPump pump;
@@ -97,9 +107,9 @@ TEST(AppEventPump, TheFiveKeysWithoutRepeats) {
     SDL_Keycode sym;
     Key key;
   };
-  for (Case c : {Case{SDLK_r, Key::R}, Case{SDLK_d, Key::D}, Case{SDLK_e, Key::E},
-                 Case{SDLK_p, Key::P}, Case{SDLK_ESCAPE, Key::Escape},
-                 Case{SDLK_AC_BACK, Key::Escape}}) {
+  for (Case c :
+       {Case{SDLK_r, Key::R}, Case{SDLK_d, Key::D}, Case{SDLK_e, Key::E}, Case{SDLK_p, Key::P},
+        Case{SDLK_ESCAPE, Key::Escape}, Case{SDLK_AC_BACK, Key::Escape}}) {
     pump.handle(key(SDL_KEYDOWN, c.sym));
     pump.handle(key(SDL_KEYDOWN, c.sym, 1));  // held down: the system repeats it
     pump.handle(key(SDL_KEYUP, c.sym));

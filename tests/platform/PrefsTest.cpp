@@ -8,8 +8,8 @@
 #include <functional>
 #include <optional>
 
-#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/engine/Engine.h"
 #include "platform/prefs/Prefs.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestEngine.h"

@@ -8,6 +8,7 @@
 #include "platform/core/ScriptError.h"
 #include "platform/render/SdlRenderer.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/render/TextLabel.h"
 #include "platform/render/Texture.h"
 #include "platform/render/WrappedQuad.h"
 #include "tests/platform/RenderFixtures.h"
@@ -37,6 +38,26 @@ struct OffsetCase {
   Rgb quarters[4];  // at world x = -1.5, -0.5, 0.5, 1.5 on a 4 × 2 sprite
   int pieces;
 };
+
+TEST(RenderTexture, AfterTheDeviceLostItsTexturesPicturesAndLabelsAreMadeAgain) {
+  // As on Android when the app comes back from the background.
+  TestEngine t;
+  useHeadless(t);
+  t.addFile("textures/halves.png", halvesPng());
+  t.loadJson("Lost",
+             sceneWith(spriteObject("S", 0, 0, 0, "[1,1,1,1]",
+                                    R"(, "texture": "textures/halves.png", "size": [4, 2])") +
+                       R"(, {"name": "L", "position": [0, 3, 0], "components": [
+                                   {"type": "TextLabel", "text": "HH", "fontSize": 1}]})"));
+  Shot before = shoot(t);
+  TextLabel& label = t.object("L").need<TextLabel>();
+  EXPECT_EQ(label.renderCount(), 1);
+  t->renderer()->texturesLost();
+  Shot after = shoot(t);
+  EXPECT_EQ(label.renderCount(), 2) << "the label's glyphs were made again";
+  for (int x : {133, 151, 169, 187}) EXPECT_EQ(after.at(x, 90), before.at(x, 90)) << x;
+  EXPECT_EQ(after.brightRows(), before.brightRows());
+}
 
 TEST(RenderTexture, OffsetAndScaleWrapAroundTheTexture) {
   const OffsetCase cases[] = {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/render/Renderer.h"
+#include "platform/render/SdlRenderer.h"
 #include "tests/platform/RenderFixtures.h"
 
 namespace fletch::test {
@@ -44,7 +45,8 @@ TEST(RenderWindow, DrawsIntoTheWindowAndKeepsTheFrameForScreenshots) {
   std::string error;
   auto r = Renderer::createWindow("Fletch", {320, 180}, &error);
   ASSERT_NE(r, nullptr) << error;
-  EXPECT_NE(r->window(), nullptr);
+  EXPECT_TRUE(r->hasWindow());
+  EXPECT_EQ(r->windowPoints(), glm::ivec2(320, 180));
   EXPECT_EQ(r->drawableSize(), glm::ivec2(320, 180));
   t->setRenderer(std::move(r));
   t->setDrawing(true);
@@ -63,7 +65,7 @@ TEST(RenderWindow, AResizedWindowIsFilledAtItsNewSize) {
   std::string error;
   auto r = Renderer::createWindow("Fletch", {320, 180}, &error);
   ASSERT_NE(r, nullptr) << error;
-  SDL_Window* window = r->window();
+  SDL_Window* window = dynamic_cast<SdlRenderer&>(*r).window();
   t->setRenderer(std::move(r));
   t->setDrawing(true);
   t.loadJson("Window", sceneWith(R"({"name": "Corner", "position": [0, 0, 0], "components": [

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "platform/core/Behaviour.h"
-#include "platform/core/Engine.h"
 #include "platform/core/Fields.h"
+#include "platform/engine/Engine.h"
 
 namespace fletch::test {
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace fletch::test {
 

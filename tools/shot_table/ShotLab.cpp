@@ -13,7 +13,7 @@
 #include "game/camera/CameraController.h"
 #include "game/match/GameController.h"
 #include "game/projectiles/MainLauncherController.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"

@@ -67,6 +67,18 @@ TEST(DemoArcher, ThrowsCarryOwnerTwoAndTheFixedPushAndNoBomb) {
   }
 }
 
+TEST(DemoArcher, AnEmptyWeaponListIsALoadError) {
+  TestEngine t;
+  t.loadJson("Fine", R"({"objects": []})");
+  t.loadJson("Demo", R"({"objects": [{"name": "Demo", "components": [{"type": "AudioSource"},
+    {"type": "DemoCharacter", "weapons": [], "enemyTurnPivot": "Demo",
+     "enemyShootPosition": "Demo"}]}]})");
+  EXPECT_EQ(t.scene().name(), "Fine");
+  EXPECT_NE(t->lastLoadError().find("DemoCharacter.weapons: expected at least one weapon"),
+            std::string::npos)
+      << t->lastLoadError();
+}
+
 // Each weapon, in either mode, ends on the target: pinned there (or gone off there, for the
 // grenade) before the bird-hunt clean-up could take it, and nothing is left a minute later.
 TEST(DemoArcher, EveryWeaponLandsOnTheTargetInEitherModeAndGoesAgain) {

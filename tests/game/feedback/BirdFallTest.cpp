@@ -3,6 +3,7 @@
 
 #include "game/birdhunt/BirdsController.h"
 #include "game/feedback/BirdFall.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/render/SpriteRenderer.h"
 #include "tests/support/MatchFixture.h"
 
@@ -31,6 +32,10 @@ TEST(BirdFall, AHitBirdTumblesDownWithItsLookAndTheHuntShowsPlusThreeSeconds) {
     Ref<GameObject> alive = &bird;
     t.step(3);
     bird.need<BirdsController>().die();
+    // The feathers flutter audibly as they burst.
+    auto feathers = named(t, "FeatherFX");
+    ASSERT_EQ(feathers.size(), 1u);
+    EXPECT_TRUE(feathers[0]->need<AudioSource>().isPlaying());
     auto bodies = named(t, "FallingBird");
     ASSERT_EQ(bodies.size(), 1u) << c.mode;
     Ref<GameObject> body = bodies[0];

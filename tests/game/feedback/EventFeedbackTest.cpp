@@ -5,6 +5,7 @@
 #include "game/feedback/ArcherReaction.h"
 #include "game/feedback/TurnCue.h"
 #include "game/feedback/WindIndicator.h"
+#include "game/scenery/StandOnGround.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/render/SpriteRenderer.h"
 #include "tests/support/DuelFixture.h"
@@ -119,27 +120,34 @@ TEST(ArcherReaction, AHitArcherFlinchesFlashesAndShowsTheDamageThenStandsAgain) 
   }
 }
 
-TEST(ArcherReaction, ADeadArcherFallsOverBackwardsAndStaysDown) {
+TEST(ArcherReaction, ADeadArcherFallsOverBackwardsAlongTheGroundAndStaysDown) {
   struct Case {
     const char* archer;
     int owner;
-    float angle;  // world z when lying, in [0, 360)
-  } cases[] = {{"Enemy", 0, 270}, {"Player", 1, 90}};
+    float headSide;  // where his head ends up from his feet: away from the other archer
+  } cases[] = {{"Enemy", 0, +1}, {"Player", 1, -1}};
   for (const auto& c : cases) {
     TestEngine t;
     startDuel(t, 20);
     GameObject& archer = t.object(c.archer);
     if (auto* e = archer.getComponent<EnemyController>()) e->enemyCurrentHealth = 20;
     if (auto* p = archer.getComponent<PlayerController>()) p->playerCurrentHealth = 20;
+    glm::vec3 feet = archer.transform().position();
     strike(t, "arrow", c.owner, *archer.findChild("Body"));
     EXPECT_EQ(popups(t), std::vector<std::string>{"-25"});
     EXPECT_TRUE(archer.need<ArcherReaction>().hasFallen()) << c.archer;
     // Down in a little over half a second, with the thud of the landing.
     t.stepSeconds(0.6);
-    EXPECT_NEAR(archer.transform().eulerAngles().z, c.angle, 1e-2) << c.archer;
     EXPECT_TRUE(archer.findChild("Voice")->need<AudioSource>().isPlaying()) << c.archer;
-    t.stepSeconds(2);
-    EXPECT_NEAR(archer.transform().eulerAngles().z, c.angle, 1e-2) << c.archer;
+    for (int check = 0; check < 2; ++check) {
+      glm::vec3 head = archer.findChild("Head")->transform().position();
+      EXPECT_GT((head.x - feet.x) * c.headSide, 2.0f) << c.archer;
+      // Lying on the ground under him, whatever its slope: the head rests just above it.
+      float ground = 0;
+      ASSERT_TRUE(StandOnGround::groundHeightAt(head.x, head.z, ground));
+      EXPECT_NEAR(head.y - ground, 0.35f, 0.3f) << c.archer;
+      t.stepSeconds(2);
+    }
   }
   // Health taken by the debug key brings him down as well.
   TestEngine t;

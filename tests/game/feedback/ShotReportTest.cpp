@@ -33,6 +33,7 @@ TEST(ShotReport, APlayersMissIsToldAndPinnedUntilTheNextThrowEveryLandingThuds) 
     GameObject& text = *t.object("HUD").findChild("EnemyPanel/Box/Miss/Text");
     GameObject& marker = t.object("LandingMarker");
     Ref<GameObject> p = &throwWeapon(t, "arrow", c.owner, {c.x, -3, 0}, {0, -6, 0});
+    GameController::isArrowInScene = true;  // as the archer who threw it says
     for (int i = 0; i < 60 && p && !p->need<MainLauncherController>().stopUpdate; ++i) t.step();
     ASSERT_TRUE(p);
     ASSERT_TRUE(p->need<MainLauncherController>().stopUpdate);

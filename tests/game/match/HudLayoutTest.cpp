@@ -9,6 +9,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/ScreenAnchor.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/render/TextLabel.h"
 #include "platform/services/BannerArea.h"
 #include "tests/support/MatchFixture.h"
 
@@ -142,6 +143,21 @@ TEST(HudLayout, TheDistanceBoxNeverCoversTheRival) {
     }
     EXPECT_TRUE(GameController::gameIsStarted);
   }
+}
+
+TEST(HudLayout, TheHuntsHeadlineIsHeldInsideItsPanel) {
+  // "Did you have a good hunt?" at the headline's size is wider than the panel: the label's
+  // width limit (drawn smaller to fit, see the label tests) keeps it inside the frame.
+  TestEngine t;
+  loadWithMode(t, "BirdHunt", 2);
+  GameController::gameTimer = float(t->time().sinceSceneLoad() + 0.5);
+  t.stepSeconds(1.5);
+  ASSERT_EQ(labelText(t, "Headline"), "Did you have a good hunt?");
+  const TextLabel& headline = t.object("Headline").need<TextLabel>();
+  float panel = t.object("GameOver").findChild("Panel")->need<SpriteRenderer>().size().x;
+  EXPECT_GT(headline.maxWidth(), 0.0f);
+  // Half a unit each side for the panel's wooden frame.
+  EXPECT_LE(headline.maxWidth(), panel - 1.0f);
 }
 
 }  // namespace

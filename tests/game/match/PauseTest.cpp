@@ -5,6 +5,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/render/Camera.h"
 #include "platform/render/TextLabel.h"
+#include "platform/services/StandInAdvertising.h"
 #include "tests/support/MatchFixture.h"
 
 namespace fletch::test {
@@ -127,6 +128,28 @@ TEST(Pause, LosingTheFocusOrTheForegroundPausesAndOnlyThePlayerResumes) {
     t.tap("ResumeBtn");
     EXPECT_FALSE(PauseManager::isGamePaused);
     EXPECT_EQ(t->time().timeScale(), 1);
+  }
+}
+
+TEST(Pause, ThePauseTheAppMakesItselfShowsNoAdvert) {
+  for (AppEvent lost : {AppEvent::FocusLost, AppEvent::WillEnterBackground}) {
+    SCOPED_TRACE(appEventName(lost));
+    TestEngine t;
+    auto service = std::make_unique<StandInAdvertising>(t.engine(), AdsMode::Fast);
+    StandInAdvertising* ads = service.get();
+    t->setAdvertising(std::move(service));
+    loadWithMode(t, "Game", 1);
+    t.stepSeconds(1.5);  // the stand-in's interstitial has loaded
+    t->postAppEvent(lost);
+    t.step();
+    ASSERT_TRUE(PauseManager::isGamePaused);
+    EXPECT_FALSE(ads->interstitialShowing());
+    EXPECT_FALSE(t.log().contains("Interstitial"));
+    // The advert was there to show: the player's own pause shows it.
+    t.tap("ResumeBtn");
+    t.pressKey(Key::P);
+    EXPECT_TRUE(ads->interstitialShowing());
+    EXPECT_EQ(t.log().count("Interstitial"), 1);
   }
 }
 

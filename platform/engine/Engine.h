@@ -70,9 +70,10 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  // The running engine (the last one made); scripts reach the platform through it.
+  // The running engine (the last one made of those still alive); scripts reach the platform
+  // through it. Throws ScriptError when there is none.
   static Engine& current();
-  static bool exists() { return current_ != nullptr; }
+  static bool exists() { return !live_.empty(); }
 
   Log& log() { return log_; }
   GameTime& time() { return time_; }
@@ -134,8 +135,9 @@ class Engine {
   void deliverContact(GameObject& bodyObject, const Collision& collision);
   void deliverAppEvent(AppEvent event);
 
-  static inline Engine* current_ = nullptr;
-  Engine* previous_ = nullptr;
+  // Every engine alive, in the order they were made: whichever goes first, the current one
+  // is never a destroyed one.
+  static inline std::vector<Engine*> live_;
 
   Log log_;
   GameTime time_;

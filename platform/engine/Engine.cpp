@@ -1,4 +1,4 @@
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 
 #include <algorithm>
 #include <functional>
@@ -17,10 +17,9 @@ Engine::Engine(EngineOptions options)
     : random_(options.seed),
       assets_(options.assets),
       sequences_(time_, log_),
-      loader_(*this),
+      loader_(*this, assets_, settings_, time_, log_),
       screenSize_(options.screenSize) {
-  previous_ = current_;
-  current_ = this;
+  live_.push_back(this);
   sequences_.makeActive();
   log_.setEcho(options.echoLog);
   settings_ = ProjectSettings::load(assets_);
@@ -33,7 +32,7 @@ Engine::Engine(EngineOptions options)
   physics_ = std::make_unique<PhysicsSystem>(settings_);
   audio_ = std::make_unique<AudioSystem>(time_, options.gameTimeAudio);
   addressOpener_ = std::make_unique<DesktopAddressOpener>(log_, nullptr);
-  scene_ = std::make_unique<Scene>(*this, "");
+  scene_ = std::make_unique<Scene>(*this, time_, log_, "");
 }
 
 Engine::~Engine() {
@@ -46,13 +45,13 @@ Engine::~Engine() {
   renderer_.reset();
   audio_.reset();
   physics_.reset();
-  if (current_ == this) current_ = previous_;
-  if (current_) current_->sequences_.makeActive();
+  std::erase(live_, this);
+  if (!live_.empty()) live_.back()->sequences_.makeActive();
 }
 
 Engine& Engine::current() {
-  if (!current_) throw ScriptError("no engine is running");
-  return *current_;
+  if (live_.empty()) throw ScriptError("no engine is running");
+  return *live_.back();
 }
 
 PhysicsWorld& Engine::physics() {
@@ -95,7 +94,7 @@ void Engine::applySceneLoad() {
   std::string name = *pendingScene_;
   pendingScene_.reset();
   // Build the new scene beside the old one first, so that a broken file keeps the game going.
-  auto next = std::make_unique<Scene>(*this, name);
+  auto next = std::make_unique<Scene>(*this, time_, log_, name);
   try {
     loader_.buildScene(*next);
   } catch (const std::exception& e) {
