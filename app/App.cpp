@@ -29,26 +29,24 @@ extern "C" void onStopSignal(int) {
 }
 
 // SIGINT and SIGTERM end the run after the current frame; the previous handlers come back
-// with the end of the run.
+// with the end of the run. Plain std::signal: the same on Linux, Android and Windows.
 class StopSignals {
  public:
+  using Handler = void (*)(int);
   StopSignals() {
     stopSignal = 0;
-    struct sigaction sa {};
-    sa.sa_handler = onStopSignal;
-    sigemptyset(&sa.sa_mask);
-    sigaction(SIGINT, &sa, &oldInt_);
-    sigaction(SIGTERM, &sa, &oldTerm_);
+    oldInt_ = std::signal(SIGINT, onStopSignal);
+    oldTerm_ = std::signal(SIGTERM, onStopSignal);
   }
   ~StopSignals() {
-    sigaction(SIGINT, &oldInt_, nullptr);
-    sigaction(SIGTERM, &oldTerm_, nullptr);
+    if (oldInt_ != SIG_ERR) std::signal(SIGINT, oldInt_);
+    if (oldTerm_ != SIG_ERR) std::signal(SIGTERM, oldTerm_);
   }
   bool raised() const { return stopSignal != 0; }
 
  private:
-  struct sigaction oldInt_ {};
-  struct sigaction oldTerm_ {};
+  Handler oldInt_ = SIG_ERR;
+  Handler oldTerm_ = SIG_ERR;
 };
 
 // Times are compared with a little slack: sums of 1/60 s do not land exactly on 0.25.

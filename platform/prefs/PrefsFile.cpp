@@ -154,9 +154,9 @@ std::optional<PrefsFile::Values> PrefsFile::update(const Values& changes, std::s
   } else if (!problem.empty()) {
     fs::path aside = moveAside();
     if (warning)
-      *warning = "preferences file " + file_.string() + " " + problem +
-                 (aside.empty() ? "; it could not be moved aside and is replaced"
-                                : "; moved aside to " + aside.string());
+      *warning =
+          "preferences file " + file_.string() + " " + problem +
+          (aside.empty() ? "; it could not be moved aside" : "; moved aside to " + aside.string());
   }
   for (const auto& [k, v] : changes) values[k] = v;
   if (!writeLocked(values, error)) return std::nullopt;
