@@ -5,8 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
-#include <filesystem>
-
+#include "bench/BenchEngine.h"
 #include "platform/core/Behaviour.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/PhysicsSystem.h"
@@ -23,10 +22,7 @@ struct DuelPhysics {
   std::vector<Rigidbody*> flying;
 
   DuelPhysics() {
-    EngineOptions o;
-    o.echoLog = false;
-    o.dataDir = std::filesystem::temp_directory_path() / "fletch-bench";
-    engine = std::make_unique<Engine>(o);
+    engine = makeBenchEngine();
     engine->prefs().setInt("GAMEMODE", 1);
     engine->loadScene("Game");
     engine->frame(kFrame);

@@ -1,8 +1,10 @@
-// The cost of the frame loop itself: idle behaviours and waiting sequences.
+// The cost of the frame loop itself: an empty scene, idle behaviours (1,000 to 100,000: the
+// cost of one should stay flat) and waiting sequences.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 
+#include "bench/BenchEngine.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
@@ -23,18 +25,20 @@ class LongWait : public Behaviour {
 };
 
 struct BenchEngine {
-  std::filesystem::path dir = std::filesystem::temp_directory_path() / "fletch-bench";
-  std::unique_ptr<Engine> engine;
+  std::unique_ptr<Engine> engine = makeBenchEngine();
   BenchEngine() {
-    EngineOptions o;
-    o.echoLog = false;
-    o.dataDir = dir;
-    engine = std::make_unique<Engine>(o);
     engine->assets().put("scenes/Bench.json", R"({"objects": []})");
     engine->loadScene("Bench");
     engine->frame(1.0 / 60);
   }
 };
+
+void BM_EmptySceneFrame(benchmark::State& state) {
+  BenchEngine b;
+  for (auto _ : state) b.engine->frame(1.0 / 60);
+  state.SetLabel("no objects, 1/60 s frames");
+}
+BENCHMARK(BM_EmptySceneFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_FrameWithIdleBehaviours(benchmark::State& state) {
   BenchEngine b;
@@ -43,8 +47,15 @@ void BM_FrameWithIdleBehaviours(benchmark::State& state) {
   b.engine->frame(1.0 / 60);
   for (auto _ : state) b.engine->frame(1.0 / 60);
   state.SetLabel(std::to_string(state.range(0)) + " behaviours");
+  state.counters["ns_per_behaviour"] =
+      benchmark::Counter(double(state.range(0)) * double(state.iterations()),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_FrameWithIdleBehaviours)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameWithIdleBehaviours)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_FrameWithWaitingSequences(benchmark::State& state) {
   BenchEngine b;

@@ -1,12 +1,9 @@
-// How the frame's cost grows: a duel with 1,000 projectiles pinned in the archers, an empty
-// scene, and idle behaviours from 1,000 to 100,000 (per-behaviour cost should stay flat).
+// How a duel frame's cost grows with the projectiles pinned in the archers (goal: 1,000 of them
+// within 1 ms of logic and physics a frame).
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-
+#include "bench/BenchEngine.h"
 #include "game/projectiles/MainLauncherController.h"
-#include "platform/core/Behaviour.h"
-#include "platform/core/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
@@ -15,51 +12,10 @@
 namespace fletch {
 namespace {
 
-std::unique_ptr<Engine> benchEngine() {
-  EngineOptions o;
-  o.echoLog = false;
-  o.dataDir = std::filesystem::temp_directory_path() / "fletch-bench";
-  return std::make_unique<Engine>(o);
-}
-
-class Idler : public Behaviour {
-  FLETCH_COMPONENT(Idler)
- public:
-  void update() override { benchmark::DoNotOptimize(this); }
-};
-
-void BM_EmptySceneFrame(benchmark::State& state) {
-  auto engine = benchEngine();
-  engine->assets().put("scenes/Empty.json", R"({"objects": []})");
-  engine->loadScene("Empty");
-  engine->frame(1.0 / 60);
-  for (auto _ : state) engine->frame(1.0 / 60);
-  state.SetLabel("no objects, 1/60 s frames");
-}
-BENCHMARK(BM_EmptySceneFrame)->Unit(benchmark::kMicrosecond);
-
-void BM_IdleBehaviours(benchmark::State& state) {
-  auto engine = benchEngine();
-  engine->assets().put("scenes/Empty.json", R"({"objects": []})");
-  engine->loadScene("Empty");
-  engine->frame(1.0 / 60);
-  for (int i = 0; i < state.range(0); ++i)
-    engine->scene().createObject("idle").addComponent<Idler>();
-  engine->frame(1.0 / 60);
-  for (auto _ : state) engine->frame(1.0 / 60);
-  state.counters["ns_per_behaviour"] =
-      benchmark::Counter(double(state.range(0)) * double(state.iterations()),
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
-BENCHMARK(BM_IdleBehaviours)
-    ->RangeMultiplier(10)
-    ->Range(1000, 100000)
-    ->Unit(benchmark::kMicrosecond);
-
 // A duel in its first round (the camera's opening pan running) with `n` arrows pinned in the
 // two archers' body parts, as hits leave them: kinematic, colliders off, children of the part.
 void BM_DuelWithPinnedProjectiles(benchmark::State& state) {
-  auto engine = benchEngine();
+  auto engine = makeBenchEngine();
   engine->prefs().setInt("GAMEMODE", 1);
   engine->loadScene("Game");
   engine->frame(1.0 / 60);
@@ -91,10 +47,18 @@ void BM_DuelWithPinnedProjectiles(benchmark::State& state) {
     p.setParent(part);
   }
   engine->frame(1.0 / 60);
+  size_t objects = engine->scene().objects().size();
   for (auto _ : state) engine->frame(1.0 / 60);
+  if (engine->scene().objects().size() < objects)
+    state.SkipWithError("pinned projectiles went during the run");
   state.SetLabel(std::to_string(state.range(0)) + " pinned, logic and physics (not drawn)");
 }
-BENCHMARK(BM_DuelWithPinnedProjectiles)->Arg(0)->Arg(1000)->Unit(benchmark::kMicrosecond);
+// 2,000 frames are 33 s of game time: within the 45 s after which projectiles remove themselves.
+BENCHMARK(BM_DuelWithPinnedProjectiles)
+    ->Arg(0)
+    ->Arg(1000)
+    ->Iterations(2000)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace fletch
