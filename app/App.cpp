@@ -5,9 +5,11 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <ctime>
+#include <iostream>
 #include <ostream>
-#include <thread>
 
+#include "app/FramePacer.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/EventPump.h"
 #include "platform/render/Renderer.h"
@@ -49,6 +51,61 @@ class StopSignals {
 
 // Times are compared with a little slack: sums of 1/60 s do not land exactly on 0.25.
 constexpr double kTimeSlack = 1e-9;
+
+// Where vsync is honoured it should set the pace, so our own beat runs this much faster than
+// the display's and never makes a present miss its vblank; where it is not (Xvfb, some
+// drivers) the beat alone keeps the loop from drawing hundreds of frames a second.
+constexpr double kBeatAboveDisplay = 1.01;
+
+double secondsSince(Clock::time_point t) {
+  return std::chrono::duration<double>(Clock::now() - t).count();
+}
+
+// CPU time of the calling thread, seconds: what the loop itself costs, without the GL
+// driver's worker threads.
+double threadCpuSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+
+// What --stats prints: when the first frame was shown, and what the frames cost.
+class RunStats {
+ public:
+  explicit RunStats(bool on) : on_(on), start_(Clock::now()), cpuStart_(threadCpuSeconds()) {}
+  void windowMade() { window_ = secondsSince(start_); }
+  void frameDone(bool drawn) {
+    ++frames_;
+    if (!drawn) return;
+    ++drawn_;
+    if (drawn_ > 1 || !on_) return;
+    double epoch =
+        std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+    std::cout << fmt::format(
+                     "fletch: first frame shown at {:.6f} (wall clock), {:.1f} ms into the run "
+                     "(window made at {:.1f} ms)",
+                     epoch, 1000 * secondsSince(start_), 1000 * window_)
+              << std::endl;
+  }
+  ~RunStats() {
+    if (!on_) return;
+    double seconds = secondsSince(start_);
+    double cpu = threadCpuSeconds() - cpuStart_;
+    std::cout << fmt::format(
+                     "fletch: drawn {} of {} frames in {:.1f} s; main thread {:.3f} ms of CPU a "
+                     "frame, {:.1f} % of a core",
+                     drawn_, frames_, seconds, frames_ ? 1000 * cpu / double(frames_) : 0.0,
+                     seconds > 0 ? 100 * cpu / seconds : 0.0)
+              << std::endl;
+  }
+
+ private:
+  bool on_;
+  Clock::time_point start_;
+  double cpuStart_;
+  double window_ = 0;
+  uint64_t frames_ = 0, drawn_ = 0;
+};
 
 }  // namespace
 
@@ -119,6 +176,7 @@ int App::loop() {
     }
   }
 
+  RunStats stats(options_.stats);
   SdlSession session(options_.headless);
   EventPump::configureSdl();
 
@@ -143,6 +201,7 @@ int App::loop() {
     if (window) {
       engine.setRenderer(std::move(window));
       pump_ = std::make_unique<EventPump>();
+      stats.windowMade();
     } else {
       errors_ << "fletch: no display to open a window on (" << error << "); playing headless\n";
       options_.headless = true;
@@ -174,6 +233,15 @@ int App::loop() {
   if (engineReady_) engineReady_(engine);
   engine.loadScene(options_.scene.empty() ? settings.startScene : options_.scene);
 
+  // The beat: --fps, or the display's refresh rate (60 when it does not say, and headless).
+  double hz = 60;
+  if (options_.fps) {
+    hz = *options_.fps;
+  } else if (int refresh = engine.renderer()->refreshRate(); refresh > 0) {
+    hz = refresh * kBeatAboveDisplay;
+  }
+  FramePacer pacer(hz);
+
   StopSignals signals;
   double runTime = 0;  // seconds of frame time fed to the engine, unscaled
   double nextShot = options_.every;
@@ -181,18 +249,19 @@ int App::loop() {
   bool lastDrawn = false;
   Clock::time_point frameStart = Clock::now();
   bool firstFrame = true;
+  bool wokeEarly = false;  // this beat already had a frame run early for input
 
   while (!signals.raised()) {
-    // The first frame has no measured predecessor; it counts as a nominal one.
-    double dt = kFrame;
-    if (!options_.fast && !firstFrame) {
-      Clock::time_point now = Clock::now();
-      dt = std::chrono::duration<double>(now - frameStart).count();
-      frameStart = now;
-    } else {
-      frameStart = Clock::now();
-    }
+    // The first frame has no measured predecessor; it counts as a nominal one. The others
+    // last what they really lasted, so while time runs no game time is lost.
+    Clock::time_point now = Clock::now();
+    double dt = options_.fast || firstFrame
+                    ? kFrame
+                    : std::chrono::duration<double>(now - frameStart).count();
+    frameStart = now;
     firstFrame = false;
+    if (now >= pacer.nextTick()) wokeEarly = false;
+    pacer.beginFrame(now);
 
     uint64_t frame = engine.time().frame();
     if (pump_) {
@@ -206,6 +275,7 @@ int App::loop() {
       }
       if (pump_->quitRequested()) break;
       if (pump_->takeResized()) updateScreenSize();
+      if (pump_->takeExposed()) engine.redrawNextFrame();
       if (pump_->takeTexturesLost()) engine.renderer()->texturesLost();
       for (const InputReplay::Event& e : pump_->take()) feed(frame, e);
     }
@@ -220,9 +290,11 @@ int App::loop() {
     bool shoot = !options_.recordDir.empty() && endTime >= nextShot - kTimeSlack;
     bool draw = !options_.headless || shoot || (last && !options_.screenshot.empty());
     engine.setDrawing(draw);
+    if (shoot || (last && !options_.screenshot.empty())) engine.renderer()->keepNextFrame();
     engine.frame(dt);
     runTime = endTime;
     lastDrawn = draw;
+    stats.frameDone(engine.drewLastFrame());
 
     // The start scene failed: the engine has logged why, in one line.
     if (frame == 0 && !engine.lastLoadError().empty()) return 1;
@@ -232,22 +304,25 @@ int App::loop() {
       while (nextShot <= endTime + kTimeSlack) nextShot += options_.every;
     }
     if (last) break;
+    if (options_.fast) continue;
 
-    if (options_.headless && !options_.fast) {
-      std::this_thread::sleep_until(frameStart + std::chrono::duration_cast<Clock::duration>(
-                                                     std::chrono::duration<double>(kFrame)));
-    } else if (!options_.headless) {
-      // Vsync paces a window; this keeps a screen without it from spinning a core.
-      constexpr double kShortestFrame = 1.0 / 240.0;
-      std::this_thread::sleep_until(frameStart +
-                                    std::chrono::duration_cast<Clock::duration>(
-                                        std::chrono::duration<double>(kShortestFrame)));
+    // A still picture with time standing (the pause screen): nothing can change before the
+    // next input or the next beat, so sleep until one of them. Input wakes at most one extra
+    // frame a beat, so a mouse moving over the paused window does not spin the loop.
+    bool still = engine.time().timeScale() == 0 && !engine.drewLastFrame();
+    if (pump_ && still && !wokeEarly) {
+      wokeEarly = pump_->waitUntil(pacer.nextTick());
+    } else {
+      pacer.sleepUntilTick();
     }
   }
 
   if (!options_.screenshot.empty()) {
     // Stopped by a signal or the window: the scene is as the last frame left it.
-    if (!lastDrawn) engine.renderer()->draw(engine.scene());
+    if (!lastDrawn || !engine.renderer()->frameKept()) {
+      engine.renderer()->keepNextFrame();
+      engine.renderer()->draw(engine.scene());
+    }
     if (!save(options_.screenshot)) return 1;
   }
   if (!recorder_.good()) {

@@ -37,6 +37,15 @@ const CLI::Validator kAboveZero(
     },
     "", "");
 
+const CLI::Validator kFrameRate(
+    [](std::string& text) -> std::string {
+      double v = 0;
+      if (!CLI::detail::lexical_cast(text, v) || !(v >= 1) || v > 1000)
+        return "expected frames a second from 1 to 1000, got " + text;
+      return {};
+    },
+    "", "");
+
 // An unsigned parse would wrap "-5" around to a huge seed.
 const CLI::Validator kWholeNumber(
     [](std::string& text) -> std::string {
@@ -85,7 +94,7 @@ const CLI::Validator kSceneName(
     },
     "", "");
 
-std::unique_ptr<CLI::App> makeParser(AppOptions& o, double& seconds) {
+std::unique_ptr<CLI::App> makeParser(AppOptions& o, double& seconds, double& fps) {
   auto app = std::make_unique<CLI::App>("Fletch: an archery duel and a bird hunt.", "fletch");
   app->set_version_flag("--version", std::string("fletch ") + FLETCH_VERSION,
                         "Print the version and exit");
@@ -98,8 +107,13 @@ std::unique_ptr<CLI::App> makeParser(AppOptions& o, double& seconds) {
                   "Stop after N seconds of running, unscaled: paused time counts")
       ->check(kAboveZero)
       ->type_name("N");
-  app->add_flag("--fast", o.fast, "Fixed 1/60 s frames without waiting for real time")
-      ->needs(headless);
+  CLI::Option* fast =
+      app->add_flag("--fast", o.fast, "Fixed 1/60 s frames without waiting for real time")
+          ->needs(headless);
+  app->add_option("--fps", fps, "Frames a second (default: the display's refresh rate, or 60)")
+      ->check(kFrameRate)
+      ->excludes(fast)
+      ->type_name("N");
   app->add_option("--width", o.width, "Width of the window or headless surface (default 1280)")
       ->check(kScreenSide)
       ->type_name("PIXELS");
@@ -111,6 +125,9 @@ std::unique_ptr<CLI::App> makeParser(AppOptions& o, double& seconds) {
       ->type_name("N");
   app->add_option("--data-dir", o.dataDir, "Folder of the preferences file")->type_name("DIR");
   app->add_flag("--log-time", o.logTime, "Prefix log lines with the frame and the game clock");
+  app->add_flag("--stats", o.stats,
+                "Print when the first frame is shown and, at the end, the frames drawn and "
+                "their cost");
   app->add_option("--screenshot", o.screenshot, "Save the last frame as a PNG")
       ->check(kWritableFile)
       ->type_name("FILE");
@@ -154,19 +171,20 @@ std::unique_ptr<CLI::App> makeParser(AppOptions& o, double& seconds) {
 
 std::string CommandLine::usage() {
   AppOptions o;
-  double seconds = 0;
-  return makeParser(o, seconds)->help();
+  double seconds = 0, fps = 0;
+  return makeParser(o, seconds, fps)->help();
 }
 
 CommandLineResult CommandLine::parse(int argc, const char* const* argv) {
   CommandLineResult result;
   AppOptions o;
-  double seconds = 0;
+  double seconds = 0, fps = 0;
   try {
-    auto app = makeParser(o, seconds);
+    auto app = makeParser(o, seconds, fps);
     try {
       app->parse(argc, argv);
       if (app->count("--seconds")) o.seconds = seconds;
+      if (app->count("--fps")) o.fps = fps;
       result.options = o;
     } catch (const CLI::CallForHelp&) {
       result.message = app->help();

@@ -21,6 +21,12 @@ struct AppOptions {
   std::optional<double> seconds;
   // Headless only: every frame lasts 1/60 s and nothing waits for real time.
   bool fast = false;
+  // Frames a second to pace the loop at; unset means the display's refresh rate (60 when
+  // unknown, and headless).
+  std::optional<double> fps;
+  // Print when the first frame is shown and, at the end, how many frames were drawn and what
+  // a frame cost the main thread (tools/measure_window reads them).
+  bool stats = false;
   // Size of the window in points, or of the headless surface in pixels; 0 takes the size of
   // assets/project.json. Headless screenshots at 900 x 600 or 2340 x 1080 show the HUD at
   // 3:2 and 19.5:9.

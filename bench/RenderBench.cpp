@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 
 #include "platform/engine/Engine.h"
@@ -39,14 +41,24 @@ struct BenchScene {
   std::unique_ptr<Engine> engine;
   std::vector<TextLabel*> labels;
 
-  // `only` >= 0: every sprite of that kind instead of a mix.
-  explicit BenchScene(int only = -1) {
+  // `only` >= 0: every sprite of that kind instead of a mix. `window`: an accelerated window
+  // (OpenGL through Mesa on SDL's offscreen video driver) instead of the software surface.
+  explicit BenchScene(int only = -1, bool window = false, int sprites = 300) {
     dir = std::filesystem::temp_directory_path() / ("fletch-bench-" + std::to_string(::getpid()));
     EngineOptions o;
     o.dataDir = dir;
     o.echoLog = false;
     engine = std::make_unique<Engine>(o);
-    engine->setRenderer(Renderer::createHeadless({1280, 720}));
+    if (window) {
+      // A real GL window with no display behind it.
+      setenv("SDL_VIDEODRIVER", "offscreen", 1);
+      std::string error;
+      auto r = Renderer::createWindow("bench", {1280, 720}, &error);
+      if (!r) throw std::runtime_error("no GL window: " + error);
+      engine->setRenderer(std::move(r));
+    } else {
+      engine->setRenderer(Renderer::createHeadless({1280, 720}));
+    }
     Scene& scene = engine->scene();
     GameObject& cam = scene.createObject("Main Camera");
     cam.setTag("MainCamera");
@@ -54,10 +66,10 @@ struct BenchScene {
     cam.addComponent<Camera>().setOrthographicSize(6);
 
     Texture solid = disc(true), soft = disc(false);
-    for (int i = 0; i < 300; ++i) {
+    for (int i = 0; i < sprites; ++i) {
       GameObject& o = scene.createObject("Sprite" + std::to_string(i));
       // Spread over the 21 × 12 units in view, at several depths.
-      float x = -10.5f + 21.0f * float((i * 37) % 300) / 300.0f;
+      float x = -10.5f + 21.0f * float((i * 37) % 300) / 300.0f + 0.01f * float(i / 300);
       float y = -6.0f + 12.0f * float((i * 91) % 300) / 300.0f;
       o.transform().setPosition({x, y, float(i % 7)});
       if (i % 5 == 0) o.transform().setEulerAngles({0, 0, float(i % 90)});
@@ -65,16 +77,16 @@ struct BenchScene {
       s.setSize({1.0f + float(i % 3) * 0.5f, 1.0f + float(i % 4) * 0.4f});
       switch (only >= 0 ? only : i % 4) {
         case 0:
-          s.material().mainTexture = solid;
+          s.material().setMainTexture(solid);
           break;
         case 1:
-          s.material().mainTexture = soft;
+          s.material().setMainTexture(soft);
           break;
         case 2:
-          s.material().color = {0.8f, 0.3f, 0.2f, 1.0f};
+          s.material().setColor({0.8f, 0.3f, 0.2f, 1.0f});
           break;
         default:
-          s.material().color = {0.2f, 0.6f, 0.9f, 0.6f};
+          s.material().setColor({0.2f, 0.6f, 0.9f, 0.6f});
           break;
       }
     }
@@ -147,6 +159,29 @@ void BM_SoftwareFrameWithAdverts(benchmark::State& state) {
   for (auto _ : state) b.draw();
 }
 BENCHMARK(BM_SoftwareFrameWithAdverts)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+// The windowed frame a player's machine draws: OpenGL (Mesa's llvmpipe here), 1280 × 720, 300
+// sprites and 10 labels, presented each time. CPU is the main thread's; the wall time includes
+// waiting for the GL driver's own threads.
+void BM_GlWindowFrame300Sprites10Labels(benchmark::State& state) {
+  BenchScene b(-1, true);
+  b.draw();
+  for (auto _ : state) b.draw();
+}
+BENCHMARK(BM_GlWindowFrame300Sprites10Labels)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Sprites drawn, 100 to 10,000, in the GL window: what one more sprite costs.
+void BM_GlWindowSprites(benchmark::State& state) {
+  BenchScene b(-1, true, int(state.range(0)));
+  b.draw();
+  for (auto _ : state) b.draw();
+  state.SetLabel(std::to_string(state.range(0)) + " sprites, 10 labels");
+}
+BENCHMARK(BM_GlWindowSprites)
+    ->RangeMultiplier(10)
+    ->Range(100, 10000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace fletch

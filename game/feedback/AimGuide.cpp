@@ -32,7 +32,7 @@ void AimGuide::declareFields(Fields& f) {
 
 void AimGuide::start() {
   if (ring) {
-    ringColour_ = ring->need<SpriteRenderer>().material().color;
+    ringColour_ = ring->need<SpriteRenderer>().material().color();
     ring->setActive(false);
   }
   if (hint) hint->setActive(false);
@@ -111,7 +111,7 @@ void AimGuide::showRing(const PlayerController& pc) {
   glm::vec2 anchor = pc.anchorPoint();
   ring->transform().setPosition({anchor.x, anchor.y, ring->transform().position().z});
   bool cancels = pc.shootPower < float(pc.leastPower());
-  ring->need<SpriteRenderer>().material().color = cancels ? kCancelColour : ringColour_;
+  ring->need<SpriteRenderer>().material().setColor(cancels ? kCancelColour : ringColour_);
 }
 
 void AimGuide::showReadout(const PlayerController& pc, bool wrongWay) {
@@ -145,7 +145,9 @@ void AimGuide::showArc(const PlayerController& pc, bool on) {
     // Fading along the way: the near part of the arc is the one to read.
     float u = float(i) / float(dots_.size());
     auto& m = dot.need<SpriteRenderer>().material();
-    m.color.a = 0.95f - 0.7f * u;
+    glm::vec4 c = m.color();
+    c.a = 0.95f - 0.7f * u;
+    m.setColor(c);
   }
 }
 

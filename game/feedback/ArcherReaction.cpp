@@ -47,7 +47,7 @@ void ArcherReaction::start() {
   // The archer's own pieces, gathered before anything can be stuck in him.
   std::vector<GameObject*> sprites;
   collectSprites(gameObject(), sprites);
-  for (GameObject* o : sprites) parts_.push_back({o, o->need<SpriteRenderer>().material().color});
+  for (GameObject* o : sprites) parts_.push_back({o, o->need<SpriteRenderer>().material().color()});
 }
 
 int ArcherReaction::currentHealth() const {
@@ -87,7 +87,7 @@ void ArcherReaction::tint(glm::vec3 rgb) {
   for (const Part& p : parts_) {
     if (!p.object) continue;
     glm::vec4 c = p.colour;
-    p.object->need<SpriteRenderer>().material().color = {glm::vec3(c) * rgb, c.a};
+    p.object->need<SpriteRenderer>().material().setColor({glm::vec3(c) * rgb, c.a});
   }
 }
 

@@ -44,7 +44,9 @@ void BirdFall::fall(int bonusSeconds) {
   GameObject& body = e.instantiate(bodyFx, at + glm::vec3(0, 0, -0.05f), glm::vec3(0.0f));
   auto& sprite = body.need<SpriteRenderer>();
   sprite.material() = look->material();
-  sprite.material().color.a = 1.0f;
+  glm::vec4 colour = sprite.material().color();
+  colour.a = 1.0f;
+  sprite.material().setColor(colour);
   sprite.setSize(look->size());
   // Facing the way it flew (the look may be mirrored), and tipped over as it goes.
   body.transform().setLocalScale(look->transform().lossyScale());

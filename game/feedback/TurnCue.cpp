@@ -34,7 +34,7 @@ std::string TurnCue::cueText(bool playersTurn) {
 
 void TurnCue::awake() {
   labelColour_ = label->need<TextLabel>().color();
-  if (back) backColour_ = back->need<SpriteRenderer>().material().color;
+  if (back) backColour_ = back->need<SpriteRenderer>().material().color();
   shownRound_ = 0;
   age_ = 1e9f;
   setAlpha(0);
@@ -73,7 +73,7 @@ void TurnCue::setAlpha(float a) {
   label->need<TextLabel>().setColor({glm::vec3(labelColour_), labelColour_.a * a});
   if (back) {
     auto& m = back->need<SpriteRenderer>().material();
-    m.color = {glm::vec3(backColour_), backColour_.a * a};
+    m.setColor({glm::vec3(backColour_), backColour_.a * a});
   }
 }
 

@@ -27,7 +27,7 @@ void FightLoadManager::showIcon(const Ref<GameObject>& icon, int index) {
   if (index < 0 || index >= int(availableHeadIcons.size()))
     throw ScriptError("availableHeadIcons has no picture " + std::to_string(index) +
                       " (it needs the player's and one per mode)");
-  icon->need<SpriteRenderer>().material().mainTexture = availableHeadIcons[size_t(index)];
+  icon->need<SpriteRenderer>().material().setMainTexture(availableHeadIcons[size_t(index)]);
 }
 
 }  // namespace fletch

@@ -1,6 +1,7 @@
 #include "platform/core/Component.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/VisibleChanges.h"
 
 namespace fletch {
 
@@ -11,6 +12,7 @@ Transform& Component::transform() const {
 void Component::setEnabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;
+  if (owner_) owner_->stampChange();
   enabledChanged();
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Scene.h"
+#include "platform/core/VisibleChanges.h"
 
 namespace fletch {
 
@@ -14,7 +15,7 @@ bool isObjectGone(const GameObject& object) {
 }
 
 GameObject::GameObject(Scene& scene, std::string name)
-    : scene_(scene), name_(std::move(name)), transform_(*this) {}
+    : scene_(scene), name_(std::move(name)), stamp_(VisibleChanges::mark()), transform_(*this) {}
 
 GameObject::~GameObject() = default;
 
@@ -29,8 +30,24 @@ void GameObject::markInactiveBelow() {
   for (GameObject* c : children_) c->markInactiveBelow();
 }
 
+void GameObject::stampChange() {
+  stamp_ = VisibleChanges::mark();
+}
+
+// Tags pick the cameras' order and layers what each camera draws.
+void GameObject::setTag(std::string tag) {
+  tag_ = std::move(tag);
+  stampChange();
+}
+
+void GameObject::setLayer(int layer) {
+  layer_ = layer < 0 ? 0 : (layer > 31 ? 31 : layer);
+  stampChange();
+}
+
 void GameObject::setActive(bool on) {
   if (activeSelf_ == on) return;
+  stampChange();
   bool wasActive = activeInHierarchy();
   activeSelf_ = on;
   if (wasActive && !on) {
@@ -44,6 +61,7 @@ void GameObject::setParent(GameObject* parent, bool worldPositionStays) {
   if (parent == parent_) return;
   for (GameObject* p = parent; p; p = p->parent_)
     if (p == this) throw ScriptError("cannot make \"" + name_ + "\" a child of itself");
+  stampChange();
   bool wasActive = activeInHierarchy();
   glm::vec3 pos = transform_.position();
   glm::quat rot = transform_.rotation();
@@ -79,6 +97,7 @@ GameObject* GameObject::findChild(std::string_view path) const {
 
 Component& GameObject::addComponent(std::unique_ptr<Component> component) {
   component->owner_ = this;
+  stampChange();
   Component& ref = *component;
   components_.push_back(std::move(component));
   scene_.componentAdded(ref);

@@ -27,11 +27,11 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   const std::string& name() const { return name_; }
   void setName(std::string name) { name_ = std::move(name); }
   const std::string& tag() const { return tag_; }
-  void setTag(std::string tag) { tag_ = std::move(tag); }
+  void setTag(std::string tag);
   bool compareTag(std::string_view tag) const { return tag_ == tag; }
   // Collision and camera layer, 0 to 31.
   int layer() const { return layer_; }
-  void setLayer(int layer) { layer_ = layer < 0 ? 0 : (layer > 31 ? 31 : layer); }
+  void setLayer(int layer);
 
   bool activeSelf() const { return activeSelf_; }
   // Switched on itself and every ancestor switched on.
@@ -92,6 +92,11 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   bool isGone() const { return gone_; }
   // Changes whenever this object leaves the active hierarchy or is removed.
   uint32_t activationEpoch() const { return epoch_; }
+  // The VisibleChanges count of this object's last change (transform, switch, parent, layer,
+  // tag, components): whoever mirrors the object elsewhere (the physics world) re-reads only
+  // objects whose chain of parents holds a stamp newer than its last look.
+  uint64_t changeStamp() const { return stamp_; }
+  void stampChange();
 
  private:
   friend class Scene;
@@ -104,6 +109,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   bool activeSelf_ = true;
   bool gone_ = false;
   uint32_t epoch_ = 0;
+  uint64_t stamp_;
   Transform transform_;
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;

@@ -57,6 +57,7 @@ void Scene::destroy(GameObject& object, float delaySeconds) {
 }
 
 void Scene::markGone(GameObject& object) {
+  object.stampChange();
   if (!object.gone_) {
     object.gone_ = true;
     ++object.epoch_;

@@ -5,6 +5,7 @@
 #include <glm/gtx/euler_angles.hpp>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/VisibleChanges.h"
 
 namespace fletch {
 
@@ -49,11 +50,32 @@ glm::vec3 eulerFromQuat(glm::quat q) {
   return deg;
 }
 
+// Setting a value it already has changes nothing on screen: objects that write their place
+// every frame (a camera at rest, a paused world) leave the picture still.
+void Transform::setLocalPosition(glm::vec3 p) {
+  if (p == localPosition_) return;
+  localPosition_ = p;
+  owner_.stampChange();
+}
+
+void Transform::setLocalRotation(glm::quat q) {
+  q = glm::normalize(q);
+  if (q == localRotation_) return;
+  localRotation_ = q;
+  owner_.stampChange();
+}
+
+void Transform::setLocalScale(glm::vec3 s) {
+  if (s == localScale_) return;
+  localScale_ = s;
+  owner_.stampChange();
+}
+
 glm::vec3 Transform::localEulerAngles() const {
   return eulerFromQuat(localRotation_);
 }
 void Transform::setLocalEulerAngles(glm::vec3 d) {
-  localRotation_ = quatFromEuler(d);
+  setLocalRotation(quatFromEuler(d));
 }
 
 glm::mat4 Transform::localToWorld() const {
@@ -70,9 +92,9 @@ glm::vec3 Transform::position() const {
 
 void Transform::setPosition(glm::vec3 world) {
   if (GameObject* p = owner_.parent()) {
-    localPosition_ = p->transform().inverseTransformPoint(world);
+    setLocalPosition(p->transform().inverseTransformPoint(world));
   } else {
-    localPosition_ = world;
+    setLocalPosition(world);
   }
 }
 
@@ -83,9 +105,9 @@ glm::quat Transform::rotation() const {
 
 void Transform::setRotation(glm::quat world) {
   if (GameObject* p = owner_.parent()) {
-    localRotation_ = glm::normalize(glm::inverse(p->transform().rotation()) * world);
+    setLocalRotation(glm::inverse(p->transform().rotation()) * world);
   } else {
-    localRotation_ = glm::normalize(world);
+    setLocalRotation(world);
   }
 }
 
@@ -119,7 +141,7 @@ void Transform::translate(glm::vec3 delta, Space space) {
 }
 
 void Transform::rotate(glm::vec3 eulerDegrees) {
-  localRotation_ = glm::normalize(localRotation_ * quatFromEuler(eulerDegrees));
+  setLocalRotation(localRotation_ * quatFromEuler(eulerDegrees));
 }
 
 }  // namespace fletch

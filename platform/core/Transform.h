@@ -19,13 +19,13 @@ class Transform {
 
   // Local values, relative to the parent (world values when there is none).
   glm::vec3 localPosition() const { return localPosition_; }
-  void setLocalPosition(glm::vec3 p) { localPosition_ = p; }
+  void setLocalPosition(glm::vec3 p);
   glm::quat localRotation() const { return localRotation_; }
-  void setLocalRotation(glm::quat q) { localRotation_ = glm::normalize(q); }
+  void setLocalRotation(glm::quat q);
   glm::vec3 localEulerAngles() const;
   void setLocalEulerAngles(glm::vec3 degrees);
   glm::vec3 localScale() const { return localScale_; }
-  void setLocalScale(glm::vec3 s) { localScale_ = s; }
+  void setLocalScale(glm::vec3 s);
 
   // World values.
   glm::vec3 position() const;

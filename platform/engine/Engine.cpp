@@ -6,8 +6,10 @@
 
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Behaviour.h"
+#include "platform/core/VisibleChanges.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/ScreenOverlay.h"
 #include "platform/services/AdvertisingService.h"
 #include "platform/services/DesktopAddressOpener.h"
 
@@ -60,6 +62,16 @@ PhysicsWorld& Engine::physics() {
 
 void Engine::setRenderer(std::unique_ptr<Renderer> renderer) {
   renderer_ = std::move(renderer);
+  drawnChanges_.reset();  // a new surface holds no picture yet
+}
+
+void Engine::redrawNextFrame() {
+  drawnChanges_.reset();
+}
+
+void Engine::setScreenSize(glm::ivec2 size) {
+  if (size != screenSize_) VisibleChanges::mark();
+  screenSize_ = size;
 }
 
 void Engine::setAdvertising(std::unique_ptr<AdvertisingService> service) {
@@ -181,7 +193,7 @@ void Engine::frame(double realSeconds) {
   sequences_.makeActive();
   if (pendingScene_) applySceneLoad();  // 1
   input_.beginFrame();                  // 2
-  if (renderer_) screenSize_ = renderer_->drawableSize();
+  if (renderer_) setScreenSize(renderer_->drawableSize());
   for (AppEvent event : std::exchange(appEvents_, {})) deliverAppEvent(event);
   time_.advance(realSeconds);                                    // 3
   scene_->runPendingStarts();                                    // 4
@@ -191,7 +203,16 @@ void Engine::frame(double realSeconds) {
   sequences_.resumeDue();                                                      // 7
   scene_->forEachRunning("lateUpdate", [](Behaviour& b) { b.lateUpdate(); });  // 8
   scene_->sweep(time_.clock());                                                // 9
-  if (drawing_ && renderer_) renderer_->draw(*scene_);                         // 10
+  uint64_t look = 0;                                                           // 10
+  for (const ScreenOverlay* o : overlays_) look = look * 31 + o->overlayLook();
+  drewLast_ =
+      drawing_ && renderer_ &&
+      (drawnChanges_ != VisibleChanges::count() || look != drawnLook_ || renderer_->wantsFrame());
+  if (drewLast_) {
+    renderer_->draw(*scene_);
+    drawnChanges_ = VisibleChanges::count();
+    drawnLook_ = look;
+  }
   audio_->update();
   time_.endFrame();
 }

@@ -15,7 +15,8 @@
 //  7. Timed sequences whose wait is over resume (one-frame waits resume here the next frame).
 //  8. Late steps.
 //  9. Removals asked for during the frame, and delayed removals that are due.
-// 10. Render (when this frame is to be drawn) and audio.
+// 10. Render (when this frame is to be drawn and something on screen has changed since the
+//     last drawn frame) and audio.
 #pragma once
 
 #include <filesystem>
@@ -114,8 +115,14 @@ class Engine {
 
   // Runs one frame that lasted `realSeconds` of real time.
   void frame(double realSeconds);
-  // Whether frame() draws (a headless run draws only the frames it saves).
+  // Whether frame() draws (a headless run draws only the frames it saves). A frame that would
+  // look exactly like the last one drawn is not drawn again: nothing it shows has changed
+  // (VisibleChanges), so the screen, or the headless surface, already holds it.
   void setDrawing(bool on) { drawing_ = on; }
+  // Whether the last frame was drawn (false when it was skipped as unchanged or not asked for).
+  bool drewLastFrame() const { return drewLast_; }
+  // Draws the next frame even if nothing in the scene changed (the window was uncovered).
+  void redrawNextFrame();
 
   // An event of the app's life, from the platform's event pump (or a test). Going to the
   // background or ending writes the preferences store out at once: the system may stop the
@@ -128,7 +135,7 @@ class Engine {
   bool inBackground() const { return inBackground_; }
 
   glm::ivec2 screenSize() const { return screenSize_; }
-  void setScreenSize(glm::ivec2 size) { screenSize_ = size; }
+  void setScreenSize(glm::ivec2 size);
 
  private:
   void applySceneLoad();
@@ -159,6 +166,10 @@ class Engine {
   std::string lastLoadError_;
   glm::ivec2 screenSize_;
   bool drawing_ = false;
+  bool drewLast_ = false;
+  // VisibleChanges::count() when the last frame was drawn; nothing is drawn yet.
+  std::optional<uint64_t> drawnChanges_;
+  uint64_t drawnLook_ = 0;  // the overlays' looks in the last frame drawn
   std::vector<AppEvent> appEvents_;
   bool hasFocus_ = true;
   bool inBackground_ = false;

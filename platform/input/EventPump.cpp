@@ -100,6 +100,9 @@ void EventPump::handle(const SDL_Event& ev) {
       break;
     case SDL_WINDOWEVENT:
       if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) resized_ = true;
+      if (ev.window.event == SDL_WINDOWEVENT_EXPOSED || ev.window.event == SDL_WINDOWEVENT_SHOWN ||
+          ev.window.event == SDL_WINDOWEVENT_RESTORED)
+        exposed_ = true;
       if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) appEvents_.push_back(AppEvent::FocusLost);
       if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
         appEvents_.push_back(AppEvent::FocusGained);
@@ -172,6 +175,20 @@ void EventPump::poll() {
   while (SDL_PollEvent(&ev)) handle(ev);
 }
 
+bool EventPump::waitUntil(std::chrono::steady_clock::time_point deadline) {
+  // SDL counts whole milliseconds and may come back a little early: wait again for the rest.
+  for (;;) {
+    auto left = deadline - std::chrono::steady_clock::now();
+    if (left <= std::chrono::steady_clock::duration::zero()) return false;
+    int ms = int(std::chrono::ceil<std::chrono::milliseconds>(left).count());
+    SDL_Event ev;
+    if (SDL_WaitEventTimeout(&ev, ms)) {
+      handle(ev);
+      return true;
+    }
+  }
+}
+
 std::vector<InputReplay::Event> EventPump::take() {
   std::vector<Event> out;
   out.swap(pending_);
@@ -189,9 +206,11 @@ bool EventPump::takeTexturesLost() {
 }
 
 bool EventPump::takeResized() {
-  bool r = resized_;
-  resized_ = false;
-  return r;
+  return std::exchange(resized_, false);
+}
+
+bool EventPump::takeExposed() {
+  return std::exchange(exposed_, false);
 }
 
 }  // namespace fletch

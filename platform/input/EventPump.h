@@ -5,6 +5,7 @@
 // the engine scales them to drawable pixels.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <map>
@@ -29,6 +30,9 @@ class EventPump {
   void setWindowSize(glm::ivec2 points);
   // Reads every waiting SDL event.
   void poll();
+  // Sleeps until an SDL event arrives (and handles it) or `deadline` passes, whichever comes
+  // first; true when an event came. The idle loop of a still screen waits here.
+  bool waitUntil(std::chrono::steady_clock::time_point deadline);
   // Handles one SDL event (what poll does with each; tests feed made-up ones).
   void handle(const SDL_Event& event);
   // The input events gathered since the last call, oldest first. Runs of pointer moves are
@@ -41,6 +45,9 @@ class EventPump {
   bool quitRequested() const { return quit_; }
   // True once after each change of the window's size.
   bool takeResized();
+  // True once after the window was shown, uncovered or restored: its picture must be drawn
+  // again.
+  bool takeExposed();
   // True once after the graphics device lost its textures (SDL's render device or targets
   // reset, as on Android when the app comes back).
   bool takeTexturesLost();
@@ -58,6 +65,7 @@ class EventPump {
   std::map<int64_t, int> fingers_;
   bool quit_ = false;
   bool resized_ = false;
+  bool exposed_ = false;
   bool texturesLost_ = false;
 };
 

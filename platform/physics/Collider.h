@@ -63,6 +63,8 @@ class Collider : public Component {
   Rigidbody* body_ = nullptr;
   glm::vec3 partPos_{0.0f};
   glm::quat partRot_{1.0f, 0.0f, 0.0f, 0.0f};
+  // VisibleChanges count when its object was last read (0: never).
+  uint64_t syncedAt_ = 0;
 };
 
 }  // namespace fletch

@@ -47,6 +47,8 @@ class PhysicsSystem final : public PhysicsWorld {
   glm::vec3 gravity() const override { return gravity_; }
   void setGravity(glm::vec3 gravity) override;
   uint64_t stepCount() const override { return stepCount_; }
+  // Bullet's own world, for the benchmark that steps it bare beside the engine.
+  btDiscreteDynamicsWorld& bullet() { return *world_; }
 
   // --- The components' side ---
   // A body or collider joins the world (from attached()); Bullet hears of it at the next sync.

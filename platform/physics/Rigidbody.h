@@ -87,6 +87,8 @@ class Rigidbody : public Component {
   int addedLayer_ = -1;
   // Filled by each sync: whether the object is switched on, and its world pose and scale.
   bool live_ = false;
+  // VisibleChanges count when its object's pose was last read (0: never).
+  uint64_t syncedAt_ = 0;
   glm::vec3 worldPos_{0.0f};
   glm::quat worldRot_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 worldScale_{1.0f};

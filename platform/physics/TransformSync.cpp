@@ -8,6 +8,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/ProjectSettings.h"
+#include "platform/core/VisibleChanges.h"
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/ContactTracker.h"
@@ -38,6 +39,14 @@ Pose chainPose(const GameObject& object, const GameObject* top) {
     p.scale = t.localScale() * p.scale;
   }
   return p;
+}
+
+// The newest change stamp on the object and its parents: nothing the sync reads of it (its
+// pose, switches, parent, layer, colliders switched on) is newer than this.
+uint64_t chainStamp(const GameObject& object) {
+  uint64_t s = 0;
+  for (const GameObject* a = &object; a; a = a->parent()) s = std::max(s, a->changeStamp());
+  return s;
 }
 
 bool isFinite(glm::vec3 v) {
@@ -216,9 +225,15 @@ void TransformSync::pushPose(Rigidbody& b) {
 // --- From the objects to Bullet ---
 
 void TransformSync::syncAll() {
+  // Only objects that changed since they were last read are read again; a change the stamps
+  // do not see (a body or collider added, a size, a contact callback) makes the sync whole.
+  const bool whole = dirty_;
   dirty_ = false;
+  const uint64_t now = VisibleChanges::count();
   for (Rigidbody* b : bodies_) {
     const GameObject& o = b->gameObject();
+    if (!whole && b->syncedAt_ != 0 && chainStamp(o) <= b->syncedAt_) continue;
+    b->syncedAt_ = now;
     b->live_ = o.activeInHierarchy() && bodyOn(&o) == b;
     if (!b->live_) continue;
     Pose p = chainPose(o, nullptr);
@@ -228,7 +243,11 @@ void TransformSync::syncAll() {
     b->worldRot_ = p.rot;
     b->worldScale_ = p.scale;
   }
-  for (Collider* c : colliders_) syncCollider(*c);
+  for (Collider* c : colliders_) {
+    if (!whole && c->syncedAt_ != 0 && chainStamp(c->gameObject()) <= c->syncedAt_) continue;
+    c->syncedAt_ = now;
+    syncCollider(*c);
+  }
   for (Rigidbody* b : bodies_) {
     if (!b->live_) {
       removeBody(*b);
@@ -240,6 +259,13 @@ void TransformSync::syncAll() {
     if (b->shapeDirty_) {
       removeBody(*b);
       rebuildShape(*b);
+    }
+    // A kinematic body with no collider switched on (a pinned projectile) can neither touch
+    // nor be hit: Bullet would still move it every step for nothing, so it stays out until a
+    // collider comes back or it turns dynamic.
+    if (b->isKinematic_ && b->parts_.empty()) {
+      removeBody(*b);
+      continue;
     }
     if (b->inWorld_) {
       pushPose(*b);
@@ -255,8 +281,11 @@ void TransformSync::syncAll() {
 }
 
 void TransformSync::syncKinematic() {
+  const uint64_t now = VisibleChanges::count();
   for (Rigidbody* b : bodies_) {
     if (!b->inWorld_ || !b->isKinematic_) continue;
+    if (b->syncedAt_ != 0 && chainStamp(b->gameObject()) <= b->syncedAt_) continue;
+    b->syncedAt_ = now;
     Pose p = chainPose(b->gameObject(), nullptr);
     if (!isFinite(p)) {
       dirty_ = true;  // the next full sync takes it out

@@ -31,12 +31,14 @@ void Camera::declareFields(Fields& f) {
 void Camera::setOrthographicSize(float worldUnits) {
   if (!(worldUnits > 0) || !std::isfinite(worldUnits))
     throw ScriptError("orthographic size must be positive, not " + std::to_string(worldUnits));
+  if (worldUnits != orthographicSize_) VisibleChanges::mark();
   orthographicSize_ = worldUnits;
 }
 
 void Camera::setLayers(const std::vector<std::string>& names) {
   try {
     layers_ = LayerMask::named(names, gameObject().scene().engine().settings());
+    VisibleChanges::mark();
   } catch (const FieldError& e) {
     throw ScriptError(std::string("camera layers: ") + e.what());
   }

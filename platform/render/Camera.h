@@ -10,6 +10,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Ray.h"
+#include "platform/core/VisibleChanges.h"
 #include "platform/render/LayerMask.h"
 
 namespace fletch {
@@ -28,7 +29,10 @@ class Camera : public Component {
   void setOrthographicSize(float worldUnits);
   // Draw order among cameras: lower first (main 0, display camera 1).
   float depth() const { return depth_; }
-  void setDepth(float depth) { depth_ = depth; }
+  void setDepth(float depth) {
+    if (depth != depth_) VisibleChanges::mark();
+    depth_ = depth;
+  }
   // The layers whose objects it draws.
   LayerMask layers() const { return layers_; }
   // By layer names of the project; ScriptError for an unknown name.
@@ -36,10 +40,16 @@ class Camera : public Component {
   bool drawsLayer(int layer) const { return layers_.contains(layer); }
   // [r, g, b, a] in 0..1, filled before drawing when clear() is true.
   glm::vec4 background() const { return background_; }
-  void setBackground(glm::vec4 rgba) { background_ = rgba; }
+  void setBackground(glm::vec4 rgba) {
+    if (rgba != background_) VisibleChanges::mark();
+    background_ = rgba;
+  }
   // True: fills the screen with the background first; false: draws over earlier cameras.
   bool clears() const { return clear_; }
-  void setClears(bool on) { clear_ = on; }
+  void setClears(bool on) {
+    if (on != clear_) VisibleChanges::mark();
+    clear_ = on;
+  }
 
   // The enabled camera of the first switched-on object tagged "MainCamera", or null.
   static Camera* main();

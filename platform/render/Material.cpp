@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/core/ScriptError.h"
+#include "platform/core/VisibleChanges.h"
 
 namespace fletch {
 
@@ -21,9 +22,34 @@ glm::vec2 finiteOr(glm::vec2 v, const char* what) {
 }
 }  // namespace
 
+Material& Material::operator=(const Material& other) {
+  if (this == &other) return *this;
+  mainTexture_ = other.mainTexture_;
+  color_ = other.color_;
+  offset_ = other.offset_;
+  scale_ = other.scale_;
+  VisibleChanges::mark();
+  return *this;
+}
+
+// Every change marks the picture as changed; setting what is already there does not.
+void Material::setMainTexture(Texture texture) {
+  if (texture == mainTexture_) return;
+  mainTexture_ = std::move(texture);
+  VisibleChanges::mark();
+}
+
+void Material::setColor(glm::vec4 rgba) {
+  if (rgba == color_) return;
+  color_ = rgba;
+  VisibleChanges::mark();
+}
+
 void Material::setTextureOffset(std::string_view property, glm::vec2 offset) {
   check(property);
-  offset_ = finiteOr(offset, "offset");
+  offset = finiteOr(offset, "offset");
+  if (offset != offset_) VisibleChanges::mark();
+  offset_ = offset;
 }
 
 glm::vec2 Material::textureOffset(std::string_view property) const {
@@ -33,7 +59,9 @@ glm::vec2 Material::textureOffset(std::string_view property) const {
 
 void Material::setTextureScale(std::string_view property, glm::vec2 scale) {
   check(property);
-  scale_ = finiteOr(scale, "scale");
+  scale = finiteOr(scale, "scale");
+  if (scale != scale_) VisibleChanges::mark();
+  scale_ = scale;
 }
 
 glm::vec2 Material::textureScale(std::string_view property) const {

@@ -12,10 +12,17 @@ namespace fletch {
 
 class Material {
  public:
-  // The picture; empty draws plain white (times `color`).
-  Texture mainTexture;
+  Material() = default;
+  Material(const Material&) = default;
+  // Taking another material's looks is a change on screen like any other.
+  Material& operator=(const Material& other);
+
+  // The picture; empty draws plain white (times the colour).
+  const Texture& mainTexture() const { return mainTexture_; }
+  void setMainTexture(Texture texture);
   // Tint, [r, g, b, a] in 0..1; (1, 1, 1, 1) shows the texture as it is.
-  glm::vec4 color{1.0f};
+  glm::vec4 color() const { return color_; }
+  void setColor(glm::vec4 rgba);
 
   // The only texture property is "_MainTex"; any other name is a ScriptError.
   // Offset in texture widths; it wraps, so an offset that keeps growing scrolls seamlessly.
@@ -29,7 +36,11 @@ class Material {
   glm::vec2 mainTextureScale() const { return scale_; }
 
  private:
+  // The scene file fills the fields directly.
+  friend class SpriteRenderer;
   static void check(std::string_view property);
+  Texture mainTexture_;
+  glm::vec4 color_{1.0f};
   glm::vec2 offset_{0.0f};
   glm::vec2 scale_{1.0f};
 };

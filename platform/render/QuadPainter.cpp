@@ -56,15 +56,15 @@ bool QuadPainter::offScreen(const ScreenQuad& q, glm::vec2 screen) {
 
 void QuadPainter::sprite(const SpriteRenderer& sprite, const glm::mat4& modelView, float ppu) {
   const Material& m = sprite.material();
-  SDL_Color color = toColor(m.color);
+  SDL_Color color = toColor(m.color());
   if (color.a == 0) return;
   glm::vec2 half = sprite.size() * 0.5f;
   glm::vec2 screen(screen_);
   ScreenQuad q = project(modelView, ppu, screen, -half, half);
   if (offScreen(q, screen)) return;
 
-  SDL_Texture* tex = m.mainTexture ? cache_.picture(m.mainTexture) : nullptr;
-  if (m.mainTexture && !tex) return;
+  SDL_Texture* tex = m.mainTexture() ? cache_.picture(m.mainTexture()) : nullptr;
+  if (m.mainTexture() && !tex) return;
   if (tex) {
     glm::vec2 off = m.mainTextureOffset(), scale = m.mainTextureScale();
     WrappedQuad::splitAxis(off.x, scale.x, spansX_);
@@ -73,11 +73,11 @@ void QuadPainter::sprite(const SpriteRenderer& sprite, const glm::mat4& modelVie
     spansX_.assign(1, {0, 1, 0, 1});
     spansY_.assign(1, {0, 1, 0, 1});
   }
-  bool opaque = color.a == 255 && (!tex || m.mainTexture.opaque());
+  bool opaque = color.a == 255 && (!tex || m.mainTexture().opaque());
   // Blending is the software renderer's slow path: opaque sprites skip it.
   SDL_BlendMode blend = opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
   glm::ivec2 texels =
-      tex ? glm::ivec2(m.mainTexture.width(), m.mainTexture.height()) : glm::ivec2(0);
+      tex ? glm::ivec2(m.mainTexture().width(), m.mainTexture().height()) : glm::ivec2(0);
   if (copyAligned(tex, texels, q, color, blend)) return;
 
   vertices_.clear();

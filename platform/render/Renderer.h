@@ -30,6 +30,17 @@ class Renderer {
   // The graphics device lost its textures (an Android app back from the background, a
   // display driver reset): every picture and label is uploaded again on the next draw.
   virtual void texturesLost() {}
+  // Asks that the next frame drawn be kept readable for saveScreenshot. A window draws
+  // straight to the screen, whose pixels cannot be read back once shown, so it draws that
+  // frame off screen first (and draws it even if nothing changed); the headless surface keeps
+  // every frame anyway.
+  virtual void keepNextFrame() {}
+  // Whether a kept frame has been asked for and not drawn yet.
+  virtual bool wantsFrame() const { return false; }
+  // Whether saveScreenshot has a frame to write.
+  virtual bool frameKept() const = 0;
+  // Refresh rate of the window's display in Hz (60 on most), or 0 when unknown or headless.
+  virtual int refreshRate() const { return 0; }
 
   // A resizable window of `size` points; null (with `error` set) when there is no display.
   static std::unique_ptr<Renderer> createWindow(const std::string& title, glm::ivec2 size,

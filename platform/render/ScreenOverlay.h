@@ -2,6 +2,8 @@
 // registered with the engine and drawn in the order they were added.
 #pragma once
 
+#include <cstdint>
+
 namespace fletch {
 
 class OverlayCanvas;
@@ -10,6 +12,9 @@ class ScreenOverlay {
  public:
   virtual ~ScreenOverlay() = default;
   virtual void drawOverlay(OverlayCanvas& canvas) = 0;
+  // A number that changes whenever what the overlay shows changes: the loop draws a frame
+  // again only when something on screen changed, and an overlay changes on its own clock.
+  virtual uint64_t overlayLook() const = 0;
 };
 
 }  // namespace fletch

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <string>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -42,6 +44,22 @@ void setError(std::string* error, const std::string& what) {
   if (error) *error = what;
 }
 
+// A Linux desktop without a GPU render device (a VM, a server under Xvfb) runs OpenGL through
+// Mesa's software rasteriser: its LLVM threads cost two to three times the CPU of SDL's own
+// software renderer for our frames, 80 MiB more memory and a slower start. There SDL's
+// software renderer draws into a plain window instead. SDL_RENDER_DRIVER set by hand decides.
+bool desktopWithoutGpu() {
+#if defined(__linux__) && !defined(__ANDROID__)
+  if (SDL_GetHint(SDL_HINT_RENDER_DRIVER)) return false;
+  const char* video = SDL_GetCurrentVideoDriver();
+  if (!video || (std::string(video) != "x11" && std::string(video) != "wayland")) return false;
+  std::error_code ec;
+  return !std::filesystem::exists("/dev/dri", ec);
+#else
+  return false;
+#endif
+}
+
 }  // namespace
 
 std::unique_ptr<SdlRenderer> SdlRenderer::openWindow(const std::string& title, glm::ivec2 size,
@@ -59,9 +77,19 @@ std::unique_ptr<SdlRenderer> SdlRenderer::openWindow(const std::string& title, g
     setError(error, std::string("cannot open a window: ") + SDL_GetError());
     return nullptr;
   }
-  r->renderer_.reset(SDL_CreateRenderer(
-      r->window_.get(), -1,
-      SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE));
+  // SDL merges runs of quads with the same texture and blending into one draw call; it does so
+  // by itself when it picks the driver, and this keeps it so should a driver hint be set.
+  SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+  if (desktopWithoutGpu()) {
+    // The window's pixels go to X or Wayland as they are, not through a GL texture.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    r->renderer_.reset(SDL_CreateRenderer(r->window_.get(), -1,
+                                          SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE));
+  } else {
+    r->renderer_.reset(SDL_CreateRenderer(
+        r->window_.get(), -1,
+        SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE));
+  }
   if (!r->renderer_) {
     // No GPU driver: the software renderer still plays, slowly.
     r->renderer_.reset(SDL_CreateRenderer(r->window_.get(), -1, SDL_RENDERER_SOFTWARE));
@@ -116,6 +144,14 @@ SdlRenderer::Video::~Video() {
   if (started) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+int SdlRenderer::refreshRate() const {
+  if (!window_) return 0;
+  SDL_DisplayMode mode{};
+  int display = SDL_GetWindowDisplayIndex(window_.get());
+  if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+  return mode.refresh_rate;
+}
+
 glm::ivec2 SdlRenderer::drawableSize() const {
   // Asked afresh: a window resized, turned or split since the last frame has its new size
   // before the frame's scripts place the HUD.
@@ -127,6 +163,10 @@ glm::ivec2 SdlRenderer::drawableSize() const {
 void SdlRenderer::texturesLost() {
   if (cache_) cache_->clear();
   target_.reset();
+  kept_ = false;
+  // Whatever was on the screen went with the device: the next frame is drawn even if nothing
+  // in the scene changed.
+  redraw_ = true;
 }
 
 void SdlRenderer::refreshSize() {
@@ -141,15 +181,20 @@ void SdlRenderer::draw(Scene& scene) {
   if (window_) SDL_SetRenderTarget(sdl, nullptr);
   refreshSize();
   scene.engine().setScreenSize(size_);
-  if (window_) {
+  // A window's frames go straight to the screen; only one to be saved is drawn off screen
+  // (and then copied to the screen), which costs a texture and a full-screen pass.
+  kept_ = false;
+  if (window_ && keepNext_) {
     if (!target_ || targetSize_ != size_) {
       target_.reset();
       target_.reset(SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
                                       size_.x, size_.y));
       targetSize_ = size_;
     }
-    if (target_) SDL_SetRenderTarget(sdl, target_.get());
+    kept_ = target_ && SDL_SetRenderTarget(sdl, target_.get()) == 0;
   }
+  keepNext_ = false;
+  redraw_ = false;
 
   SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
   SDL_RenderClear(sdl);
@@ -166,7 +211,7 @@ void SdlRenderer::draw(Scene& scene) {
   drawOverlays(scene.engine().overlays());
 
   if (window_) {
-    if (target_) {
+    if (kept_) {
       SDL_SetRenderTarget(sdl, nullptr);
       SDL_RenderCopy(sdl, target_.get(), nullptr, nullptr);
     }
@@ -257,6 +302,10 @@ void SdlRenderer::drawCamera(Camera& camera) {
 bool SdlRenderer::saveScreenshot(const std::filesystem::path& png, std::string* error) {
   if (!drawn_) {
     setError(error, "no frame has been drawn yet");
+    return false;
+  }
+  if (!frameKept()) {
+    setError(error, "the last frame went straight to the window (ask for it with keepNextFrame)");
     return false;
   }
   return ScreenshotWriter::save(*renderer_, surface_.get(), target_.get(), size_, png, error);

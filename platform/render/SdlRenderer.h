@@ -43,6 +43,10 @@ class SdlRenderer : public Renderer {
   std::string unseenReason() const override;
   // The SDL window, or null when headless.
   SDL_Window* window() const { return window_.get(); }
+  int refreshRate() const override;
+  void keepNextFrame() override { keepNext_ = window_ != nullptr; }
+  bool wantsFrame() const override { return keepNext_ || redraw_; }
+  bool frameKept() const override { return drawn_ && (!window_ || kept_); }
 
   // Quads sent to SDL in the last frame (a wrapped sprite counts once per piece).
   int lastFrameQuads() const { return painter_ ? painter_->quads() : 0; }
@@ -84,7 +88,7 @@ class SdlRenderer : public Renderer {
   WindowHandle window_;
   SurfaceHandle surface_;  // headless: the frame itself
   RendererHandle renderer_;
-  TextureHandle target_;  // windowed: the frame, kept readable for screenshots
+  TextureHandle target_;  // windowed: a frame drawn off screen to be saved
   // Its textures belong to renderer_ and go before it.
   std::unique_ptr<TextureCache> cache_;
   std::unique_ptr<QuadPainter> painter_;
@@ -92,6 +96,9 @@ class SdlRenderer : public Renderer {
   glm::ivec2 size_{0};
   glm::ivec2 targetSize_{0};
   bool drawn_ = false;
+  bool keepNext_ = false;  // the next frame goes through target_
+  bool redraw_ = false;    // the next frame is drawn whatever changed
+  bool kept_ = false;      // the last frame drawn is in target_
   Log* log_ = nullptr;
   uint64_t frames_ = 0;
 

@@ -8,8 +8,8 @@ FLETCH_REGISTER(SpriteRenderer);
 
 void SpriteRenderer::declareFields(Fields& f) {
   // The file's texture and colour go straight into the material, which is the one truth.
-  f.add("texture", material_.mainTexture);
-  f.add("color", material_.color);
+  f.add("texture", material_.mainTexture_);
+  f.add("color", material_.color_);
   f.add("size", size_);
   f.add("order", order_);
   // How many times the texture repeats across the quad: a long strip of ground shows its

@@ -6,6 +6,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/Component.h"
+#include "platform/core/VisibleChanges.h"
 #include "platform/render/Material.h"
 
 namespace fletch {
@@ -23,10 +24,16 @@ class SpriteRenderer : public Component {
   const Material& material() const { return material_; }
   // Width and height in world units before the object's scale (1 × 1 by default).
   glm::vec2 size() const { return size_; }
-  void setSize(glm::vec2 worldUnits) { size_ = worldUnits; }
+  void setSize(glm::vec2 worldUnits) {
+    if (worldUnits != size_) VisibleChanges::mark();
+    size_ = worldUnits;
+  }
   // Tie-break among sprites at the same depth: higher is drawn later, on top.
   int order() const { return order_; }
-  void setOrder(int order) { order_ = order; }
+  void setOrder(int order) {
+    if (order != order_) VisibleChanges::mark();
+    order_ = order;
+  }
 
  private:
   Material material_;

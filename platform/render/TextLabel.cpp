@@ -6,6 +6,7 @@
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Fields.h"
 #include "platform/core/ScriptError.h"
+#include "platform/core/VisibleChanges.h"
 
 namespace fletch {
 
@@ -41,6 +42,7 @@ void TextLabel::setText(std::string text) {
   if (text == text_) return;
   text_ = std::move(text);
   ++version_;
+  VisibleChanges::mark();
 }
 
 void TextLabel::setFontSize(float worldUnits) {
@@ -49,12 +51,14 @@ void TextLabel::setFontSize(float worldUnits) {
   if (worldUnits == fontSize_) return;
   fontSize_ = worldUnits;
   ++version_;
+  VisibleChanges::mark();
 }
 
 void TextLabel::setAlign(TextAlign align) {
   if (align == align_) return;
   align_ = align;
   ++version_;
+  VisibleChanges::mark();
 }
 
 }  // namespace fletch

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/core/Component.h"
+#include "platform/core/VisibleChanges.h"
 
 namespace fletch {
 
@@ -30,7 +31,10 @@ class TextLabel : public Component {
   void setFontSize(float worldUnits);
   // [r, g, b, a] in 0..1; a change needs no new glyphs (the colour tints them).
   glm::vec4 color() const { return color_; }
-  void setColor(glm::vec4 rgba) { color_ = rgba; }
+  void setColor(glm::vec4 rgba) {
+    if (rgba != color_) VisibleChanges::mark();
+    color_ = rgba;
+  }
   // Where the object's position sits on the text: its left end, centre or right end
   // (vertically always the centre).
   TextAlign align() const { return align_; }
@@ -41,7 +45,10 @@ class TextLabel : public Component {
   void setMaxWidth(float worldUnits);
   // Tie-break among things at the same depth, as for sprites.
   int order() const { return order_; }
-  void setOrder(int order) { order_ = order; }
+  void setOrder(int order) {
+    if (order != order_) VisibleChanges::mark();
+    order_ = order;
+  }
 
   // --- The renderer's side ---
   // A number unique to this label for the run (keys the renderer's glyph cache).

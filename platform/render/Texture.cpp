@@ -8,10 +8,16 @@
 
 namespace fletch {
 
+// One picture: decoded from `bytes` on first use (then the bytes go), or adopted at once.
 struct Texture::Pixels {
   std::string path;
-  SurfaceHandle surface;
-  bool opaque = false;
+  mutable std::string bytes;
+  mutable SurfaceHandle surface;
+  mutable bool opaque = false;
+  mutable bool tried = false;
+  mutable std::string error;
+  // Decodes the bytes once; afterwards `surface` (or `error`) holds the outcome.
+  void decode() const;
 };
 
 namespace {
@@ -32,17 +38,36 @@ bool allOpaque(SDL_Surface* s) {
   return opaque;
 }
 
+// One pixel format for every picture, so the renderer never converts at draw time.
+SDL_Surface* toArgb(SDL_Surface* decoded) {
+  return SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
+}
+
 }  // namespace
+
+void Texture::Pixels::decode() const {
+  if (tried) return;
+  tried = true;
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+  SurfaceHandle decoded(rw ? IMG_LoadTyped_RW(rw, 1, "PNG") : nullptr);
+  if (decoded) surface.reset(toArgb(decoded.get()));
+  if (surface) {
+    opaque = allOpaque(surface.get());
+  } else {
+    error = "picture \"" + path + "\" is not a readable PNG file (" + IMG_GetError() + ")";
+  }
+  std::string().swap(bytes);
+}
 
 std::shared_ptr<const Texture::Pixels> Texture::adopt(const std::string& name,
                                                       SDL_Surface* decoded) {
-  // One pixel format for every picture, so the renderer never converts at draw time.
-  SurfaceHandle argb(SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0));
+  SurfaceHandle argb(toArgb(decoded));
   if (!argb) throw FieldError("picture \"" + name + "\": " + SDL_GetError());
   auto p = std::make_shared<Pixels>();
   p->path = name;
   p->opaque = allOpaque(argb.get());
   p->surface = std::move(argb);
+  p->tried = true;
   return p;
 }
 
@@ -57,11 +82,15 @@ Texture Texture::load(AssetStore& assets, const std::string& path) {
     if (!bytes) throw FieldError("picture \"" + p + "\": no such file");
     SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), int(bytes->size()));
     if (!rw) throw FieldError("picture \"" + p + "\": " + SDL_GetError());
-    // Typed load: PNG only, whatever else the bytes might decode as.
-    SurfaceHandle decoded(IMG_LoadTyped_RW(rw, 1, "PNG"));
-    if (!decoded)
-      throw FieldError("picture \"" + p + "\" is not a readable PNG file (" + IMG_GetError() + ")");
-    return adopt(p, decoded.get());
+    // PNG only, whatever else the bytes might decode as; the pixels wait until needed.
+    bool png = IMG_isPNG(rw) != 0;
+    SDL_RWclose(rw);
+    if (!png)
+      throw FieldError("picture \"" + p + "\" is not a readable PNG file (no PNG signature)");
+    auto out = std::make_shared<Pixels>();
+    out->path = p;
+    out->bytes = std::move(*bytes);
+    return std::shared_ptr<const Pixels>(std::move(out));
   });
   return Texture(std::move(pixels));
 }
@@ -80,16 +109,27 @@ const std::string& Texture::path() const {
   return pixels_ ? pixels_->path : none;
 }
 int Texture::width() const {
-  return pixels_ ? pixels_->surface->w : 0;
+  SDL_Surface* s = surface();
+  return s ? s->w : 0;
 }
 int Texture::height() const {
-  return pixels_ ? pixels_->surface->h : 0;
+  SDL_Surface* s = surface();
+  return s ? s->h : 0;
 }
 bool Texture::opaque() const {
-  return pixels_ && pixels_->opaque;
+  return surface() && pixels_->opaque;
 }
 SDL_Surface* Texture::surface() const {
-  return pixels_ ? pixels_->surface.get() : nullptr;
+  if (!pixels_) return nullptr;
+  pixels_->decode();
+  return pixels_->surface.get();
+}
+bool Texture::decoded() const {
+  return pixels_ && pixels_->tried;
+}
+const std::string& Texture::error() const {
+  static const std::string none;
+  return pixels_ ? pixels_->error : none;
 }
 
 void FieldCodec<Texture>::read(const nlohmann::json& j, Texture& out, LoadContext& ctx) {

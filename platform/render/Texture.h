@@ -1,5 +1,8 @@
 // A picture for sprites: PNG pixels decoded once per path and shared by every object that
-// shows it. Scene files name textures by path ("texture": "textures/ground.png").
+// shows it. Scene files name textures by path ("texture": "textures/ground.png"). A loaded
+// file is only checked to be a PNG; its pixels are decoded when first asked for (the renderer
+// draws it, or its size is read), so a headless run that saves no picture decodes none and a
+// window decodes only what it shows.
 #pragma once
 
 #include <cstdint>
@@ -19,8 +22,9 @@ class Texture {
   // An empty texture: sprites using it are drawn plain white (times their colour).
   Texture() = default;
 
-  // The PNG at `path` under the assets folder, decoded on first use and shared afterwards.
-  // Throws FieldError naming the path when it is missing, broken or outside the folder.
+  // The PNG at `path` under the assets folder, shared by every load of that path. Throws
+  // FieldError naming the path when it is missing, not a PNG or outside the folder; a PNG
+  // that fails to decode later draws nothing and says why in error().
   static Texture load(AssetStore& assets, const std::string& path);
   // Same, from the running engine's assets.
   static Texture load(const std::string& path);
@@ -31,13 +35,18 @@ class Texture {
   explicit operator bool() const { return bool(pixels_); }
   // The path as the scene gave it ("textures/ground.png"), or "" when empty.
   const std::string& path() const;
-  // Size in texels (0 when empty).
+  // Size in texels (0 when empty or undecodable). Reading it decodes the pixels.
   int width() const;
   int height() const;
   // True when every texel has full alpha: such sprites need no blending.
   bool opaque() const;
-  // The pixels in ARGB8888, or null when empty. Owned by the texture; do not free.
+  // The pixels in ARGB8888 (decoded now if not yet), or null when empty or undecodable. Owned
+  // by the texture; do not free.
   SDL_Surface* surface() const;
+  // Whether the pixels have been decoded yet (tests of lazy loading).
+  bool decoded() const;
+  // Why the pixels could not be decoded, or "".
+  const std::string& error() const;
 
   // Identity of the decoded pixels, for caches of GPU copies: stays valid while `alive()`.
   const void* key() const { return pixels_.get(); }

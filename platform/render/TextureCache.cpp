@@ -36,7 +36,13 @@ SDL_Texture* TextureCache::picture(const Texture& texture) {
   // A live weak handle means the very same pixels; an expired one, a new picture at an old
   // address.
   if (entry.texture && !entry.alive.expired()) return entry.texture.get();
-  entry.texture.reset(SDL_CreateTextureFromSurface(&renderer_, texture.surface()));
+  SDL_Surface* pixels = texture.surface();
+  if (!pixels) {
+    reportOnce(uploadFailed_, "renderer: " + texture.error());
+    pictures_.erase(texture.key());
+    return nullptr;
+  }
+  entry.texture.reset(SDL_CreateTextureFromSurface(&renderer_, pixels));
   entry.alive = texture.alive();
   if (!entry.texture) {
     reportOnce(uploadFailed_,

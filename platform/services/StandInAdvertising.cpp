@@ -148,6 +148,15 @@ bool StandInAdvertising::swallow(const InputEvent& e) {
   return mine;
 }
 
+// The banner on or off, the interstitial up or not, and its countdown's whole seconds.
+uint64_t StandInAdvertising::overlayLook() const {
+  uint64_t look = bannerShowing() ? 1 : 0;
+  if (showing_)
+    look |= uint64_t(2 + std::max(0, int(std::ceil(kInterstitialSeconds - (now() - shownAt_)))))
+            << 1;
+  return look;
+}
+
 void StandInAdvertising::drawOverlay(OverlayCanvas& canvas) {
   glm::vec2 s = canvas.size();
   float k = s.y / 720.0f;

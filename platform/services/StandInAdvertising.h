@@ -63,6 +63,7 @@ class StandInAdvertising : public AdvertisingService, public InputFilter, public
   bool beginFrame() override;
   bool swallow(const InputEvent& event) override;
   void drawOverlay(OverlayCanvas& canvas) override;
+  uint64_t overlayLook() const override;
 
   // Adverts made by this service test it through this: it expires with the service.
   struct Link {

@@ -46,6 +46,19 @@ TEST(CommandLine, GoodFlagsFillTheOptions) {
          EXPECT_EQ(o.seed, 1u);
          EXPECT_TRUE(o.dataDir.empty());
          EXPECT_EQ(o.ads, AdsMode::Fast);
+         EXPECT_FALSE(o.fps);
+         EXPECT_FALSE(o.stats);
+       }},
+      {{"--fps", "30", "--stats"},
+       [](const AppOptions& o) {
+         ASSERT_TRUE(o.fps);
+         EXPECT_DOUBLE_EQ(*o.fps, 30);
+         EXPECT_TRUE(o.stats);
+       }},
+      {{"--headless", "--fps", "1000"},
+       [](const AppOptions& o) {
+         ASSERT_TRUE(o.fps);
+         EXPECT_DOUBLE_EQ(*o.fps, 1000);
        }},
       {{"--headless", "--fast", "--seconds", "2.5"},
        [](const AppOptions& o) {
@@ -128,6 +141,11 @@ TEST(CommandLine, WrongFlagsAndValuesExitWithTwo) {
       {{"--screenshot", "/no/such/folder/x.png"}, "/no/such/folder"},
       {{"--record-input", "/no/such/folder/in.txt"}, "/no/such/folder"},
       {{"--scene"}, "--scene"},
+      {{"--fps", "0"}, "--fps"},
+      {{"--fps", "0.5"}, "--fps"},
+      {{"--fps", "1001"}, "--fps"},
+      {{"--fps", "fast"}, "--fps"},
+      {{"--headless", "--fast", "--fps", "30"}, "--fps"},
       {{"--ads", "sometimes"}, "--ads"},
       {{"--ads", "Fast"}, "--ads"},
       {{"--ads"}, "--ads"},
@@ -163,9 +181,10 @@ TEST(CommandLine, HelpAndVersionPrintAndExitWithZero) {
   CommandLineResult help = parse({"--help"});
   EXPECT_FALSE(help.options);
   EXPECT_EQ(help.exitCode, 0);
-  for (const char* flag : {"--headless", "--scene", "--seconds", "--fast", "--seed", "--data-dir",
-                           "--log-time", "--screenshot", "--record", "--every", "--input",
-                           "--record-input", "--version", "--width", "--height"})
+  for (const char* flag :
+       {"--headless", "--scene", "--seconds", "--fast", "--seed", "--data-dir", "--log-time",
+        "--screenshot", "--record", "--every", "--input", "--record-input", "--version", "--width",
+        "--height", "--fps", "--stats"})
     EXPECT_NE(help.message.find(flag), std::string::npos) << flag;
   // --seconds counts frame time before the time scale, so it must not claim game time.
   EXPECT_EQ(help.message.find("game time"), std::string::npos) << help.message;

@@ -173,5 +173,46 @@ TEST(AppEventPump, QuitAndResizeAreReported) {
   EXPECT_TRUE(pump.quitRequested());
 }
 
+TEST(AppEventPump, AWindowShownAgainAsksForItsPicture) {
+  struct Case {
+    SDL_WindowEventID event;
+    bool exposed;
+  };
+  const Case cases[] = {{SDL_WINDOWEVENT_EXPOSED, true},
+                        {SDL_WINDOWEVENT_SHOWN, true},
+                        {SDL_WINDOWEVENT_RESTORED, true},
+                        {SDL_WINDOWEVENT_MOVED, false},
+                        {SDL_WINDOWEVENT_FOCUS_GAINED, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.event));
+    EventPump pump;
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = Uint8(c.event);
+    pump.handle(e);
+    EXPECT_EQ(pump.takeExposed(), c.exposed);
+    EXPECT_FALSE(pump.takeExposed());
+  }
+}
+
+TEST(AppEventPump, WaitingEndsAtAnEventOrTheDeadline) {
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+  EventPump pump;
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  // A deadline already gone returns at once, with nothing taken off the queue.
+  EXPECT_FALSE(pump.waitUntil(std::chrono::steady_clock::now()));
+  // A waiting event ends the wait and is handled as poll would.
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  ASSERT_EQ(SDL_PushEvent(&quit), 1);
+  EXPECT_TRUE(pump.waitUntil(std::chrono::steady_clock::now() + std::chrono::seconds(10)));
+  EXPECT_TRUE(pump.quitRequested());
+  // No event: it returns at the deadline.
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(5);
+  EXPECT_FALSE(pump.waitUntil(deadline));
+  EXPECT_GE(std::chrono::steady_clock::now(), deadline);
+  SDL_QuitSubSystem(SDL_INIT_EVENTS);
+}
+
 }  // namespace
 }  // namespace fletch

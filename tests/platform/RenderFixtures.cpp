@@ -67,6 +67,7 @@ std::filesystem::path tempPng() {
 }  // namespace
 
 Shot shoot(TestEngine& t) {
+  t->renderer()->keepNextFrame();
   t.step();
   auto path = tempPng();
   std::string error;

@@ -178,6 +178,37 @@ TEST(RenderTexture, ColourTintsTheTextureOfEachSpriteOnItsOwn) {
   EXPECT_EQ(shot.at(160 + 54, 90), kBlue);
 }
 
+TEST(RenderTexture, PicturesAreDecodedOnlyWhenDrawnAndACorruptOneDrawsNothing) {
+  TestEngine t;
+  t.addFile("textures/near.png", pngBytes(8, 8, [](int, int) { return kWhite; }));
+  t.addFile("textures/far.png", pngBytes(8, 8, [](int, int) { return kWhite; }));
+  // A PNG signature with nothing decodable behind it: found when it is first drawn.
+  std::string corrupt = pngBytes(8, 8, [](int, int) { return kWhite; }).substr(0, 40);
+  t.addFile("textures/corrupt.png", corrupt);
+  t.loadJson(
+      "Lazy",
+      sceneWith(
+          spriteObject("Near", 0, 0, 0, "[0,1,0,1]", R"(, "texture": "textures/near.png")") + ", " +
+          spriteObject("Far", 500, 0, 0, "[1,1,1,1]", R"(, "texture": "textures/far.png")") + ", " +
+          spriteObject("Bad", 3, 0, 0, "[1,1,1,1]", R"(, "texture": "textures/corrupt.png")")));
+  auto picture = [&](const char* name) -> const Texture& {
+    return t.object(name).need<SpriteRenderer>().material().mainTexture();
+  };
+  // A run that draws nothing decodes nothing.
+  t.step(3);
+  for (const char* name : {"Near", "Far", "Bad"}) EXPECT_FALSE(picture(name).decoded()) << name;
+  useHeadless(t);
+  Shot shot = shoot(t);
+  EXPECT_EQ(shot.at(160, 90), kGreen);
+  EXPECT_TRUE(picture("Near").decoded());
+  EXPECT_FALSE(picture("Far").decoded());  // off screen: never needed
+  EXPECT_TRUE(picture("Bad").decoded());
+  EXPECT_EQ(picture("Bad").width(), 0);
+  EXPECT_NE(picture("Bad").error().find("textures/corrupt.png"), std::string::npos);
+  EXPECT_EQ(shot.at(160 + 54, 90), kBlack);
+  EXPECT_EQ(t.log().count("renderer: picture \"textures/corrupt.png\" is not a readable PNG"), 1);
+}
+
 TEST(RenderTexture, BadPicturesAreLoadErrorsNamingThePath) {
   struct Case {
     std::string value;
@@ -214,8 +245,8 @@ TEST(RenderTexture, EachPathIsDecodedOnceAndListsOfPicturesLoad) {
                 R"(, {"name": "Icons", "components": [{"type": "TextureListProbe",)"
                 R"( "pictures": ["textures/b.png", "textures/a.png", null]}]})"));
   ASSERT_EQ(t->lastLoadError(), "");
-  const Texture& a1 = t.object("S1").need<SpriteRenderer>().material().mainTexture;
-  const Texture& a2 = t.object("S2").need<SpriteRenderer>().material().mainTexture;
+  const Texture& a1 = t.object("S1").need<SpriteRenderer>().material().mainTexture();
+  const Texture& a2 = t.object("S2").need<SpriteRenderer>().material().mainTexture();
   EXPECT_TRUE(a1 == a2);
   EXPECT_EQ(a1.path(), "textures/a.png");
   EXPECT_EQ(a1.width(), 16);
@@ -245,10 +276,10 @@ TEST(RenderTexture, EveryCloneHasItsOwnMaterial) {
   GameObject& a = t->instantiate(tmpl, {0, 0, 0}, glm::vec3(0));
   GameObject& b = t->instantiate(tmpl, {1, 0, 0}, glm::vec3(0));
   Material& ma = a.need<SpriteRenderer>().material();
-  ma.color = {0, 1, 0, 1};
+  ma.setColor({0, 1, 0, 1});
   ma.setTextureOffset("_MainTex", {0.25f, 0.5f});
   const Material& mb = b.need<SpriteRenderer>().material();
-  EXPECT_EQ(mb.color, glm::vec4(1, 0, 0, 1));
+  EXPECT_EQ(mb.color(), glm::vec4(1, 0, 0, 1));
   EXPECT_EQ(mb.textureOffset("_MainTex"), glm::vec2(0));
   EXPECT_EQ(ma.textureOffset("_MainTex"), glm::vec2(0.25f, 0.5f));
   EXPECT_THROW(ma.setTextureOffset("_BumpMap", {1, 1}), ScriptError);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "platform/render/Renderer.h"
 #include "platform/render/SdlRenderer.h"
@@ -55,6 +56,37 @@ TEST(RenderWindow, DrawsIntoTheWindowAndKeepsTheFrameForScreenshots) {
   Shot shot = shoot(t);
   EXPECT_EQ(shot.at(196, 108), kRed);
   EXPECT_EQ(shot.at(160, 90), kBlack);
+}
+
+TEST(RenderWindow, FramesGoStraightToTheWindowAndOnlyAKeptOneCanBeSaved) {
+  VideoDriver dummy("dummy");
+  TestEngine t;
+  std::string error;
+  auto r = Renderer::createWindow("Fletch", {320, 180}, &error);
+  ASSERT_NE(r, nullptr) << error;
+  t->setRenderer(std::move(r));
+  t->setDrawing(true);
+  t.loadJson("Window", sceneWith(spriteObject("S", 2, 1, 0, "[1,0,0,1]")));
+  Renderer& window = *t->renderer();
+  EXPECT_TRUE(t->drewLastFrame());
+  EXPECT_FALSE(window.frameKept());
+  auto png = std::filesystem::temp_directory_path() / "fletch-window-not-kept.png";
+  EXPECT_FALSE(window.saveScreenshot(png, &error));
+  EXPECT_NE(error.find("keepNextFrame"), std::string::npos) << error;
+  EXPECT_FALSE(std::filesystem::exists(png));
+  // Nothing changed, yet the frame asked for is drawn (off screen, then shown) and saved.
+  t.step();
+  EXPECT_FALSE(t->drewLastFrame());
+  window.keepNextFrame();
+  EXPECT_TRUE(window.wantsFrame());
+  Shot shot = shoot(t);
+  EXPECT_TRUE(t->drewLastFrame());
+  EXPECT_FALSE(window.wantsFrame());
+  EXPECT_EQ(shot.at(196, 108), kRed);
+  // The next frame goes straight to the window again.
+  t->redrawNextFrame();
+  t.step();
+  EXPECT_FALSE(window.frameKept());
 }
 
 TEST(RenderWindow, AResizedWindowIsFilledAtItsNewSize) {

@@ -69,10 +69,10 @@ TEST(CancelRing, MarksTheShortestPullThatThrowsAndASoftSoundSaysAReleaseCancelle
   ASSERT_TRUE(ring.activeSelf());
   EXPECT_NEAR(ring.transform().position().x, kAnchor.x, 1e-3);
   EXPECT_NEAR(ring.transform().position().y, kAnchor.y, 1e-3);
-  glm::vec4 inside = ring.need<SpriteRenderer>().material().color;
+  glm::vec4 inside = ring.need<SpriteRenderer>().material().color();
   t.move(kAnchor - glm::vec3(2, 1, 0));
   t.step();
-  glm::vec4 outside = ring.need<SpriteRenderer>().material().color;
+  glm::vec4 outside = ring.need<SpriteRenderer>().material().color();
   EXPECT_GT(inside.r - inside.g, 0.4f) << "red while a release would cancel";
   EXPECT_LT(std::fabs(outside.r - outside.g), 0.05f);
   // Back inside and let go: nothing is thrown, and the string eases back with a sound.

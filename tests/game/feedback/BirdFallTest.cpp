@@ -39,7 +39,7 @@ TEST(BirdFall, AHitBirdTumblesDownWithItsLookAndTheHuntShowsPlusThreeSeconds) {
     auto bodies = named(t, "FallingBird");
     ASSERT_EQ(bodies.size(), 1u) << c.mode;
     Ref<GameObject> body = bodies[0];
-    EXPECT_EQ(body->need<SpriteRenderer>().material().mainTexture.path(), "textures/bird_b.png");
+    EXPECT_EQ(body->need<SpriteRenderer>().material().mainTexture().path(), "textures/bird_b.png");
     std::vector<std::string> texts;
     for (GameObject* p : named(t, "Popup")) texts.push_back(p->need<TextLabel>().text());
     EXPECT_EQ(texts, *c.popup ? std::vector<std::string>{c.popup} : std::vector<std::string>{});

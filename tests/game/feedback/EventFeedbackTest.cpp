@@ -112,10 +112,10 @@ TEST(ArcherReaction, AHitArcherFlinchesFlashesAndShowsTheDamageThenStandsAgain) 
     float lean = archer.transform().eulerAngles().z;
     if (lean > 180) lean -= 360;
     EXPECT_GT(lean * c.leanSign, 3.0f) << c.archer;
-    EXPECT_LT(archer.findChild("Head")->need<SpriteRenderer>().material().color.g, 0.9f);
+    EXPECT_LT(archer.findChild("Head")->need<SpriteRenderer>().material().color().g, 0.9f);
     t.stepSeconds(1.5);
     EXPECT_NEAR(archer.transform().eulerAngles().z, 0, 1e-3) << c.archer;
-    EXPECT_FLOAT_EQ(archer.findChild("Head")->need<SpriteRenderer>().material().color.g, 1);
+    EXPECT_FLOAT_EQ(archer.findChild("Head")->need<SpriteRenderer>().material().color().g, 1);
     EXPECT_TRUE(popups(t).empty()) << "the number goes after its second";
   }
 }

@@ -100,9 +100,9 @@ TEST(Menu, HeadIconsFollowTheStoredMode) {
     TestEngine t;
     loadWithMode(t, "Game", c.mode);
     auto& icons = t.object("VersusIcons").need<FightLoadManager>();
-    EXPECT_EQ(t.object("PlayerIcon").need<SpriteRenderer>().material().mainTexture,
+    EXPECT_EQ(t.object("PlayerIcon").need<SpriteRenderer>().material().mainTexture(),
               icons.availableHeadIcons[0]);
-    EXPECT_EQ(t.object("EnemyIcon").need<SpriteRenderer>().material().mainTexture,
+    EXPECT_EQ(t.object("EnemyIcon").need<SpriteRenderer>().material().mainTexture(),
               icons.availableHeadIcons[size_t(c.enemyIcon)])
         << c.mode;
   }

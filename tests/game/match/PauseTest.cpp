@@ -6,6 +6,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/TextLabel.h"
 #include "platform/services/StandInAdvertising.h"
+#include "tests/support/CountingRenderer.h"
 #include "tests/support/MatchFixture.h"
 
 namespace fletch::test {
@@ -38,6 +39,26 @@ TEST(Pause, PActsOnPressEscapeOnReleaseAndPausingStopsTimeSoundAndTheDisplay) {
   EXPECT_TRUE(t.object("UICamera").need<Camera>().enabled());
   EXPECT_EQ(t.log().count("Game is Paused..."), 1);
   EXPECT_EQ(t.log().count("Unpause"), 1);
+}
+
+TEST(Pause, ThePauseScreenIsDrawnOnceAndThenHeldWhileTheDuelMovesEveryFrame) {
+  TestEngine t;
+  loadWithMode(t, "Game", 1);
+  int draws = 0;
+  t->setRenderer(std::make_unique<CountingRenderer>(draws));
+  t->setDrawing(true);
+  t.step(60);  // the camera holds still, then starts its opening pan
+  int held = draws;
+  t.step(30);
+  EXPECT_EQ(draws, held + 30);  // the pan moves the camera every frame
+  t.pressKey(Key::P);
+  ASSERT_TRUE(PauseManager::isGamePaused);
+  int paused = draws;
+  t.step(120);
+  EXPECT_EQ(draws, paused);  // nothing on the pause screen changes
+  t.pressKey(Key::P);
+  t.step(10);
+  EXPECT_EQ(draws, paused + 12);
 }
 
 TEST(Pause, InputComesBackAQuarterSecondAfterTheResume) {
