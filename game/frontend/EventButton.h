@@ -3,6 +3,7 @@
 // "MORE GAMES" control is one.
 #pragma once
 
+#include "game/match/ButtonPress.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/EventList.h"
@@ -20,10 +21,10 @@ class EventButton : public Behaviour {
   AudioClipRef clickSfx;
 
  private:
-  // Whether the main camera's ray through `point` hits this button (or a part of it).
-  bool under(glm::vec2 point) const;
+  // Whether `o` is this button or one of its parts.
+  bool isPartOfMe(const GameObject* o) const;
 
-  bool pressed_ = false;
+  ButtonPress press_;
   bool canTap_ = true;  // closed while the pulse runs
   static constexpr float kPulseSpeed = 12;
 };
