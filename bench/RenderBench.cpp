@@ -10,9 +10,11 @@
 #include <stdexcept>
 #include <string>
 
+#include "bench/BenchEngine.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/SdlRenderer.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextLabel.h"
 #include "platform/render/Texture.h"
@@ -182,6 +184,41 @@ BENCHMARK(BM_GlWindowSprites)
     ->Range(100, 10000)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// A duel frame in the GL window (range 1) or in software (range 0), two seconds into the
+// match: the counters are the runs of one texture and blend mode SDL draws as one call each
+// (software has no atlas, so it shows what the GL window drew before pictures were packed).
+void BM_DuelFrameDrawCalls(benchmark::State& state) {
+  auto engine = makeBenchEngine();
+  const bool window = state.range(0) == 1;
+  if (window) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    std::string error;
+    auto r = Renderer::createWindow("bench", {1280, 720}, &error);
+    if (!r) {
+      state.SkipWithError(("no GL window: " + error).c_str());
+      return;
+    }
+    engine->setRenderer(std::move(r));
+  } else {
+    engine->setRenderer(Renderer::createHeadless({1280, 720}));
+  }
+  auto* renderer = static_cast<SdlRenderer*>(engine->renderer());
+  engine->prefs().setInt("GAMEMODE", 1);
+  engine->loadScene("Game");
+  for (int i = 0; i < 120; ++i) engine->frame(1.0 / 60);
+  renderer->draw(engine->scene());
+  double batches = 0, quads = 0;
+  for (auto _ : state) {
+    renderer->draw(engine->scene());
+    batches += renderer->lastFrameBatches();
+    quads += renderer->lastFrameQuads();
+  }
+  state.counters["draw_calls"] = batches / double(state.iterations());
+  state.counters["quads"] = quads / double(state.iterations());
+  state.SetLabel(renderer->usesAtlas() ? "GL, atlas" : "software, one texture a picture");
+}
+BENCHMARK(BM_DuelFrameDrawCalls)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace fletch

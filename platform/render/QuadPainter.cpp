@@ -28,6 +28,16 @@ void QuadPainter::beginFrame(glm::ivec2 screenSize, Log* log) {
   screen_ = screenSize;
   log_ = log;
   quads_ = 0;
+  batches_ = 0;
+  runOpen_ = false;
+}
+
+void QuadPainter::noteRun(SDL_Texture* texture, SDL_BlendMode blend) {
+  if (runOpen_ && texture == runTexture_ && blend == runBlend_) return;
+  runOpen_ = true;
+  runTexture_ = texture;
+  runBlend_ = blend;
+  ++batches_;
 }
 
 void QuadPainter::reportOnce(bool& flag, const std::string& what) {
@@ -63,9 +73,13 @@ void QuadPainter::sprite(const SpriteRenderer& sprite, const glm::mat4& modelVie
   ScreenQuad q = project(modelView, ppu, screen, -half, half);
   if (offScreen(q, screen)) return;
 
-  SDL_Texture* tex = m.mainTexture() ? cache_.picture(m.mainTexture()) : nullptr;
-  if (m.mainTexture() && !tex) return;
-  if (tex) {
+  const bool atlas = cache_.usesAtlas();
+  TextureRegion region = m.mainTexture() ? cache_.picture(m.mainTexture()) : TextureRegion{};
+  if (m.mainTexture() && !region) return;
+  const bool textured = bool(region);
+  // On an atlas a plain colour is a tinted white texel, so it joins the pictures' run.
+  if (!textured && atlas) region = cache_.white();
+  if (textured) {
     glm::vec2 off = m.mainTextureOffset(), scale = m.mainTextureScale();
     WrappedQuad::splitAxis(off.x, scale.x, spansX_);
     WrappedQuad::splitAxis(off.y, scale.y, spansY_);
@@ -73,27 +87,32 @@ void QuadPainter::sprite(const SpriteRenderer& sprite, const glm::mat4& modelVie
     spansX_.assign(1, {0, 1, 0, 1});
     spansY_.assign(1, {0, 1, 0, 1});
   }
-  bool opaque = color.a == 255 && (!tex || m.mainTexture().opaque());
-  // Blending is the software renderer's slow path: opaque sprites skip it.
-  SDL_BlendMode blend = opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
-  glm::ivec2 texels =
-      tex ? glm::ivec2(m.mainTexture().width(), m.mainTexture().height()) : glm::ivec2(0);
-  if (copyAligned(tex, texels, q, color, blend)) return;
+  bool opaque = color.a == 255 && (!textured || m.mainTexture().opaque());
+  // Blending is the software renderer's slow path: opaque sprites skip it. A GPU blends for
+  // free, and one blend mode for all keeps the run unbroken (opaque texels blend to
+  // themselves).
+  SDL_BlendMode blend = opaque && !atlas ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+  if (copyAligned(region, q, color, blend)) return;
 
   vertices_.clear();
+  // Picture coordinates (v up from its bottom row) to the texture's (v down from its top).
+  const SDL_Rect& r = region.rect;
+  const float tw = float(std::max(region.textureWidth, 1)),
+              th = float(std::max(region.textureHeight, 1));
   for (const QuadSpan& sy : spansY_)
     for (const QuadSpan& sx : spansX_) {
       // Texture v grows upwards (row 0 of an atlas is its top strip); SDL's grows downwards.
       auto corner = [&](float s, float t, float u, float v) {
         glm::vec2 p = q.origin + s * q.edgeX + t * q.edgeY;
-        vertices_.push_back({{p.x, p.y}, color, {u, 1.0f - v}});
+        vertices_.push_back(
+            {{p.x, p.y}, color, {(r.x + u * r.w) / tw, (r.y + (1.0f - v) * r.h) / th}});
       };
       corner(sx.s0, sy.s0, sx.u0, sy.u0);
       corner(sx.s1, sy.s0, sx.u1, sy.u0);
       corner(sx.s0, sy.s1, sx.u0, sy.u1);
       corner(sx.s1, sy.s1, sx.u1, sy.u1);
     }
-  submit(tex, blend);
+  submit(region.texture, blend);
 }
 
 namespace {
@@ -104,8 +123,10 @@ bool nearWhole(float v) {
 
 }  // namespace
 
-bool QuadPainter::copyAligned(SDL_Texture* tex, glm::ivec2 texels, const ScreenQuad& q,
-                              SDL_Color color, SDL_BlendMode blend) {
+bool QuadPainter::copyAligned(const TextureRegion& region, const ScreenQuad& q, SDL_Color color,
+                              SDL_BlendMode blend) {
+  SDL_Texture* tex = region.texture;
+  const glm::ivec2 texels(region.rect.w, region.rect.h);
   // Unturned quads go through SDL's rectangle fills and blits, several times faster in
   // software than its triangle rasteriser, and exact as long as every piece starts and ends
   // on whole texels (a smoothly scrolled texture does not: it takes the triangle path).
@@ -136,10 +157,11 @@ bool QuadPainter::copyAligned(SDL_Texture* tex, glm::ivec2 texels, const ScreenQ
         SDL_SetRenderDrawBlendMode(&renderer_, blend);
         SDL_SetRenderDrawColor(&renderer_, color.r, color.g, color.b, color.a);
         if (SDL_RenderFillRectF(&renderer_, &dst) == 0) ++pieces;
+        noteRun(nullptr, blend);
         continue;
       }
-      SDL_Rect src{int(std::lround(std::min(sx.u0, sx.u1) * texels.x)),
-                   int(std::lround((1.0f - std::max(sy.u0, sy.u1)) * texels.y)),
+      SDL_Rect src{region.rect.x + int(std::lround(std::min(sx.u0, sx.u1) * texels.x)),
+                   region.rect.y + int(std::lround((1.0f - std::max(sy.u0, sy.u1)) * texels.y)),
                    int(std::lround(std::fabs(sx.u1 - sx.u0) * texels.x)),
                    int(std::lround(std::fabs(sy.u1 - sy.u0) * texels.y))};
       // A white tint leaves the blit on its fast path; any other costs several times more.
@@ -147,6 +169,7 @@ bool QuadPainter::copyAligned(SDL_Texture* tex, glm::ivec2 texels, const ScreenQ
       SDL_SetTextureColorMod(tex, color.r, color.g, color.b);
       SDL_SetTextureAlphaMod(tex, color.a);
       if (SDL_RenderCopyF(&renderer_, tex, &src, &dst) == 0) ++pieces;
+      noteRun(tex, blend);
     }
   quads_ += pieces;
   return true;
@@ -183,7 +206,9 @@ void QuadPainter::label(TextLabel& label, const glm::mat4& modelView, float ppu)
   spansX_.assign(1, {0, 1, 0, 1});
   spansY_.assign(1, {0, 1, 0, 1});
   SDL_Texture* texture = glyphs->texture.get();
-  if (copyAligned(texture, {glyphs->width, glyphs->height}, q, color, SDL_BLENDMODE_BLEND)) return;
+  TextureRegion region{
+      texture, {0, 0, glyphs->width, glyphs->height}, glyphs->width, glyphs->height};
+  if (copyAligned(region, q, color, SDL_BLENDMODE_BLEND)) return;
   vertices_.clear();
   auto corner = [&](float s, float t) {
     glm::vec2 p = q.origin + s * q.edgeX + t * q.edgeY;
@@ -214,6 +239,7 @@ void QuadPainter::submit(SDL_Texture* texture, SDL_BlendMode blend) {
     reportOnce(geometryFailed_, std::string("renderer: cannot draw a quad: ") + SDL_GetError());
     return;
   }
+  noteRun(texture, blend);
   quads_ += quads;
 }
 

@@ -100,13 +100,18 @@ std::unique_ptr<SdlRenderer> SdlRenderer::openWindow(const std::string& title, g
     setError(error, std::string("cannot create a renderer: ") + SDL_GetError());
     return nullptr;
   }
-  r->cache_ = std::make_unique<TextureCache>(*r->renderer_);
+  // A GPU pays per draw call, and SDL merges only runs of one texture: pictures share atlas
+  // pages there. Software draws quad by quad whatever the texture, so it keeps them apart.
+  SDL_RendererInfo info{};
+  bool accelerated = SDL_GetRendererInfo(r->renderer_.get(), &info) == 0 &&
+                     (info.flags & SDL_RENDERER_ACCELERATED) != 0;
+  r->cache_ = std::make_unique<TextureCache>(*r->renderer_, accelerated);
   r->painter_ = std::make_unique<QuadPainter>(*r->renderer_, *r->cache_);
   r->refreshSize();
   return r;
 }
 
-std::unique_ptr<SdlRenderer> SdlRenderer::openHeadless(glm::ivec2 size) {
+std::unique_ptr<SdlRenderer> SdlRenderer::openHeadless(glm::ivec2 size, bool atlas) {
   if (size.x < 1 || size.y < 1) return nullptr;
   std::unique_ptr<SdlRenderer> r(new SdlRenderer());
   // The pictures' own format: SDL's software blits and triangles take their fast paths only
@@ -116,7 +121,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::openHeadless(glm::ivec2 size) {
   if (!r->surface_) return nullptr;
   r->renderer_.reset(SDL_CreateSoftwareRenderer(r->surface_.get()));
   if (!r->renderer_) return nullptr;
-  r->cache_ = std::make_unique<TextureCache>(*r->renderer_);
+  r->cache_ = std::make_unique<TextureCache>(*r->renderer_, atlas);
   r->painter_ = std::make_unique<QuadPainter>(*r->renderer_, *r->cache_);
   r->refreshSize();
   return r;
@@ -205,9 +210,11 @@ void SdlRenderer::draw(Scene& scene) {
       SDL_Color bg = QuadPainter::toColor(c.camera->background());
       SDL_SetRenderDrawColor(sdl, bg.r, bg.g, bg.b, 255);
       SDL_RenderClear(sdl);
+      painter_->endRun();
     }
     drawCamera(*c.camera);
   }
+  painter_->endRun();
   drawOverlays(scene.engine().overlays());
 
   if (window_) {

@@ -31,7 +31,9 @@ class SdlRenderer : public Renderer {
   static std::unique_ptr<SdlRenderer> openWindow(const std::string& title, glm::ivec2 size,
                                                  std::string* error);
   // A software renderer drawing into a surface of `size` pixels (null for a size below 1 × 1).
-  static std::unique_ptr<SdlRenderer> openHeadless(glm::ivec2 size);
+  // `atlas` packs its pictures as a GPU window does (tests of the atlas; software gains
+  // nothing from it).
+  static std::unique_ptr<SdlRenderer> openHeadless(glm::ivec2 size, bool atlas = false);
   ~SdlRenderer() override;
 
   void draw(Scene& scene) override;
@@ -50,6 +52,11 @@ class SdlRenderer : public Renderer {
 
   // Quads sent to SDL in the last frame (a wrapped sprite counts once per piece).
   int lastFrameQuads() const { return painter_ ? painter_->quads() : 0; }
+  // Runs of quads with one texture and blend mode in the last frame: the draw calls SDL's
+  // batching GPU renderers make for its sprites and labels.
+  int lastFrameBatches() const { return painter_ ? painter_->batches() : 0; }
+  // Whether pictures are packed into atlas pages.
+  bool usesAtlas() const { return cache_ && cache_->usesAtlas(); }
 
  private:
   // One sprite or label of a switched-on object, gathered once per frame for all cameras.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/core/JsonErrors.h"
 #include "platform/core/Log.h"
@@ -15,7 +16,9 @@ namespace {
 constexpr uint64_t kPruneEvery = 240;
 }  // namespace
 
-TextureCache::TextureCache(SDL_Renderer& renderer) : renderer_(renderer) {}
+TextureCache::TextureCache(SDL_Renderer& renderer, bool atlas) : renderer_(renderer) {
+  if (atlas) atlas_.emplace(renderer);
+}
 
 void TextureCache::reportOnce(bool& flag, const std::string& what) {
   if (flag || !log_) return;
@@ -31,26 +34,44 @@ void TextureCache::keepLabel(uint64_t labelId) {
   if (auto it = labels_.find(labelId); it != labels_.end()) it->second.seen = true;
 }
 
-SDL_Texture* TextureCache::picture(const Texture& texture) {
+TextureRegion TextureCache::picture(const Texture& texture) {
   Picture& entry = pictures_[texture.key()];
   // A live weak handle means the very same pixels; an expired one, a new picture at an old
   // address.
-  if (entry.texture && !entry.alive.expired()) return entry.texture.get();
+  if (entry.region && !entry.alive.expired()) return entry.region;
   SDL_Surface* pixels = texture.surface();
   if (!pixels) {
     reportOnce(uploadFailed_, "renderer: " + texture.error());
     pictures_.erase(texture.key());
-    return nullptr;
+    return {};
+  }
+  entry = Picture{};
+  entry.alive = texture.alive();
+  if (atlas_) {
+    if (auto placed = atlas_->place(pixels, entry.page)) {
+      entry.region = *placed;
+      return entry.region;
+    }
+    entry.page = -1;
   }
   entry.texture.reset(SDL_CreateTextureFromSurface(&renderer_, pixels));
-  entry.alive = texture.alive();
   if (!entry.texture) {
     reportOnce(uploadFailed_,
                "renderer: cannot upload picture \"" + texture.path() + "\": " + SDL_GetError());
     pictures_.erase(texture.key());
-    return nullptr;
+    return {};
   }
-  return entry.texture.get();
+  entry.region = {entry.texture.get(), {0, 0, pixels->w, pixels->h}, pixels->w, pixels->h};
+  return entry.region;
+}
+
+TextureRegion TextureCache::white() {
+  if (!atlas_ || white_) return white_;
+  SurfaceHandle one(SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888));
+  if (!one) return {};
+  *static_cast<Uint32*>(one->pixels) = 0xffffffffu;
+  if (auto placed = atlas_->place(one.get(), whitePage_)) white_ = *placed;
+  return white_;
 }
 
 const TextureCache::Glyphs* TextureCache::glyphs(TextLabel& label, int pointSize, float maxPixels) {
@@ -134,6 +155,9 @@ std::string TextureCache::sizeProblem(TTF_Font* font, const std::string& text) c
 
 void TextureCache::clear() {
   pictures_.clear();
+  if (atlas_) atlas_->clear();
+  white_ = {};
+  whitePage_ = -1;
   labels_.clear();
 }
 
@@ -142,6 +166,14 @@ void TextureCache::endFrame(uint64_t frame) {
   std::erase_if(labels_, [](const auto& e) { return !e.second.seen; });
   if (frame % kPruneEvery != 0) return;
   std::erase_if(pictures_, [](const auto& e) { return e.second.alive.expired(); });
+  if (!atlas_) return;
+  // A page none of whose pictures live any more takes new ones from its top again.
+  std::vector<bool> used(size_t(atlas_->pageCount()), false);
+  for (const auto& [key, p] : pictures_)
+    if (p.page >= 0) used[size_t(p.page)] = true;
+  if (whitePage_ >= 0) used[size_t(whitePage_)] = true;
+  for (int page = 0; page < atlas_->pageCount(); ++page)
+    if (!used[size_t(page)]) atlas_->emptyPage(page);
 }
 
 }  // namespace fletch

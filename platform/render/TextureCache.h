@@ -1,15 +1,19 @@
-// The renderer's GPU copies: one texture per picture, kept while the picture lives, and one
-// texture of glyphs per text label, made again only when its text or size changes. Labels
+// The renderer's GPU copies: pictures, kept while the picture lives, and one texture of glyphs
+// per text label, made again only when its text or size changes. With an atlas (GPU renderers)
+// pictures share a few large pages so that SDL can draw runs of them in one call; very large
+// ones, and every picture on a renderer without an atlas, get a texture of their own. Labels
 // whose object is gone give theirs back at the end of the frame; expired pictures every few
 // seconds.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
 #include "platform/render/FontCache.h"
+#include "platform/render/TextureAtlas.h"
 #include "platform/sdl/SdlHandles.h"
 
 namespace fletch {
@@ -30,7 +34,11 @@ class TextureCache {
     bool seen = false;
   };
 
-  explicit TextureCache(SDL_Renderer& renderer);
+  // `atlas`: pack pictures into shared pages (worth it where draw calls cost, on a GPU).
+  TextureCache(SDL_Renderer& renderer, bool atlas);
+  bool usesAtlas() const { return atlas_.has_value(); }
+  // Atlas pages made so far (0 without an atlas).
+  int atlasPages() const { return atlas_ ? atlas_->pageCount() : 0; }
 
   // Where the first failure of each kind is reported (once); null keeps quiet.
   void setLog(Log* log) { log_ = log; }
@@ -44,8 +52,12 @@ class TextureCache {
   // Forgets every texture (the device lost them); they are made again when next asked for.
   void clear();
 
-  // The picture's texture, uploaded on first use; null (reported once) when it cannot be.
-  SDL_Texture* picture(const Texture& texture);
+  // Where the picture's texels are, uploaded on first use; empty (reported once) when they
+  // cannot be.
+  TextureRegion picture(const Texture& texture);
+  // One white texel on an atlas page, so that plain colour quads join the pictures' runs;
+  // empty without an atlas.
+  TextureRegion white();
   // The label's glyphs at `pointSize`, or smaller so that they are at most `maxPixels` wide
   // (0: no limit); null (reported once) when they cannot be made.
   const Glyphs* glyphs(TextLabel& label, int pointSize, float maxPixels = 0);
@@ -56,7 +68,9 @@ class TextureCache {
 
  private:
   struct Picture {
-    TextureHandle texture;
+    TextureHandle texture;  // its own, when not on a page
+    TextureRegion region;
+    int page = -1;
     std::weak_ptr<const void> alive;
   };
   void reportOnce(bool& flag, const std::string& what);
@@ -69,7 +83,10 @@ class TextureCache {
   SDL_Renderer& renderer_;
   Log* log_ = nullptr;
   FontCache fonts_;
+  std::optional<TextureAtlas> atlas_;
   std::unordered_map<const void*, Picture> pictures_;
+  TextureRegion white_;
+  int whitePage_ = -1;
   std::unordered_map<uint64_t, Glyphs> labels_;
   bool uploadFailed_ = false, fontFailed_ = false;
 };

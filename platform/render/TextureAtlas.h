@@ -1,0 +1,58 @@
+// Large textures holding many pictures side by side, so that consecutive sprites of different
+// pictures share one texture and a GPU renderer draws them in one call. Pictures go in rows
+// (shelves) of a page, each framed by a border of copies of its edge texels so that linear
+// filtering at its edge never reads its neighbour. Pages are made when a picture needs room.
+#pragma once
+
+#include <SDL.h>
+
+#include <optional>
+#include <vector>
+
+#include "platform/sdl/SdlHandles.h"
+
+namespace fletch {
+
+// Where a picture's texels lie: all of a texture of its own, or a rectangle of an atlas page.
+struct TextureRegion {
+  SDL_Texture* texture = nullptr;
+  SDL_Rect rect{};  // in the texture's texels, top-left origin
+  int textureWidth = 0, textureHeight = 0;
+  explicit operator bool() const { return texture != nullptr; }
+};
+
+class TextureAtlas {
+ public:
+  // Border around each picture, in texels.
+  static constexpr int kPadding = 2;
+
+  // Pages of `pageSide` × `pageSide` texels (less if the renderer cannot make them that big).
+  TextureAtlas(SDL_Renderer& renderer, int pageSide = 2048);
+
+  // Copies the ARGB8888 `pixels` into free room of a page and says where (and which page, in
+  // `page`); nothing when the picture is larger than half a page or no page can be made.
+  std::optional<TextureRegion> place(SDL_Surface* pixels, int& page);
+  // Gives all room of `page` back: no picture on it is drawn any more.
+  void emptyPage(int page);
+  // Drops every page (the device lost them).
+  void clear() { pages_.clear(); }
+  int pageCount() const { return int(pages_.size()); }
+  int pageSide() const { return side_; }
+
+ private:
+  struct Shelf {
+    int y, height, x;  // x: where the next picture of the row goes
+  };
+  struct Page {
+    TextureHandle texture;
+    std::vector<Shelf> shelves;
+  };
+  // Room for a w × h block on `p`, or nothing.
+  std::optional<SDL_Point> findRoom(Page& p, int w, int h);
+
+  SDL_Renderer& renderer_;
+  int side_;
+  std::vector<Page> pages_;
+};
+
+}  // namespace fletch
