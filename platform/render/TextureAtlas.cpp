@@ -63,7 +63,7 @@ std::optional<SDL_Point> TextureAtlas::findRoom(Page& p, int w, int h) {
 std::optional<TextureRegion> TextureAtlas::place(SDL_Surface* pixels, int& page) {
   if (!pixels || pixels->w < 1 || pixels->h < 1) return std::nullopt;
   const int w = pixels->w + 2 * kPadding, h = pixels->h + 2 * kPadding;
-  if (w > side_ / 2 || h > side_ / 2) return std::nullopt;
+  if (pixels->w > side_ / 2 || pixels->h > side_ / 2) return std::nullopt;
   std::optional<SDL_Point> at;
   for (page = 0; page < int(pages_.size()) && !at; ++page) at = findRoom(pages_[page], w, h);
   if (at) {
