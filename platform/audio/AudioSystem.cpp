@@ -14,8 +14,8 @@ namespace fletch {
 
 namespace {
 void warnLine(const std::string& text) {
-  if (Services::exists())
-    Services::current().get<Log>().warning(text);
+  if (Log* log = Services::running<Log>())
+    log->warning(text);
   else
     std::fprintf(stderr, "warning: %s\n", text.c_str());
 }

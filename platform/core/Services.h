@@ -26,6 +26,12 @@ class Services {
   // ScriptError when there is none.
   static Services& current();
   static bool exists() { return !live_.empty(); }
+  // The running engine's T, or null when no engine runs or it provides none (for the parts
+  // that also work on their own, such as a renderer made before any engine).
+  template <class T>
+  static T* running() {
+    return live_.empty() ? nullptr : live_.back()->find<T>();
+  }
 
   // Registers `service` as the one T (replacing any earlier one); it must outlive its entry.
   // A const T is asked for as get<const T>().

@@ -20,8 +20,8 @@ constexpr float kMinSize = 1e-4f;
 }  // namespace
 
 Camera::Camera() {
-  if (Services::exists())
-    layers_ = LayerMask::allExcept("UI", Services::current().get<const ProjectSettings>());
+  if (const auto* settings = Services::running<const ProjectSettings>())
+    layers_ = LayerMask::allExcept("UI", *settings);
 }
 
 void Camera::declareFields(Fields& f) {

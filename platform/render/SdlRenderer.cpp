@@ -96,8 +96,8 @@ std::unique_ptr<SdlRenderer> SdlRenderer::openWindow(const std::string& title, g
   if (!r->renderer_) {
     // No GPU driver: the software renderer still plays, slowly.
     r->renderer_.reset(SDL_CreateRenderer(r->window_.get(), -1, SDL_RENDERER_SOFTWARE));
-    if (r->renderer_ && Services::exists())
-      Services::current().get<Log>().warning("no accelerated renderer; drawing in software");
+    Log* log = Services::running<Log>();
+    if (r->renderer_ && log) log->warning("no accelerated renderer; drawing in software");
   }
   if (!r->renderer_) {
     setError(error, std::string("cannot create a renderer: ") + SDL_GetError());
@@ -174,7 +174,7 @@ void SdlRenderer::texturesLost() {
 
 void SdlRenderer::refreshSize() {
   size_ = drawableSize();
-  if (Services::exists()) Services::current().get<Screen>().setSize(size_);
+  if (Screen* screen = Services::running<Screen>()) screen->setSize(size_);
 }
 
 void SdlRenderer::draw(Scene& scene) {

@@ -20,8 +20,10 @@ TEST(Services, HandsOutByTypeAndSaysWhatIsMissing) {
   EXPECT_EQ(&services.get<int>(), &count);
   EXPECT_EQ(&services.get<const double>(), &limit);
   EXPECT_EQ(services.find<double>(), nullptr);  // provided const: not handed out mutable
+  EXPECT_EQ(Services::running<int>(), &count);  // the newest registry is the running one
   services.withdraw<int>();
   EXPECT_EQ(services.find<int>(), nullptr);
+  EXPECT_EQ(Services::running<int>(), nullptr);
   try {
     services.get<AudioSystem>();
     FAIL() << "a missing service was handed out";
