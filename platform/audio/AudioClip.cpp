@@ -3,7 +3,9 @@
 #include <SDL.h>
 
 #include "platform/audio/AudioSystem.h"
-#include "platform/engine/Engine.h"
+#include "platform/core/AssetStore.h"
+#include "platform/core/SceneLoader.h"
+#include "platform/core/Services.h"
 
 namespace fletch {
 
@@ -41,7 +43,8 @@ void FieldCodec<AudioClipRef>::read(const nlohmann::json& j, AudioClipRef& out, 
     return;
   }
   if (!j.is_string()) throw FieldError("expected a sound path such as \"sounds/tap.wav\"");
-  out = ctx.engine().audio().clip(j.get<std::string>(), ctx.engine().assets());
+  out = ctx.services().get<AudioSystem>().clip(j.get<std::string>(),
+                                               ctx.services().get<AssetStore>());
 }
 
 }  // namespace fletch

@@ -5,7 +5,8 @@
 #include "platform/core/Fields.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Operations.h"
-#include "platform/engine/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Services.h"
 
 namespace fletch {
 
@@ -50,7 +51,7 @@ void AudioSource::awake() {
 }
 
 void AudioSource::attached() {
-  system_ = &gameObject().scene().engine().audio();
+  system_ = &gameObject().scene().services().get<AudioSystem>();
   system_->attach(*this);
 }
 

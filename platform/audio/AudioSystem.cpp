@@ -7,14 +7,15 @@
 #include "platform/audio/GameClockBackend.h"
 #include "platform/audio/MixerBackend.h"
 #include "platform/core/AssetStore.h"
-#include "platform/engine/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Services.h"
 
 namespace fletch {
 
 namespace {
 void warnLine(const std::string& text) {
-  if (Engine::exists())
-    Engine::current().log().warning(text);
+  if (Log* log = Services::running<Log>())
+    log->warning(text);
   else
     std::fprintf(stderr, "warning: %s\n", text.c_str());
 }
@@ -83,7 +84,7 @@ AudioClipRef AudioSystem::clip(const std::string& path, AssetStore& assets) {
 }
 
 AudioClipRef AudioSystem::clip(const std::string& path) {
-  return clip(path, Engine::current().assets());
+  return clip(path, Services::current().get<AssetStore>());
 }
 
 void AudioSystem::attach(AudioSource& source) {

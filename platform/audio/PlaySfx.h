@@ -6,7 +6,8 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
-#include "platform/engine/Engine.h"
+#include "platform/core/Random.h"
+#include "platform/core/Services.h"
 
 namespace fletch {
 
@@ -19,7 +20,7 @@ inline void playSfxOn(GameObject& object, const AudioClipRef& clip) {
 // One clip of the list, picked with the shared random source (an empty clip for an empty list).
 inline AudioClipRef randomClip(const std::vector<AudioClipRef>& clips) {
   if (clips.empty()) return {};
-  return clips[size_t(engine().random().range(0, int(clips.size())))];
+  return clips[size_t(Services::current().get<Random>().range(0, int(clips.size())))];
 }
 
 }  // namespace fletch

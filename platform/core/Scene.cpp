@@ -9,8 +9,14 @@
 
 namespace fletch {
 
-Scene::Scene(Engine& engine, const GameTime& time, Log& log, std::string name, bool scratch)
-    : engine_(engine), time_(time), log_(log), name_(std::move(name)), scratch_(scratch) {}
+Scene::Scene(Engine& engine, Services& services, const GameTime& time, Log& log, std::string name,
+             bool scratch)
+    : engine_(engine),
+      services_(services),
+      time_(time),
+      log_(log),
+      name_(std::move(name)),
+      scratch_(scratch) {}
 
 Scene::~Scene() {
   if (!scratch_) {

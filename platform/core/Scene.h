@@ -16,18 +16,23 @@ class Behaviour;
 class Engine;
 class GameTime;
 class Log;
+class Services;
 
 class Scene {
  public:
   // A scratch scene only checks files: nothing in it is attached to a subsystem or run.
-  // `time` is the engine's clock (for delayed removals), `log` takes the failure lines.
-  Scene(Engine& engine, const GameTime& time, Log& log, std::string name, bool scratch = false);
+  // `services` are the engine's, `time` its clock (for delayed removals), `log` takes the
+  // failure lines.
+  Scene(Engine& engine, Services& services, const GameTime& time, Log& log, std::string name,
+        bool scratch = false);
   ~Scene();
   Scene(const Scene&) = delete;
   Scene& operator=(const Scene&) = delete;
 
   const std::string& name() const { return name_; }
   Engine& engine() const { return engine_; }
+  // The engine's subsystems, settings, assets, log and screen, for the platform's components.
+  Services& services() const { return services_; }
   bool scratch() const { return scratch_; }
 
   // A new, empty, switched-on object (child of `parent` when given).
@@ -78,6 +83,7 @@ class Scene {
   void markGone(GameObject& object);
 
   Engine& engine_;
+  Services& services_;
   const GameTime& time_;
   Log& log_;
   std::string name_;

@@ -190,7 +190,7 @@ GameObject& SceneLoader::buildObject(Scene& scene, const json& def, GameObject* 
     // Only a template being read names itself back here, and the chain above caught that.
     if (!t) throw fail("\"template\": template cycle through " + shortQuote(path));
     ChainEntry placing(placing_, t->file);
-    LoadContext inner(*this, engine_, t->file);
+    LoadContext inner(*this, engine_, services_, t->file);
     objPtr = &buildObject(scene, t->object, parent, inner, "object");
     inner.roots.push_back(objPtr);
     finish(inner);
@@ -310,7 +310,7 @@ void SceneLoader::buildScene(Scene& scene) {
   for (auto it = doc.begin(); it != doc.end(); ++it)
     if (it.key() != "objects")
       throw SceneError(file + ": top level: unknown key \"" + it.key() + "\"");
-  LoadContext ctx(*this, engine_, file);
+  LoadContext ctx(*this, engine_, services_, file);
   scene.beginBuild();
   const json& objects = doc["objects"];
   for (size_t i = 0; i < objects.size(); ++i)
@@ -322,7 +322,7 @@ void SceneLoader::buildScene(Scene& scene) {
 
 GameObject& SceneLoader::instantiate(Scene& scene, const TemplateDef& def, glm::vec3 position,
                                      glm::quat rotation) {
-  LoadContext ctx(*this, engine_, def.file);
+  LoadContext ctx(*this, engine_, services_, def.file);
   scene.beginBuild();
   try {
     GameObject& root = buildObject(scene, def.object, nullptr, ctx, "object");
@@ -366,7 +366,7 @@ std::shared_ptr<const TemplateDef> SceneLoader::loadTemplate(const std::string& 
   {
     ChainEntry loading(loading_, path);
     ChainEntry placing(placing_, path);
-    Scene scratch(engine_, time_, log_, "check", true);
+    Scene scratch(engine_, services_, time_, log_, "check", true);
     instantiate(scratch, *def, glm::vec3(0), glm::quat(1, 0, 0, 0));
   }
   templates_[path] = def;

@@ -35,6 +35,7 @@ class Log;
 struct ProjectSettings;
 class Scene;
 class SceneLoader;
+class Services;
 
 // A broken scene or template file; the message names the file, the place and the problem.
 class SceneError : public std::runtime_error {
@@ -45,9 +46,11 @@ class SceneError : public std::runtime_error {
 // What a field reader needs while one unit (a scene or a template clone) is being built.
 class LoadContext {
  public:
-  LoadContext(SceneLoader& loader, Engine& engine, std::string file)
-      : loader_(loader), engine_(engine), file_(std::move(file)) {}
+  LoadContext(SceneLoader& loader, Engine& engine, Services& services, std::string file)
+      : loader_(loader), engine_(engine), services_(services), file_(std::move(file)) {}
   Engine& engine() const { return engine_; }
+  // The engine's settings, assets and subsystems, for the platform's field readers.
+  Services& services() const { return services_; }
   const std::string& file() const { return file_; }
   // Resolves an object reference once the whole unit exists.
   void defer(std::function<void()> resolve) { deferred_.push_back(std::move(resolve)); }
@@ -62,6 +65,7 @@ class LoadContext {
  private:
   SceneLoader& loader_;
   Engine& engine_;
+  Services& services_;
   std::string file_;
 };
 
@@ -70,10 +74,16 @@ class SceneLoader {
   // Far deeper than any scene needs; a deeper file is refused rather than run out of stack.
   static constexpr int kMaxObjectDepth = 100;
 
-  // The loader of `engine`, reading files from `assets`; `time` and `log` are the engine's.
-  SceneLoader(Engine& engine, AssetStore& assets, const ProjectSettings& settings,
-              const GameTime& time, Log& log)
-      : engine_(engine), assets_(assets), settings_(settings), time_(time), log_(log) {}
+  // The loader of `engine`, reading files from `assets`; `services`, `time` and `log` are the
+  // engine's.
+  SceneLoader(Engine& engine, Services& services, AssetStore& assets,
+              const ProjectSettings& settings, const GameTime& time, Log& log)
+      : engine_(engine),
+        services_(services),
+        assets_(assets),
+        settings_(settings),
+        time_(time),
+        log_(log) {}
 
   // Fills `scene` from "scenes/<name>.json" (no creation steps run yet).
   void buildScene(Scene& scene);
@@ -91,6 +101,7 @@ class SceneLoader {
   void finish(LoadContext& ctx);
 
   Engine& engine_;
+  Services& services_;
   AssetStore& assets_;
   const ProjectSettings& settings_;
   const GameTime& time_;

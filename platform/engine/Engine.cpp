@@ -19,8 +19,8 @@ Engine::Engine(EngineOptions options)
     : random_(options.seed),
       assets_(options.assets),
       sequences_(time_, log_),
-      loader_(*this, assets_, settings_, time_, log_),
-      screenSize_(options.screenSize) {
+      loader_(*this, services_, assets_, settings_, time_, log_),
+      screen_(options.screenSize) {
   live_.push_back(this);
   sequences_.makeActive();
   log_.setEcho(options.echoLog);
@@ -34,13 +34,29 @@ Engine::Engine(EngineOptions options)
   physics_ = std::make_unique<PhysicsSystem>(settings_);
   audio_ = std::make_unique<AudioSystem>(time_, options.gameTimeAudio);
   addressOpener_ = std::make_unique<DesktopAddressOpener>(log_, nullptr);
-  scene_ = std::make_unique<Scene>(*this, time_, log_, "");
+  scene_ = std::make_unique<Scene>(*this, services_, time_, log_, "");
+  provideServices();
+}
+
+void Engine::provideServices() {
+  services_.provide(log_);
+  services_.provide(time_);
+  services_.provide(random_);
+  services_.provide(assets_);
+  services_.provide<const ProjectSettings>(settings_);
+  services_.provide(input_);
+  services_.provide(screen_);
+  services_.provide(overlays_);
+  services_.provide(*physics_);
+  services_.provide(*audio_);
+  services_.provide(*scene_);
 }
 
 Engine::~Engine() {
   // Sequences hold locals that may refer to objects: they go first, then the scene, whose
   // components unregister from the subsystems, then the subsystems.
   sequences_.clear();
+  services_.withdraw<Scene>();
   scene_.reset();
   // The advertising service may draw and take input: it goes before what it uses.
   advertising_.reset();
@@ -69,26 +85,12 @@ void Engine::redrawNextFrame() {
   drawnChanges_.reset();
 }
 
-void Engine::setScreenSize(glm::ivec2 size) {
-  if (size != screenSize_) VisibleChanges::mark();
-  screenSize_ = size;
-}
-
 void Engine::setAdvertising(std::unique_ptr<AdvertisingService> service) {
   advertising_ = std::move(service);
 }
 
 void Engine::setAddressOpener(std::unique_ptr<AddressOpener> opener) {
   if (opener) addressOpener_ = std::move(opener);
-}
-
-void Engine::addOverlay(ScreenOverlay* overlay) {
-  if (overlay && std::find(overlays_.begin(), overlays_.end(), overlay) == overlays_.end())
-    overlays_.push_back(overlay);
-}
-
-void Engine::removeOverlay(ScreenOverlay* overlay) {
-  overlays_.erase(std::remove(overlays_.begin(), overlays_.end(), overlay), overlays_.end());
 }
 
 GameObject& Engine::instantiate(const TemplateRef& tmpl, glm::vec3 position, glm::quat rotation) {
@@ -106,7 +108,7 @@ void Engine::applySceneLoad() {
   std::string name = *pendingScene_;
   pendingScene_.reset();
   // Build the new scene beside the old one first, so that a broken file keeps the game going.
-  auto next = std::make_unique<Scene>(*this, time_, log_, name);
+  auto next = std::make_unique<Scene>(*this, services_, time_, log_, name);
   try {
     loader_.buildScene(*next);
   } catch (const std::exception& e) {
@@ -116,6 +118,8 @@ void Engine::applySceneLoad() {
   }
   lastLoadError_.clear();
   sequences_.clear();
+  // The new scene is the current one before the old one goes, as its components are removed.
+  services_.provide(*next);
   scene_ = std::move(next);
   // Sounds outlive the objects that started them, not the scene.
   audio_->stopLingering();
@@ -204,7 +208,7 @@ void Engine::frame(double realSeconds) {
   scene_->forEachRunning("lateUpdate", [](Behaviour& b) { b.lateUpdate(); });  // 8
   scene_->sweep(time_.clock());                                                // 9
   uint64_t look = 0;                                                           // 10
-  for (const ScreenOverlay* o : overlays_) look = look * 31 + o->overlayLook();
+  for (const ScreenOverlay* o : overlays_.all()) look = look * 31 + o->overlayLook();
   drewLast_ =
       drawing_ && renderer_ &&
       (drawnChanges_ != VisibleChanges::count() || look != drawnLook_ || renderer_->wantsFrame());

@@ -35,10 +35,13 @@
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneLoader.h"
+#include "platform/core/Screen.h"
 #include "platform/core/SequenceScheduler.h"
+#include "platform/core/Services.h"
 #include "platform/core/Template.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/render/OverlayList.h"
 
 namespace fletch {
 
@@ -85,6 +88,8 @@ class Engine {
   AssetStore& assets() { return assets_; }
   SceneLoader& loader() { return loader_; }
   const ProjectSettings& settings() const { return settings_; }
+  // Everything above, by type, for the parts of the platform below the engine.
+  Services& services() { return services_; }
   // Gravity and ray casts.
   PhysicsWorld& physics();
   AudioSystem& audio() { return *audio_; }
@@ -98,9 +103,9 @@ class Engine {
   void setAddressOpener(std::unique_ptr<AddressOpener> opener);
   // Drawn over the scene after every camera, in this order. An overlay removes itself
   // before it goes.
-  void addOverlay(ScreenOverlay* overlay);
-  void removeOverlay(ScreenOverlay* overlay);
-  const std::vector<ScreenOverlay*>& overlays() const { return overlays_; }
+  void addOverlay(ScreenOverlay* overlay) { overlays_.add(overlay); }
+  void removeOverlay(ScreenOverlay* overlay) { overlays_.remove(overlay); }
+  const std::vector<ScreenOverlay*>& overlays() const { return overlays_.all(); }
 
   // The scene being played (an empty one before the first load).
   Scene& scene() { return *scene_; }
@@ -134,10 +139,12 @@ class Engine {
   // Between "will enter background" and "did enter foreground": nothing on the screen is seen.
   bool inBackground() const { return inBackground_; }
 
-  glm::ivec2 screenSize() const { return screenSize_; }
-  void setScreenSize(glm::ivec2 size);
+  glm::ivec2 screenSize() const { return screen_.size(); }
+  void setScreenSize(glm::ivec2 size) { screen_.setSize(size); }
 
  private:
+  // Registers the log, clock, assets, settings, input, screen, overlays and subsystems.
+  void provideServices();
   void applySceneLoad();
   void deliverContact(GameObject& bodyObject, const Collision& collision);
   void deliverAppEvent(AppEvent event);
@@ -146,6 +153,8 @@ class Engine {
   // is never a destroyed one.
   static inline std::vector<Engine*> live_;
 
+  // First made, last gone: every member below may be asked for through it.
+  Services services_;
   Log log_;
   GameTime time_;
   Random random_;
@@ -158,13 +167,13 @@ class Engine {
   std::unique_ptr<PhysicsSystem> physics_;
   std::unique_ptr<AudioSystem> audio_;
   std::unique_ptr<Renderer> renderer_;
-  std::vector<ScreenOverlay*> overlays_;
+  OverlayList overlays_;
   std::unique_ptr<AdvertisingService> advertising_;
   std::unique_ptr<AddressOpener> addressOpener_;
   std::unique_ptr<Scene> scene_;
   std::optional<std::string> pendingScene_;
   std::string lastLoadError_;
-  glm::ivec2 screenSize_;
+  Screen screen_;
   bool drawing_ = false;
   bool drewLast_ = false;
   // VisibleChanges::count() when the last frame was drawn; nothing is drawn yet.

@@ -2,7 +2,8 @@
 
 #include <btBulletDynamicsCommon.h>
 
-#include "platform/engine/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Services.h"
 #include "platform/physics/PhysicsSystem.h"
 
 namespace fletch {
@@ -19,7 +20,7 @@ void Collider::setCenter(glm::vec3 center) {
 }
 
 void Collider::attached() {
-  world_ = &PhysicsSystem::of(gameObject().scene().engine().physics());
+  world_ = &gameObject().scene().services().get<PhysicsSystem>();
   world_->add(*this);
 }
 

@@ -5,7 +5,10 @@
 
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
-#include "platform/engine/Engine.h"
+#include "platform/core/ProjectSettings.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Screen.h"
+#include "platform/core/Services.h"
 
 namespace fletch {
 
@@ -17,7 +20,8 @@ constexpr float kMinSize = 1e-4f;
 }  // namespace
 
 Camera::Camera() {
-  if (Engine::exists()) layers_ = LayerMask::allExcept("UI", Engine::current().settings());
+  if (const auto* settings = Services::running<const ProjectSettings>())
+    layers_ = LayerMask::allExcept("UI", *settings);
 }
 
 void Camera::declareFields(Fields& f) {
@@ -37,7 +41,7 @@ void Camera::setOrthographicSize(float worldUnits) {
 
 void Camera::setLayers(const std::vector<std::string>& names) {
   try {
-    layers_ = LayerMask::named(names, gameObject().scene().engine().settings());
+    layers_ = LayerMask::named(names, gameObject().scene().services().get<const ProjectSettings>());
     VisibleChanges::mark();
   } catch (const FieldError& e) {
     throw ScriptError(std::string("camera layers: ") + e.what());
@@ -45,14 +49,14 @@ void Camera::setLayers(const std::vector<std::string>& names) {
 }
 
 Camera* Camera::main() {
-  for (GameObject* o : Engine::current().scene().findAllWithTag("MainCamera"))
+  for (GameObject* o : Services::current().get<Scene>().findAllWithTag("MainCamera"))
     for (Camera* c : o->getComponents<Camera>())
       if (c->enabled()) return c;
   return nullptr;
 }
 
 glm::vec2 Camera::screenSize() const {
-  glm::ivec2 s = gameObject().scene().engine().screenSize();
+  glm::ivec2 s = gameObject().scene().services().get<Screen>().size();
   return {float(std::max(s.x, 1)), float(std::max(s.y, 1))};
 }
 

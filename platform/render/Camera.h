@@ -1,7 +1,7 @@
 // An orthographic camera looking along its +z axis (world +z unless turned): it sees what lies
 // in front of its plane, farther objects behind nearer ones. The visible height is always
 // 2 × orthographicSize world units; the width follows the screen's aspect.
-// Screen points are pixels from the bottom-left corner of the drawable (Engine::screenSize()).
+// Screen points are pixels from the bottom-left corner of the drawable (the engine's Screen).
 #pragma once
 
 #include <glm/glm.hpp>
@@ -62,7 +62,7 @@ class Camera : public Component {
   // The screen point (pixels, bottom-left origin) where a world point is drawn.
   glm::vec2 worldToScreenPoint(glm::vec3 world) const;
 
-  // The screen it maps to: Engine::screenSize() in pixels.
+  // The screen it maps to: the engine's Screen, in pixels.
   glm::vec2 screenSize() const;
   // Screen pixels per world unit (screen height / visible height; 18 for 180 px and size 5).
   float pixelsPerUnit() const;

@@ -1,7 +1,8 @@
 #include "platform/render/LayerMask.h"
 
 #include "platform/core/ProjectSettings.h"
-#include "platform/engine/Engine.h"
+#include "platform/core/SceneLoader.h"
+#include "platform/core/Services.h"
 
 namespace fletch {
 
@@ -29,7 +30,7 @@ void FieldCodec<LayerMask>::read(const nlohmann::json& j, LayerMask& out, LoadCo
     if (!n.is_string()) throw FieldError("expected a list of layer names");
     names.push_back(n.get<std::string>());
   }
-  out = LayerMask::named(names, ctx.engine().settings());
+  out = LayerMask::named(names, ctx.services().get<const ProjectSettings>());
 }
 
 }  // namespace fletch

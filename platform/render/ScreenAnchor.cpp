@@ -2,7 +2,7 @@
 
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
-#include "platform/engine/Engine.h"
+#include "platform/core/Scene.h"
 #include "platform/render/Camera.h"
 
 namespace fletch {

@@ -6,9 +6,12 @@
 #include <string>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Scene.h"
-#include "platform/engine/Engine.h"
+#include "platform/core/Screen.h"
+#include "platform/core/Services.h"
 #include "platform/render/Camera.h"
+#include "platform/render/OverlayList.h"
 #include "platform/render/QuadPainter.h"
 #include "platform/render/ScreenOverlay.h"
 #include "platform/render/ScreenshotWriter.h"
@@ -93,8 +96,8 @@ std::unique_ptr<SdlRenderer> SdlRenderer::openWindow(const std::string& title, g
   if (!r->renderer_) {
     // No GPU driver: the software renderer still plays, slowly.
     r->renderer_.reset(SDL_CreateRenderer(r->window_.get(), -1, SDL_RENDERER_SOFTWARE));
-    if (r->renderer_ && Engine::exists())
-      Engine::current().log().warning("no accelerated renderer; drawing in software");
+    Log* log = Services::running<Log>();
+    if (r->renderer_ && log) log->warning("no accelerated renderer; drawing in software");
   }
   if (!r->renderer_) {
     setError(error, std::string("cannot create a renderer: ") + SDL_GetError());
@@ -176,16 +179,16 @@ void SdlRenderer::texturesLost() {
 
 void SdlRenderer::refreshSize() {
   size_ = drawableSize();
-  if (Engine::exists()) Engine::current().setScreenSize(size_);
+  if (Screen* screen = Services::running<Screen>()) screen->setSize(size_);
 }
 
 void SdlRenderer::draw(Scene& scene) {
-  log_ = &scene.engine().log();
+  log_ = &scene.services().get<Log>();
   cache_->setLog(log_);
   SDL_Renderer* sdl = renderer_.get();
   if (window_) SDL_SetRenderTarget(sdl, nullptr);
   refreshSize();
-  scene.engine().setScreenSize(size_);
+  scene.services().get<Screen>().setSize(size_);
   // A window's frames go straight to the screen; only one to be saved is drawn off screen
   // (and then copied to the screen), which costs a texture and a full-screen pass.
   kept_ = false;
@@ -215,7 +218,7 @@ void SdlRenderer::draw(Scene& scene) {
     drawCamera(*c.camera);
   }
   painter_->endRun();
-  drawOverlays(scene.engine().overlays());
+  drawOverlays(scene.services().get<OverlayList>().all());
 
   if (window_) {
     if (kept_) {

@@ -3,7 +3,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include "platform/engine/Engine.h"
+#include "platform/core/AssetStore.h"
+#include "platform/core/SceneLoader.h"
+#include "platform/core/Services.h"
 #include "platform/sdl/SdlHandles.h"
 
 namespace fletch {
@@ -96,7 +98,7 @@ Texture Texture::load(AssetStore& assets, const std::string& path) {
 }
 
 Texture Texture::load(const std::string& path) {
-  return load(Engine::current().assets(), path);
+  return load(Services::current().get<AssetStore>(), path);
 }
 
 Texture Texture::fromSurface(const std::string& name, SDL_Surface* surface) {
@@ -138,7 +140,7 @@ void FieldCodec<Texture>::read(const nlohmann::json& j, Texture& out, LoadContex
     return;
   }
   if (!j.is_string()) throw FieldError("expected a picture path such as \"textures/x.png\"");
-  out = Texture::load(ctx.engine().assets(), j.get<std::string>());
+  out = Texture::load(ctx.services().get<AssetStore>(), j.get<std::string>());
 }
 
 }  // namespace fletch

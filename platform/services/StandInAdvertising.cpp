@@ -4,9 +4,13 @@
 
 #include <cmath>
 
-#include "platform/engine/Engine.h"
+#include "platform/core/GameTime.h"
+#include "platform/core/Log.h"
+#include "platform/core/Screen.h"
+#include "platform/core/Services.h"
 #include "platform/input/Input.h"
 #include "platform/render/OverlayCanvas.h"
+#include "platform/render/OverlayList.h"
 #include "platform/services/BannerArea.h"
 #include "platform/services/StandInBanner.h"
 #include "platform/services/StandInInterstitial.h"
@@ -28,15 +32,21 @@ constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 
 }  // namespace
 
-StandInAdvertising::StandInAdvertising(Engine& engine, AdsMode mode)
-    : engine_(engine), mode_(mode), link_(std::make_shared<Link>(Link{this})) {
-  engine_.input().setFilter(this);
-  engine_.addOverlay(this);
+StandInAdvertising::StandInAdvertising(Services& services, AdsMode mode)
+    : input_(services.get<Input>()),
+      overlays_(services.get<OverlayList>()),
+      log_(services.get<Log>()),
+      time_(services.get<GameTime>()),
+      screen_(services.get<Screen>()),
+      mode_(mode),
+      link_(std::make_shared<Link>(Link{this})) {
+  input_.setFilter(this);
+  overlays_.add(this);
 }
 
 StandInAdvertising::~StandInAdvertising() {
-  if (engine_.input().filter() == this) engine_.input().setFilter(nullptr);
-  engine_.removeOverlay(this);
+  if (input_.filter() == this) input_.setFilter(nullptr);
+  overlays_.remove(this);
 }
 
 void StandInAdvertising::initialise(const std::string&) {
@@ -46,7 +56,7 @@ void StandInAdvertising::initialise(const std::string&) {
 std::shared_ptr<BannerView> StandInAdvertising::createBanner(const std::string&, AdSize,
                                                              AdPosition) {
   // The game may create a banner only once the service has started.
-  if (!initialised_) engine_.log().warning("advertising: a banner was created before initialise");
+  if (!initialised_) log_.warning("advertising: a banner was created before initialise");
   banners_.push_back(std::make_shared<StandInBanner>(link_));
   return banners_.back();
 }
@@ -56,7 +66,7 @@ std::shared_ptr<InterstitialAd> StandInAdvertising::createInterstitial(const std
 }
 
 double StandInAdvertising::now() const {
-  return engine_.time().unscaledClock();
+  return time_.unscaledClock();
 }
 
 std::optional<double> StandInAdvertising::loadsAt() const {
@@ -87,11 +97,11 @@ bool StandInAdvertising::bannerShowing() const {
 }
 
 glm::vec2 StandInAdvertising::screen() const {
-  return glm::vec2(engine_.screenSize());
+  return glm::vec2(screen_.size());
 }
 
 bool StandInAdvertising::onBanner(glm::vec2 p) const {
-  return bannerShowing() && bannerScreenRect(engine_.screenSize()).contains(p);
+  return bannerShowing() && bannerScreenRect(screen_.size()).contains(p);
 }
 
 ScreenRect StandInAdvertising::closeButtonRect() const {

@@ -18,7 +18,12 @@
 
 namespace fletch {
 
-class Engine;
+class GameTime;
+class Input;
+class Log;
+class OverlayList;
+class Screen;
+class Services;
 class StandInBanner;
 class StandInInterstitial;
 
@@ -27,8 +32,9 @@ class StandInAdvertising : public AdvertisingService, public InputFilter, public
   // Seconds an interstitial stays up unless closed before.
   static constexpr double kInterstitialSeconds = 5.0;
 
-  // Draws and takes input through `engine` until it goes. `mode` is fast, slow or fail.
-  StandInAdvertising(Engine& engine, AdsMode mode);
+  // Draws and takes input through the engine's `services` until it goes (they outlive it).
+  // `mode` is fast, slow or fail.
+  StandInAdvertising(Services& services, AdsMode mode);
   ~StandInAdvertising() override;
   StandInAdvertising(const StandInAdvertising&) = delete;
   StandInAdvertising& operator=(const StandInAdvertising&) = delete;
@@ -75,7 +81,11 @@ class StandInAdvertising : public AdvertisingService, public InputFilter, public
   glm::vec2 screen() const;
   bool onBanner(glm::vec2 p) const;
 
-  Engine& engine_;
+  Input& input_;
+  OverlayList& overlays_;
+  Log& log_;
+  const GameTime& time_;
+  const Screen& screen_;
   AdsMode mode_;
   bool initialised_ = false;
   std::shared_ptr<Link> link_;
