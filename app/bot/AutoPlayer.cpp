@@ -92,23 +92,21 @@ void AutoPlayer::startAim(Engine& engine) {
   // Against the rival in a duel; in the bird hunt, at the sky where the birds cross.
   glm::vec3 target = enemy ? enemy->transform().position() + glm::vec3(0, kChestHeight, 0)
                            : glm::vec3(p.x + 12, 3, 0);
-  std::normal_distribution<float> angleError(0.0f, 1.5f), powerError(1.0f, 0.025f);
-  float angle = std::clamp(42.0f + angleError(random_), 20.0f, 70.0f);
+  float angle = std::clamp(42.0f + random_.normal(0.0f, 1.5f), 20.0f, 70.0f);
   glm::vec3 shoulder = p + glm::vec3(0.05f, kShoulderHeight, 0);
   glm::vec3 from = shoulder + kArmLength * glm::vec3(std::cos(glm::radians(angle)),
                                                      std::sin(glm::radians(angle)), 0);
   float pull = 0;
   auto* archer = player->getComponent<PlayerController>();
   plan(from, target, angle, archer ? float(archer->baseShootPower) : 30.0f, pull);
-  pull = std::clamp(pull * powerError(random_), 0.62f, 4.0f);
+  pull = std::clamp(pull * random_.normal(1.0f, 0.025f), 0.62f, 4.0f);
   // Press a little in front of the archer, then drag down and back along the aim.
   anchor_ = p + glm::vec3(1.5f, 1.2f, 0);
   glm::vec3 back(std::cos(glm::radians(angle)), std::sin(glm::radians(angle)), 0);
   pullTo_ = anchor_ - back * pull;
   phase_ = Phase::Pressing;
-  std::uniform_int_distribution<int> think(30, 60), drag(18, 30);
-  framesLeft_ = think(random_);
-  pullFrames_ = drag(random_);
+  framesLeft_ = random_.range(30, 61);
+  pullFrames_ = random_.range(18, 31);
   pullFrame_ = 0;
 }
 
@@ -184,8 +182,7 @@ bool AutoPlayer::beforeFrame(Engine& engine) {
       in.moveMouse(toScreen(anchor_ + (pullTo_ - anchor_) * u));
       if (u >= 1) {
         phase_ = Phase::Holding;
-        std::uniform_int_distribution<int> hold(24, 40);
-        framesLeft_ = hold(random_);
+        framesLeft_ = random_.range(24, 41);
       }
       break;
     }

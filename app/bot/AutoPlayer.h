@@ -6,7 +6,8 @@
 
 #include <cstdint>
 #include <glm/glm.hpp>
-#include <random>
+
+#include "platform/core/Random.h"
 
 namespace fletch {
 
@@ -34,7 +35,7 @@ class AutoPlayer {
   void startAim(Engine& engine);
   void watchBomb(Engine& engine);
 
-  std::mt19937_64 random_;
+  Random random_;  // its own, so the game draws the same whether or not a bot plays
   bool oneMatch_;
   Phase phase_ = Phase::Waiting;
   int framesLeft_ = 0;

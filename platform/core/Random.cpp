@@ -1,5 +1,7 @@
 #include "platform/core/Random.h"
 
+#include <cmath>
+
 namespace fletch {
 
 int Random::range(int a, int b) {
@@ -15,6 +17,19 @@ float Random::range(float a, float b) {
   constexpr uint64_t steps = (1u << 24);
   double u = double(gen_() % (steps + 1)) / double(steps);
   return float(a + (double(b) - a) * u);
+}
+
+float Random::normal(float mean, float sigma) {
+  // Marsaglia's polar method: only sqrt and log, which every C library we build with rounds
+  // alike, and no sine or cosine, which they do not.
+  auto unit = [this] { return double(gen_() >> 11) * 0x1.0p-53; };
+  double u, v, s;
+  do {
+    u = 2.0 * unit() - 1.0;
+    v = 2.0 * unit() - 1.0;
+    s = u * u + v * v;
+  } while (s >= 1.0 || s == 0.0);
+  return float(double(mean) + double(sigma) * u * std::sqrt(-2.0 * std::log(s) / s));
 }
 
 }  // namespace fletch

@@ -16,6 +16,9 @@ class Random {
   float range(float a, float b);
   // A float in [0, 1], both ends possible.
   float value() { return range(0.0f, 1.0f); }
+  // A normally distributed float: `mean` plus `sigma` standard deviations (sigma >= 0).
+  // Our own mapping, like the ranges: std::normal_distribution differs between libraries.
+  float normal(float mean, float sigma);
 
  private:
   std::mt19937_64 gen_;

@@ -1,4 +1,6 @@
 // The frame loop's guarantees: creation order, clones, removals, scene loads, failing steps.
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "platform/core/ComponentRegistry.h"
@@ -235,6 +237,26 @@ TEST(FrameLoop, RandomRangesAndSeeds) {
   }
   EXPECT_TRUE(sawLow);
   EXPECT_EQ(a.range(3, 3), 3);
+}
+
+TEST(FrameLoop, RandomNormalHasItsMeanAndSpreadAndRepeatsBySeed) {
+  Random a(11), b(11);
+  const int n = 20000;
+  double sum = 0, squares = 0;
+  int beyondTwoSigma = 0;
+  for (int i = 0; i < n; ++i) {
+    float v = a.normal(5.0f, 2.0f);
+    ASSERT_EQ(v, b.normal(5.0f, 2.0f));
+    sum += v;
+    squares += double(v) * v;
+    beyondTwoSigma += std::fabs(v - 5.0f) > 4.0f;
+  }
+  double mean = sum / n, sigma = std::sqrt(squares / n - mean * mean);
+  EXPECT_NEAR(mean, 5.0, 0.05);
+  EXPECT_NEAR(sigma, 2.0, 0.05);
+  // A normal spread puts 4.6 % beyond two sigmas; a uniform or a clipped one would not.
+  EXPECT_NEAR(double(beyondTwoSigma) / n, 0.0455, 0.006);
+  EXPECT_EQ(a.normal(3.0f, 0.0f), 3.0f);
 }
 
 }  // namespace
