@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
-#include "platform/core/Log.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextLabel.h"
 
@@ -21,29 +21,10 @@ SDL_Color QuadPainter::toColor(glm::vec4 c) {
   return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
 }
 
-QuadPainter::QuadPainter(SDL_Renderer& renderer, TextureCache& cache)
-    : renderer_(renderer), cache_(cache) {}
+QuadPainter::QuadPainter(DrawList& list, TextureCache& cache) : list_(list), cache_(cache) {}
 
-void QuadPainter::beginFrame(glm::ivec2 screenSize, Log* log) {
+void QuadPainter::beginFrame(glm::ivec2 screenSize) {
   screen_ = screenSize;
-  log_ = log;
-  quads_ = 0;
-  batches_ = 0;
-  runOpen_ = false;
-}
-
-void QuadPainter::noteRun(SDL_Texture* texture, SDL_BlendMode blend) {
-  if (runOpen_ && texture == runTexture_ && blend == runBlend_) return;
-  runOpen_ = true;
-  runTexture_ = texture;
-  runBlend_ = blend;
-  ++batches_;
-}
-
-void QuadPainter::reportOnce(bool& flag, const std::string& what) {
-  if (flag || !log_) return;
-  flag = true;
-  log_->error(what);
 }
 
 // Corner at local `lo`, edges towards (hi.x, lo.y) and (lo.x, hi.y).
@@ -64,7 +45,8 @@ bool QuadPainter::offScreen(const ScreenQuad& q, glm::vec2 screen) {
   return mx.x < 0 || mx.y < 0 || mn.x > screen.x || mn.y > screen.y;
 }
 
-void QuadPainter::sprite(const SpriteRenderer& sprite, const glm::mat4& modelView, float ppu) {
+void QuadPainter::sprite(const SpriteRenderer& sprite, const glm::mat4& modelView, float ppu,
+                         uint64_t key) {
   const Material& m = sprite.material();
   SDL_Color color = toColor(m.color());
   if (color.a == 0) return;
@@ -92,7 +74,13 @@ void QuadPainter::sprite(const SpriteRenderer& sprite, const glm::mat4& modelVie
   // free, and one blend mode for all keeps the run unbroken (opaque texels blend to
   // themselves).
   SDL_BlendMode blend = opaque && !atlas ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
-  if (copyAligned(region, q, color, blend)) return;
+  // A picture with a texture of its own can be kept pre-stretched from its pixels.
+  SDL_Surface* pixels =
+      textured && region.rect.w == region.textureWidth && region.rect.h == region.textureHeight
+          ? m.mainTexture().surface()
+          : nullptr;
+  const uint64_t content = uint64_t(reinterpret_cast<uintptr_t>(m.mainTexture().key()));
+  if (copyAligned(region, pixels, content, q, color, blend, key)) return;
 
   vertices_.clear();
   // Picture coordinates (v up from its bottom row) to the texture's (v down from its top).
@@ -112,7 +100,7 @@ void QuadPainter::sprite(const SpriteRenderer& sprite, const glm::mat4& modelVie
       corner(sx.s0, sy.s1, sx.u0, sy.u1);
       corner(sx.s1, sy.s1, sx.u1, sy.u1);
     }
-  submit(region.texture, blend);
+  list_.quads(key, region.texture, content, vertices_.data(), int(vertices_.size() / 4), blend);
 }
 
 namespace {
@@ -123,8 +111,9 @@ bool nearWhole(float v) {
 
 }  // namespace
 
-bool QuadPainter::copyAligned(const TextureRegion& region, const ScreenQuad& q, SDL_Color color,
-                              SDL_BlendMode blend) {
+bool QuadPainter::copyAligned(const TextureRegion& region, SDL_Surface* pixels, uint64_t content,
+                              const ScreenQuad& q, SDL_Color color, SDL_BlendMode blend,
+                              uint64_t key) {
   SDL_Texture* tex = region.texture;
   const glm::ivec2 texels(region.rect.w, region.rect.h);
   // Unturned quads go through SDL's rectangle fills and blits, several times faster in
@@ -143,7 +132,7 @@ bool QuadPainter::copyAligned(const TextureRegion& region, const ScreenQuad& q, 
     if ((q.edgeX.x < 0) != (spansX_[0].u1 < spansX_[0].u0)) return false;
     if ((q.edgeY.y > 0) != (spansY_[0].u1 < spansY_[0].u0)) return false;
   }
-  int pieces = 0;
+  uint64_t piece = key;
   for (const QuadSpan& sy : spansY_)
     for (const QuadSpan& sx : spansX_) {
       glm::vec2 a = q.origin + sx.s0 * q.edgeX + sy.s0 * q.edgeY;
@@ -152,12 +141,10 @@ bool QuadPainter::copyAligned(const TextureRegion& region, const ScreenQuad& q, 
       // share them exactly: fractional ones leave a one-pixel seam every few repeats.
       float x0 = std::round(std::min(a.x, b.x)), x1 = std::round(std::max(a.x, b.x));
       float y0 = std::round(std::min(a.y, b.y)), y1 = std::round(std::max(a.y, b.y));
-      SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+      SDL_Rect dst{int(x0), int(y0), int(x1 - x0), int(y1 - y0)};
+      ++piece;
       if (!tex) {
-        SDL_SetRenderDrawBlendMode(&renderer_, blend);
-        SDL_SetRenderDrawColor(&renderer_, color.r, color.g, color.b, color.a);
-        if (SDL_RenderFillRectF(&renderer_, &dst) == 0) ++pieces;
-        noteRun(nullptr, blend);
+        list_.fill(piece, dst, color, blend);
         continue;
       }
       SDL_Rect src{region.rect.x + int(std::lround(std::min(sx.u0, sx.u1) * texels.x)),
@@ -165,17 +152,12 @@ bool QuadPainter::copyAligned(const TextureRegion& region, const ScreenQuad& q, 
                    int(std::lround(std::fabs(sx.u1 - sx.u0) * texels.x)),
                    int(std::lround(std::fabs(sy.u1 - sy.u0) * texels.y))};
       // A white tint leaves the blit on its fast path; any other costs several times more.
-      SDL_SetTextureBlendMode(tex, blend);
-      SDL_SetTextureColorMod(tex, color.r, color.g, color.b);
-      SDL_SetTextureAlphaMod(tex, color.a);
-      if (SDL_RenderCopyF(&renderer_, tex, &src, &dst) == 0) ++pieces;
-      noteRun(tex, blend);
+      list_.copy(piece, tex, pixels, content, src, dst, color, blend);
     }
-  quads_ += pieces;
   return true;
 }
 
-void QuadPainter::label(TextLabel& label, const glm::mat4& modelView, float ppu) {
+void QuadPainter::label(TextLabel& label, const glm::mat4& modelView, float ppu, uint64_t key) {
   if (label.text().empty() || label.fontSize() <= 0) return;
   SDL_Color color = toColor(label.color());
   if (color.a == 0) return;
@@ -208,7 +190,7 @@ void QuadPainter::label(TextLabel& label, const glm::mat4& modelView, float ppu)
   SDL_Texture* texture = glyphs->texture.get();
   TextureRegion region{
       texture, {0, 0, glyphs->width, glyphs->height}, glyphs->width, glyphs->height};
-  if (copyAligned(region, q, color, SDL_BLENDMODE_BLEND)) return;
+  if (copyAligned(region, nullptr, glyphs->generation, q, color, SDL_BLENDMODE_BLEND, key)) return;
   vertices_.clear();
   auto corner = [&](float s, float t) {
     glm::vec2 p = q.origin + s * q.edgeX + t * q.edgeY;
@@ -218,29 +200,7 @@ void QuadPainter::label(TextLabel& label, const glm::mat4& modelView, float ppu)
   corner(1, 0);
   corner(0, 1);
   corner(1, 1);
-  submit(texture, SDL_BLENDMODE_BLEND);
-}
-
-void QuadPainter::submit(SDL_Texture* texture, SDL_BlendMode blend) {
-  int quads = int(vertices_.size() / 4);
-  if (quads == 0) return;
-  indices_.clear();
-  for (int i = 0; i < quads; ++i) {
-    int b = i * 4;
-    for (int k : {0, 1, 2, 1, 3, 2}) indices_.push_back(b + k);
-  }
-  if (texture) {
-    SDL_SetTextureBlendMode(texture, blend);
-  } else {
-    SDL_SetRenderDrawBlendMode(&renderer_, blend);
-  }
-  if (SDL_RenderGeometry(&renderer_, texture, vertices_.data(), int(vertices_.size()),
-                         indices_.data(), int(indices_.size())) != 0) {
-    reportOnce(geometryFailed_, std::string("renderer: cannot draw a quad: ") + SDL_GetError());
-    return;
-  }
-  noteRun(texture, blend);
-  quads_ += quads;
+  list_.quads(key, texture, glyphs->generation, vertices_.data(), 1, SDL_BLENDMODE_BLEND);
 }
 
 }  // namespace fletch

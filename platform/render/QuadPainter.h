@@ -1,43 +1,37 @@
-// Paints sprites and labels as quads in SDL's pixel space (top-left origin): unturned ones as
-// rectangle fills and blits, which SDL's software renderer does several times faster, the rest
-// as triangles; a repeating texture in pieces that each stay inside [0, 1] of its picture
-// (which may be a rectangle of an atlas page).
+// Turns sprites and labels into quads in SDL's pixel space (top-left origin), recorded into a
+// DrawList: unturned ones as rectangle fills and copies, which SDL's software renderer does
+// several times faster, the rest as triangles; a repeating texture in pieces that each stay
+// inside [0, 1] of its picture (which may be a rectangle of an atlas page).
 #pragma once
 
 #include <glm/glm.hpp>
 #include <string>
 #include <vector>
 
+#include "platform/render/DrawList.h"
 #include "platform/render/TextureCache.h"
 #include "platform/render/WrappedQuad.h"
 #include "platform/sdl/SdlHandles.h"
 
 namespace fletch {
 
-class Log;
 class SpriteRenderer;
 class TextLabel;
 
 class QuadPainter {
  public:
-  QuadPainter(SDL_Renderer& renderer, TextureCache& cache);
+  QuadPainter(DrawList& list, TextureCache& cache);
 
   // A colour of 0..1 channels in SDL's bytes.
   static SDL_Color toColor(glm::vec4 color);
 
-  // A new frame of `screenSize` pixels; the first failure of each kind goes to `log`.
-  void beginFrame(glm::ivec2 screenSize, Log* log);
-  // Paints one sprite or label; `modelView` takes its local space to the camera's view,
-  // `ppu` is the camera's pixels per world unit.
-  void sprite(const SpriteRenderer& sprite, const glm::mat4& modelView, float ppu);
-  void label(TextLabel& label, const glm::mat4& modelView, float ppu);
-  // Quads sent to SDL this frame (a wrapped sprite counts once per piece).
-  int quads() const { return quads_; }
-  // Runs of consecutive quads with one texture and blend mode this frame: the draw calls a
-  // batching GPU renderer makes for them.
-  int batches() const { return batches_; }
-  // Something other than a quad went to SDL (a clear): the next quad starts a new run.
-  void endRun() { runOpen_ = false; }
+  // A new frame of `screenSize` pixels.
+  void beginFrame(glm::ivec2 screenSize);
+  // Records one sprite or label; `modelView` takes its local space to the camera's view,
+  // `ppu` is the camera's pixels per world unit, `key` names it among the frame's drawings
+  // (the same from frame to frame).
+  void sprite(const SpriteRenderer& sprite, const glm::mat4& modelView, float ppu, uint64_t key);
+  void label(TextLabel& label, const glm::mat4& modelView, float ppu, uint64_t key);
 
  private:
   // A quad in SDL's pixel space: one corner plus its two edges.
@@ -47,29 +41,18 @@ class QuadPainter {
   static ScreenQuad project(const glm::mat4& modelView, float ppu, glm::vec2 screen, glm::vec2 lo,
                             glm::vec2 hi);
   static bool offScreen(const ScreenQuad& q, glm::vec2 screen);
-  // Draws an unturned quad as rectangle fills or blits; false when it must go as triangles.
-  bool copyAligned(const TextureRegion& region, const ScreenQuad& q, SDL_Color color,
-                   SDL_BlendMode blend);
-  // Sends the quads in vertices_ (four corners each, in SDL's top-left pixel space).
-  void submit(SDL_Texture* texture, SDL_BlendMode blend);
-  // Counts a draw with `texture` and `blend` into the runs.
-  void noteRun(SDL_Texture* texture, SDL_BlendMode blend);
-  void reportOnce(bool& flag, const std::string& what);
+  // Records an unturned quad as rectangle fills or copies; false when it must go as triangles.
+  // `pixels` are the picture's own when the region is all of its texture (else null),
+  // `content` changes when the texture's texels may have.
+  bool copyAligned(const TextureRegion& region, SDL_Surface* pixels, uint64_t content,
+                   const ScreenQuad& q, SDL_Color color, SDL_BlendMode blend, uint64_t key);
 
-  SDL_Renderer& renderer_;
+  DrawList& list_;
   TextureCache& cache_;
-  Log* log_ = nullptr;
   glm::ivec2 screen_{1};
-  int quads_ = 0;
-  int batches_ = 0;
-  bool runOpen_ = false;
-  SDL_Texture* runTexture_ = nullptr;
-  SDL_BlendMode runBlend_ = SDL_BLENDMODE_NONE;
   // Reused every frame so that painting allocates nothing once warmed up.
   std::vector<SDL_Vertex> vertices_;
-  std::vector<int> indices_;
   std::vector<QuadSpan> spansX_, spansY_;
-  bool geometryFailed_ = false;
 };
 
 }  // namespace fletch

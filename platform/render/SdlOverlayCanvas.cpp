@@ -7,8 +7,16 @@
 
 namespace fletch {
 
-void SdlOverlayCanvas::begin(glm::ivec2 size) {
+namespace {
+// Overlay keys, apart from the scene's.
+constexpr uint64_t kOverlayKeys = 0xad00000000000000ull;
+}  // namespace
+
+void SdlOverlayCanvas::begin(glm::ivec2 size, DrawList& list) {
   size_ = size;
+  list_ = &list;
+  drawn_ = 0;
+  list.beginOverlays();
   for (auto& [key, g] : glyphs_) g.seen = false;
 }
 
@@ -20,11 +28,11 @@ void SdlOverlayCanvas::fill(const ScreenRect& rect, glm::vec4 colour) {
   // Whole pixels, so that touching rectangles share their edges.
   float x0 = std::round(rect.min.x), x1 = std::round(rect.max.x);
   float y0 = std::round(float(size_.y) - rect.max.y), y1 = std::round(float(size_.y) - rect.min.y);
-  SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+  SDL_Rect dst{int(x0), int(y0), int(x1 - x0), int(y1 - y0)};
   SDL_Color c = QuadPainter::toColor(colour);
-  SDL_SetRenderDrawBlendMode(&renderer_, c.a < 255 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(&renderer_, c.r, c.g, c.b, c.a);
-  SDL_RenderFillRectF(&renderer_, &dst);
+  if (list_)
+    list_->fill(kOverlayKeys + ++drawn_, dst, c,
+                c.a < 255 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
 }
 
 SdlOverlayCanvas::Glyphs* SdlOverlayCanvas::glyphsFor(const std::string& text, int pointSize) {
@@ -41,7 +49,7 @@ SdlOverlayCanvas::Glyphs* SdlOverlayCanvas::glyphsFor(const std::string& text, i
   TextureHandle texture(SDL_CreateTextureFromSurface(&renderer_, surface.get()));
   if (!texture) return nullptr;
   Glyphs& g = glyphs_[key];
-  g = Glyphs{std::move(texture), surface->w, surface->h, true};
+  g = Glyphs{std::move(texture), surface->w, surface->h, true, ++generations_};
   return &g;
 }
 
@@ -50,14 +58,12 @@ void SdlOverlayCanvas::text(std::string_view text, glm::vec2 centre, float lineH
   if (text.empty() || !(lineHeight >= 1.0f)) return;
   Glyphs* g = glyphsFor(std::string(text), fonts_.pointSizeForLine(lineHeight));
   if (!g) return;
-  SDL_FRect dst{std::round(centre.x - g->width * 0.5f),
-                std::round(float(size_.y) - centre.y - g->height * 0.5f), float(g->width),
-                float(g->height)};
+  SDL_Rect dst{int(std::round(centre.x - g->width * 0.5f)),
+               int(std::round(float(size_.y) - centre.y - g->height * 0.5f)), g->width, g->height};
   SDL_Color c = QuadPainter::toColor(colour);
-  SDL_SetTextureBlendMode(g->texture.get(), SDL_BLENDMODE_BLEND);
-  SDL_SetTextureColorMod(g->texture.get(), c.r, c.g, c.b);
-  SDL_SetTextureAlphaMod(g->texture.get(), c.a);
-  SDL_RenderCopyF(&renderer_, g->texture.get(), nullptr, &dst);
+  if (list_)
+    list_->copy(kOverlayKeys + ++drawn_, g->texture.get(), nullptr, g->generation,
+                {0, 0, g->width, g->height}, dst, c, SDL_BLENDMODE_BLEND);
 }
 
 }  // namespace fletch

@@ -47,6 +47,17 @@ void setError(std::string* error, const std::string& what) {
   if (error) *error = what;
 }
 
+// The keys of the frame's clears, apart from every drawing's.
+constexpr uint64_t kClearKey = 0xc1ea000000000000ull;
+
+// Names a drawing from frame to frame: its component as one camera sees it. Mixed, so that the
+// pieces of one sprite (key + 1, key + 2, ...) never run into another's.
+uint64_t drawingKey(const void* component, uint32_t camera) {
+  uint64_t k = uint64_t(reinterpret_cast<uintptr_t>(component)) * 0x9e3779b97f4a7c15ull;
+  k ^= (k >> 29) ^ (uint64_t(camera) * 0xbf58476d1ce4e5b9ull);
+  return k * 0x94d049bb133111ebull;
+}
+
 // A Linux desktop without a GPU render device (a VM, a server under Xvfb) runs OpenGL through
 // Mesa's software rasteriser: its LLVM threads cost two to three times the CPU of SDL's own
 // software renderer for our frames, 80 MiB more memory and a slower start. There SDL's
@@ -108,9 +119,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::openWindow(const std::string& title, g
   SDL_RendererInfo info{};
   bool accelerated = SDL_GetRendererInfo(r->renderer_.get(), &info) == 0 &&
                      (info.flags & SDL_RENDERER_ACCELERATED) != 0;
-  r->cache_ = std::make_unique<TextureCache>(*r->renderer_, accelerated);
-  r->painter_ = std::make_unique<QuadPainter>(*r->renderer_, *r->cache_);
-  r->refreshSize();
+  r->finishSetUp(accelerated);
   return r;
 }
 
@@ -124,13 +133,21 @@ std::unique_ptr<SdlRenderer> SdlRenderer::openHeadless(glm::ivec2 size, bool atl
   if (!r->surface_) return nullptr;
   r->renderer_.reset(SDL_CreateSoftwareRenderer(r->surface_.get()));
   if (!r->renderer_) return nullptr;
-  r->cache_ = std::make_unique<TextureCache>(*r->renderer_, atlas);
-  r->painter_ = std::make_unique<QuadPainter>(*r->renderer_, *r->cache_);
-  r->refreshSize();
+  r->finishSetUp(atlas);
   return r;
 }
 
 SdlRenderer::~SdlRenderer() = default;
+
+void SdlRenderer::finishSetUp(bool atlas) {
+  SDL_RendererInfo info{};
+  software_ =
+      SDL_GetRendererInfo(renderer_.get(), &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  cache_ = std::make_unique<TextureCache>(*renderer_, atlas);
+  painter_ = std::make_unique<QuadPainter>(list_, *cache_);
+  player_ = std::make_unique<DrawPlayer>(*renderer_, software_);
+  refreshSize();
+}
 
 glm::ivec2 SdlRenderer::windowPoints() const {
   if (!window_) return size_;
@@ -170,6 +187,8 @@ glm::ivec2 SdlRenderer::drawableSize() const {
 
 void SdlRenderer::texturesLost() {
   if (cache_) cache_->clear();
+  if (player_) player_->clear();
+  frameValid_ = false;
   target_.reset();
   kept_ = false;
   // Whatever was on the screen went with the device: the next frame is drawn even if nothing
@@ -204,21 +223,18 @@ void SdlRenderer::draw(Scene& scene) {
   keepNext_ = false;
   redraw_ = false;
 
-  SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
-  SDL_RenderClear(sdl);
-  painter_->beginFrame(size_, log_);
+  list_.begin({size_.x, size_.y});
+  list_.clear(kClearKey, {0, 0, 0, 255});
+  painter_->beginFrame(size_);
   gather(scene);
-  for (const CameraEntry& c : cameras_) {
-    if (c.camera->clears()) {
-      SDL_Color bg = QuadPainter::toColor(c.camera->background());
-      SDL_SetRenderDrawColor(sdl, bg.r, bg.g, bg.b, 255);
-      SDL_RenderClear(sdl);
-      painter_->endRun();
-    }
-    drawCamera(*c.camera);
+  for (uint32_t i = 0; i < cameras_.size(); ++i) {
+    Camera& camera = *cameras_[i].camera;
+    if (camera.clears()) list_.clear(kClearKey + 1 + i, QuadPainter::toColor(camera.background()));
+    drawCamera(camera, i);
   }
-  painter_->endRun();
   drawOverlays(scene.services().get<OverlayList>().all());
+  play();
+  if (overlay_) overlay_->end();
 
   if (window_) {
     if (kept_) {
@@ -236,11 +252,33 @@ void SdlRenderer::draw(Scene& scene) {
 }
 
 void SdlRenderer::drawOverlays(const std::vector<ScreenOverlay*>& overlays) {
-  if (overlays.empty()) return;
+  if (overlays.empty() && !overlay_) return;
   if (!overlay_) overlay_ = std::make_unique<SdlOverlayCanvas>(*renderer_, cache_->fonts());
-  overlay_->begin(size_);
+  overlay_->begin(size_, list_);
   for (ScreenOverlay* o : overlays) o->drawOverlay(*overlay_);
-  overlay_->end();
+}
+
+void SdlRenderer::play() {
+  // Every picture is stretched to new sizes after a resize.
+  if (lastList_.screen().x != size_.x || lastList_.screen().y != size_.y) player_->clear();
+  player_->beginFrame(list_);
+  // A frame kept for a screenshot goes to a texture of its own, which holds no last frame.
+  const bool inParts =
+      software_ && frameValid_ && !(window_ && kept_) && damage_.find(lastList_, list_);
+  if (inParts) {
+    lastPixels_ = damage_.area();
+    for (const SDL_Rect& r : damage_.rects()) player_->play(list_, &r);
+  } else {
+    lastPixels_ = int64_t(size_.x) * int64_t(size_.y);
+    player_->play(list_, nullptr);
+  }
+  player_->endFrame();
+  if (!player_->failure().empty() && !drawFailed_ && log_) {
+    drawFailed_ = true;
+    log_->error("renderer: cannot draw a quad: " + player_->failure());
+  }
+  frameValid_ = software_;
+  std::swap(list_, lastList_);
 }
 
 void SdlRenderer::gather(Scene& scene) {
@@ -281,7 +319,7 @@ void SdlRenderer::gather(Scene& scene) {
   });
 }
 
-void SdlRenderer::drawCamera(Camera& camera) {
+void SdlRenderer::drawCamera(Camera& camera, uint32_t cameraIndex) {
   const glm::mat4 view = camera.worldToView();
   const float ppu = camera.pixelsPerUnit();
   items_.clear();
@@ -301,10 +339,11 @@ void SdlRenderer::drawCamera(Camera& camera) {
   for (const Item& it : items_) {
     const Drawable& d = drawables_[it.index];
     glm::mat4 modelView = view * d.world;
+    uint64_t key = drawingKey(d.component, cameraIndex);
     if (d.isLabel) {
-      painter_->label(*static_cast<TextLabel*>(d.component), modelView, ppu);
+      painter_->label(*static_cast<TextLabel*>(d.component), modelView, ppu, key);
     } else {
-      painter_->sprite(*static_cast<SpriteRenderer*>(d.component), modelView, ppu);
+      painter_->sprite(*static_cast<SpriteRenderer*>(d.component), modelView, ppu, key);
     }
   }
 }

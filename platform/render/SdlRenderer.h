@@ -1,8 +1,11 @@
 // The SDL2 renderer: a window with an accelerated, vsynced renderer, or an off-screen software
 // surface for tests, screenshots and benchmarks. Each frame it clears, then lets every enabled
 // camera of a switched-on object draw (by depth; the main camera first, the "uiCamera" display
-// camera on top) the sprites and labels of the layers it sees, farthest first. The quads go
-// through QuadPainter, the textures come from TextureCache, screenshots from ScreenshotWriter.
+// camera on top) the sprites and labels of the layers it sees, farthest first. QuadPainter
+// records the frame's quads into a DrawList, which DrawPlayer plays into SDL; the textures
+// come from TextureCache, screenshots from ScreenshotWriter. Where the last frame's pixels stay
+// on the surface (SDL's software renderer, in a window or headless) only the parts of the
+// screen where the frame differs from the last one are drawn again (FrameDamage).
 #pragma once
 
 #include <cstdint>
@@ -11,6 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/DrawList.h"
+#include "platform/render/DrawPlayer.h"
+#include "platform/render/FrameDamage.h"
 #include "platform/render/QuadPainter.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SdlOverlayCanvas.h"
@@ -50,11 +56,17 @@ class SdlRenderer : public Renderer {
   bool wantsFrame() const override { return keepNext_ || redraw_; }
   bool frameKept() const override { return drawn_ && (!window_ || kept_); }
 
-  // Quads sent to SDL in the last frame (a wrapped sprite counts once per piece).
-  int lastFrameQuads() const { return painter_ ? painter_->quads() : 0; }
+  // Quads sent to SDL in the last frame (a wrapped sprite counts once per piece; a frame drawn
+  // in parts counts a quad once per part it touches).
+  int lastFrameQuads() const { return player_ ? player_->quads() : 0; }
   // Runs of quads with one texture and blend mode in the last frame: the draw calls SDL's
   // batching GPU renderers make for its sprites and labels.
-  int lastFrameBatches() const { return painter_ ? painter_->batches() : 0; }
+  int lastFrameBatches() const { return player_ ? player_->batches() : 0; }
+  // Pixels drawn again in the last frame: all of the screen, or the parts that changed.
+  int64_t lastFramePixels() const { return lastPixels_; }
+  // Pictures kept pre-stretched for the software renderer, and their pixels.
+  size_t scaledPictures() const { return player_ ? player_->scaledPictures() : 0; }
+  int64_t scaledPixels() const { return player_ ? player_->scaledPixels() : 0; }
   // Whether pictures are packed into atlas pages.
   bool usesAtlas() const { return cache_ && cache_->usesAtlas(); }
 
@@ -83,9 +95,13 @@ class SdlRenderer : public Renderer {
   SdlRenderer() = default;
   void refreshSize();
   void gather(Scene& scene);
-  void drawCamera(Camera& camera);
+  void drawCamera(Camera& camera, uint32_t cameraIndex);
   // After every camera: the engine's overlays, in the order they were added.
   void drawOverlays(const std::vector<ScreenOverlay*>& overlays);
+  // Plays the recorded frame: all of it, or where it differs from the last one.
+  void play();
+  // Sets up the parts every renderer has, once renderer_ is made.
+  void finishSetUp(bool atlas);
 
   // Quits SDL's video when the window's renderer goes (declared first: it goes last).
   struct Video {
@@ -99,6 +115,7 @@ class SdlRenderer : public Renderer {
   // Its textures belong to renderer_ and go before it.
   std::unique_ptr<TextureCache> cache_;
   std::unique_ptr<QuadPainter> painter_;
+  std::unique_ptr<DrawPlayer> player_;
   std::unique_ptr<SdlOverlayCanvas> overlay_;  // the engine's overlays (advert placeholders)
   glm::ivec2 size_{0};
   glm::ivec2 targetSize_{0};
@@ -108,6 +125,13 @@ class SdlRenderer : public Renderer {
   bool kept_ = false;      // the last frame drawn is in target_
   Log* log_ = nullptr;
   uint64_t frames_ = 0;
+  bool software_ = false;    // SDL's software renderer: its frames stay on the surface
+  bool frameValid_ = false;  // the surface holds the last frame drawn
+  bool drawFailed_ = false;  // reported once
+  int64_t lastPixels_ = 0;
+  // This frame's drawing and the last one's.
+  DrawList list_, lastList_;
+  FrameDamage damage_;
 
   // Reused every frame so that drawing allocates nothing once warmed up.
   std::vector<CameraEntry> cameras_;

@@ -125,6 +125,7 @@ bool TextureCache::render(TextLabel& label, int pointSize, Glyphs& entry) {
     return false;
   }
   entry.texture = std::move(texture);
+  entry.generation = ++generations_;
   entry.width = surface->w;
   entry.height = surface->h;
   entry.version = label.version();

@@ -32,6 +32,7 @@ class TextureCache {
     int pointSize = 0;  // asked for; the glyphs may be smaller to fit the label's width
     float maxPixels = 0;
     bool seen = false;
+    uint64_t generation = 0;  // new with every texture made, for the renderer's frame compare
   };
 
   // `atlas`: pack pictures into shared pages (worth it where draw calls cost, on a GPU).
@@ -89,6 +90,7 @@ class TextureCache {
   int whitePage_ = -1;
   std::unordered_map<uint64_t, Glyphs> labels_;
   bool uploadFailed_ = false, fontFailed_ = false;
+  uint64_t generations_ = 0;
 };
 
 }  // namespace fletch

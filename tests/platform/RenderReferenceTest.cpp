@@ -34,7 +34,12 @@ Uint32 pixel(const SDL_Surface* s, int x, int y) {
 }
 
 // How far a frame may stray from its reference: pixels whose channels differ by more than
-// `level`, and at most `pixels` of them.
+// `level`, and at most `pixels` of them. Software copies are cut to the screen before SDL
+// sees them, and SDL cannot start a stretch between two texels: a stretched picture larger
+// than half the screen that sticks out of it (the sky, the duel's wide mountains and hills)
+// samples its texels up to one pixel apart from SDL's whole stretch. In the smooth sky that
+// is at most 3 levels; on the outline of a mountain or hill crossing the screen's edge it is
+// a line of pixels, well under 0.3 % of the frame.
 struct Tolerance {
   int level = 0;
   int pixels = 0;
@@ -63,9 +68,9 @@ std::filesystem::path drawFrame(const Screen& screen) {
 
 const Screen kScreens[] = {
     // The menu with the demo archer mid-throw and the clouds drifting.
-    {"menu", [](TestEngine& t) { t.load("Menu"), t.step(200); }, {}},
+    {"menu", [](TestEngine& t) { t.load("Menu"), t.step(200); }, {3, 0}},
     // The duel's opening pan: the camera moving over the whole field.
-    {"duel", [](TestEngine& t) { loadWithMode(t, "Game", 1), t.step(90); }, {}},
+    {"duel", [](TestEngine& t) { loadWithMode(t, "Game", 1), t.step(90); }, {3, 2800}},
     // An arrow in flight with the camera following it.
     {"flight",
      [](TestEngine& t) {
@@ -73,8 +78,8 @@ const Screen kScreens[] = {
        throwWeapon(t, "arrow", 0, {-8.5f, -2.5f, 0}, {14, 11, 0});
        t.step(45);
      },
-     {}},
-    {"hunt", [](TestEngine& t) { loadWithMode(t, "BirdHunt", 2), t.step(240); }, {}},
+     {3, 900}},
+    {"hunt", [](TestEngine& t) { loadWithMode(t, "BirdHunt", 2), t.step(240); }, {3, 900}},
 };
 
 TEST(RenderReference, GameScreensLookAsTheirReferencePictures) {

@@ -1,0 +1,113 @@
+#include "platform/render/DrawList.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+namespace fletch {
+
+void DrawList::begin(SDL_Point screen) {
+  screen_ = screen;
+  ops_.clear();
+  vertices_.clear();
+  overlaysFrom_ = SIZE_MAX;
+}
+
+void DrawList::clear(uint64_t key, SDL_Color color) {
+  DrawOp op;
+  op.kind = DrawOp::Kind::Clear;
+  op.key = key;
+  op.color = color;
+  op.dst = op.bounds = {0, 0, screen_.x, screen_.y};
+  if (!SDL_RectEmpty(&op.bounds)) ops_.push_back(op);
+}
+
+SDL_Rect DrawList::visible(const SDL_Rect& r) const {
+  SDL_Rect all{0, 0, screen_.x, screen_.y}, out{};
+  if (!SDL_IntersectRect(&r, &all, &out)) return {};
+  return out;
+}
+
+void DrawList::fill(uint64_t key, const SDL_Rect& dst, SDL_Color color, SDL_BlendMode blend) {
+  DrawOp op;
+  op.kind = DrawOp::Kind::Fill;
+  op.key = key;
+  op.dst = dst;
+  op.color = color;
+  op.blend = blend;
+  op.bounds = visible(dst);
+  if (!SDL_RectEmpty(&op.bounds)) ops_.push_back(op);
+}
+
+void DrawList::copy(uint64_t key, SDL_Texture* texture, SDL_Surface* pixels, uint64_t content,
+                    const SDL_Rect& src, const SDL_Rect& dst, SDL_Color color,
+                    SDL_BlendMode blend) {
+  DrawOp op;
+  op.kind = DrawOp::Kind::Copy;
+  op.key = key;
+  op.texture = texture;
+  op.pixels = pixels;
+  op.content = content;
+  op.src = src;
+  op.dst = dst;
+  op.color = color;
+  op.blend = blend;
+  op.bounds = visible(dst);
+  if (src.w > 0 && src.h > 0 && !SDL_RectEmpty(&op.bounds)) ops_.push_back(op);
+}
+
+void DrawList::quads(uint64_t key, SDL_Texture* texture, uint64_t content,
+                     const SDL_Vertex* corners, int count, SDL_BlendMode blend) {
+  if (count <= 0) return;
+  float x0 = corners[0].position.x, x1 = x0, y0 = corners[0].position.y, y1 = y0;
+  for (int i = 1; i < count * 4; ++i) {
+    x0 = std::min(x0, corners[i].position.x), x1 = std::max(x1, corners[i].position.x);
+    y0 = std::min(y0, corners[i].position.y), y1 = std::max(y1, corners[i].position.y);
+  }
+  // A pixel is painted when its centre is inside a triangle: the box of the corners, widened
+  // to whole pixels, holds every such pixel.
+  int left = int(std::floor(x0)), top = int(std::floor(y0));
+  SDL_Rect box{left, top, int(std::ceil(x1)) - left + 1, int(std::ceil(y1)) - top + 1};
+  DrawOp op;
+  op.kind = DrawOp::Kind::Geometry;
+  op.key = key;
+  op.texture = texture;
+  op.content = content;
+  op.color = corners[0].color;
+  op.blend = blend;
+  op.bounds = visible(box);
+  if (SDL_RectEmpty(&op.bounds)) return;
+  op.firstVertex = int(vertices_.size());
+  op.vertexCount = count * 4;
+  vertices_.insert(vertices_.end(), corners, corners + count * 4);
+  ops_.push_back(op);
+}
+
+bool DrawList::samePaint(const DrawOp& a, const DrawList& inA, const DrawOp& b,
+                         const DrawList& inB) {
+  auto sameRect = [](const SDL_Rect& p, const SDL_Rect& q) {
+    return p.x == q.x && p.y == q.y && p.w == q.w && p.h == q.h;
+  };
+  auto sameColor = [](SDL_Color p, SDL_Color q) {
+    return p.r == q.r && p.g == q.g && p.b == q.b && p.a == q.a;
+  };
+  if (a.kind != b.kind || a.blend != b.blend || !sameColor(a.color, b.color) ||
+      a.texture != b.texture || a.content != b.content || !sameRect(a.bounds, b.bounds))
+    return false;
+  switch (a.kind) {
+    case DrawOp::Kind::Clear:
+    case DrawOp::Kind::Fill:
+      return sameRect(a.dst, b.dst);
+    case DrawOp::Kind::Copy:
+      return sameRect(a.src, b.src) && sameRect(a.dst, b.dst);
+    case DrawOp::Kind::Geometry:
+      break;
+  }
+  if (a.vertexCount != b.vertexCount) return false;
+  // SDL_Vertex is floats and bytes without padding: equal bytes, equal corners.
+  return std::memcmp(inA.vertices_.data() + a.firstVertex, inB.vertices_.data() + b.firstVertex,
+                     sizeof(SDL_Vertex) * size_t(a.vertexCount)) == 0;
+}
+
+}  // namespace fletch

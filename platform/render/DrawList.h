@@ -1,0 +1,71 @@
+// One frame's drawing as a list of SDL operations (fills, copies, triangles) in the order they
+// are drawn, each with the screen pixels it may touch. The renderer records a frame first and
+// plays it afterwards, so that it can tell from the last frame's list which parts of the
+// screen changed, and draw only those where the frame persists (SDL's software renderer).
+#pragma once
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+namespace fletch {
+
+struct DrawOp {
+  enum class Kind : uint8_t { Clear, Fill, Copy, Geometry };
+  Kind kind = Kind::Fill;
+  SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+  SDL_Color color{255, 255, 255, 255};
+  SDL_Texture* texture = nullptr;
+  // The picture's own pixels (ARGB8888) when the texture holds a whole picture; a scaled copy
+  // of it may be kept pre-scaled. Null for glyphs and atlas pages.
+  SDL_Surface* pixels = nullptr;
+  // Changes whenever the texture's texels may have changed under the same handle (a label
+  // drawn again, a picture replaced at the same address).
+  uint64_t content = 0;
+  // Who drew it (object, camera, piece), to find it again in the next frame's list.
+  uint64_t key = 0;
+  SDL_Rect src{};                        // Copy: texels of the texture
+  SDL_Rect dst{};                        // Fill, Copy: screen pixels, top-left origin, whole pixels
+  int firstVertex = 0, vertexCount = 0;  // Geometry: four corners a quad
+  SDL_Rect bounds{};  // the pixels it may touch, within the screen; empty when it touches none
+};
+
+class DrawList {
+ public:
+  // Starts a frame of `screen` pixels.
+  void begin(SDL_Point screen);
+  SDL_Point screen() const { return screen_; }
+
+  // The whole screen in one opaque colour.
+  void clear(uint64_t key, SDL_Color color);
+  // A rectangle of one colour (blend NONE paints it over whatever is there).
+  void fill(uint64_t key, const SDL_Rect& dst, SDL_Color color, SDL_BlendMode blend);
+  // `src` texels of `texture` onto `dst`, tinted by `color`.
+  void copy(uint64_t key, SDL_Texture* texture, SDL_Surface* pixels, uint64_t content,
+            const SDL_Rect& src, const SDL_Rect& dst, SDL_Color color, SDL_BlendMode blend);
+  // Quads of four corners each (corners 0, 1, 2 and 1, 3, 2 make its two triangles).
+  void quads(uint64_t key, SDL_Texture* texture, uint64_t content, const SDL_Vertex* corners,
+             int count, SDL_BlendMode blend);
+
+  // What is recorded from now on is drawn over the scene (the adverts), apart from its counts.
+  void beginOverlays() { overlaysFrom_ = ops_.size(); }
+  // The index of the first overlay operation (the size when there are none).
+  size_t overlaysFrom() const { return std::min(overlaysFrom_, ops_.size()); }
+
+  const std::vector<DrawOp>& ops() const { return ops_; }
+  const std::vector<SDL_Vertex>& vertices() const { return vertices_; }
+
+  // Whether two operations, each from its own list, paint the very same pixels.
+  static bool samePaint(const DrawOp& a, const DrawList& inA, const DrawOp& b, const DrawList& inB);
+
+ private:
+  SDL_Rect visible(const SDL_Rect& r) const;
+  SDL_Point screen_{0, 0};
+  size_t overlaysFrom_ = 0;
+  std::vector<DrawOp> ops_;
+  std::vector<SDL_Vertex> vertices_;
+};
+
+}  // namespace fletch

@@ -1,0 +1,146 @@
+#include "platform/render/DrawPlayer.h"
+
+namespace fletch {
+
+DrawPlayer::DrawPlayer(SDL_Renderer& renderer, bool software)
+    : renderer_(renderer), software_(software), scaled_(renderer) {}
+
+namespace {
+
+bool stretched(const DrawOp& op) {
+  return op.kind == DrawOp::Kind::Copy && (op.src.w != op.dst.w || op.src.h != op.dst.h);
+}
+
+SDL_Rect offset(SDL_Rect r, int dx, int dy) {
+  return {r.x + dx, r.y + dy, r.w, r.h};
+}
+
+}  // namespace
+
+void DrawPlayer::beginFrame(const DrawList& list) {
+  // The counts are the whole frame's, however much of it is drawn again.
+  quads_ = batches_ = 0;
+  runOpen_ = false;
+  const auto& ops = list.ops();
+  for (size_t i = 0; i < list.overlaysFrom(); ++i) {
+    const DrawOp& op = ops[i];
+    if (op.kind == DrawOp::Kind::Clear) {
+      runOpen_ = false;
+      continue;
+    }
+    quads_ += op.kind == DrawOp::Kind::Geometry ? op.vertexCount / 4 : 1;
+    noteRun(op.texture, op.blend);
+  }
+  if (!software_) return;
+  SDL_Point screen = list.screen();
+  // Two screens' worth of stretched pictures at most: enough for a scene's backdrop.
+  scaled_.setBudget(2 * int64_t(screen.x) * int64_t(screen.y));
+  // Whole stretches first: a frame drawn in parts shows them exactly only from the cache.
+  // The parts on screen of larger pictures get what budget is left.
+  for (bool whole : {true, false})
+    for (const DrawOp& op : ops)
+      if (stretched(op) && op.pixels) {
+        ScaledPictureCache::Key key = keyOf(op, screen);
+        if ((key.part.w == key.size.x && key.part.h == key.size.y) == whole) scaled_.note(key);
+      }
+}
+
+void DrawPlayer::endFrame() {
+  if (software_) scaled_.endFrame();
+}
+
+ScaledPictureCache::Key DrawPlayer::keyOf(const DrawOp& op, SDL_Point screen) const {
+  ScaledPictureCache::Key key{op.pixels, op.content, op.src, {op.dst.w, op.dst.h}, {}};
+  int64_t whole = int64_t(op.dst.w) * int64_t(op.dst.h);
+  if (2 * whole <= int64_t(screen.x) * int64_t(screen.y)) {
+    key.part = {0, 0, op.dst.w, op.dst.h};
+  } else {
+    // A picture larger than half the screen keeps only what the screen shows of it.
+    key.part = offset(op.bounds, -op.dst.x, -op.dst.y);
+  }
+  return key;
+}
+
+void DrawPlayer::noteRun(SDL_Texture* texture, SDL_BlendMode blend) {
+  if (runOpen_ && texture == runTexture_ && blend == runBlend_) return;
+  runOpen_ = true;
+  runTexture_ = texture;
+  runBlend_ = blend;
+  ++batches_;
+}
+
+void DrawPlayer::copy(const DrawOp& op, const SDL_Rect& area, SDL_Point screen) {
+  SDL_Texture* texture = op.texture;
+  SDL_Rect dst = op.dst, src = op.src;
+  if (software_) {
+    if (!SDL_IntersectRect(&op.dst, &area, &dst)) return;
+    SDL_Rect part = offset(dst, -op.dst.x, -op.dst.y);  // of the copy's whole size
+    if (!stretched(op)) {
+      src = offset(part, op.src.x, op.src.y);
+    } else if (SDL_Texture* ready = op.pixels ? scaled_.find(keyOf(op, screen)) : nullptr) {
+      SDL_Rect kept = keyOf(op, screen).part;
+      texture = ready;
+      src = offset(part, -kept.x, -kept.y);
+    } else {
+      src = ScaledPictureCache::texelsUnder(op.src, {op.dst.w, op.dst.h}, part);
+    }
+  }
+  SDL_SetTextureBlendMode(texture, op.blend);
+  SDL_SetTextureColorMod(texture, op.color.r, op.color.g, op.color.b);
+  SDL_SetTextureAlphaMod(texture, op.color.a);
+  if (SDL_RenderCopy(&renderer_, texture, &src, &dst) != 0) failure_ = SDL_GetError();
+}
+
+void DrawPlayer::play(const DrawList& list, const SDL_Rect* area) {
+  const SDL_Point screen = list.screen();
+  const SDL_Rect whole{0, 0, screen.x, screen.y};
+  const SDL_Rect& within = area ? *area : whole;
+  if (area) SDL_RenderSetClipRect(&renderer_, area);
+  const auto& ops = list.ops();
+  for (size_t i = 0; i < ops.size(); ++i) {
+    const DrawOp& op = ops[i];
+    if (area && !SDL_HasIntersection(&op.bounds, area)) continue;
+    switch (op.kind) {
+      case DrawOp::Kind::Clear: {
+        SDL_SetRenderDrawColor(&renderer_, op.color.r, op.color.g, op.color.b, 255);
+        if (area) {
+          SDL_SetRenderDrawBlendMode(&renderer_, SDL_BLENDMODE_NONE);
+          SDL_RenderFillRect(&renderer_, area);
+        } else {
+          SDL_RenderClear(&renderer_);
+        }
+        break;
+      }
+      case DrawOp::Kind::Fill: {
+        SDL_Rect r = op.dst;
+        if (software_ && !SDL_IntersectRect(&op.dst, &within, &r)) break;
+        SDL_SetRenderDrawBlendMode(&renderer_, op.blend);
+        SDL_SetRenderDrawColor(&renderer_, op.color.r, op.color.g, op.color.b, op.color.a);
+        if (SDL_RenderFillRect(&renderer_, &r) != 0) failure_ = SDL_GetError();
+        break;
+      }
+      case DrawOp::Kind::Copy:
+        copy(op, within, screen);
+        break;
+      case DrawOp::Kind::Geometry: {
+        const int quads = op.vertexCount / 4;
+        indices_.clear();
+        for (int q = 0; q < quads; ++q)
+          for (int k : {0, 1, 2, 1, 3, 2}) indices_.push_back(q * 4 + k);
+        if (op.texture) {
+          SDL_SetTextureBlendMode(op.texture, op.blend);
+        } else {
+          SDL_SetRenderDrawBlendMode(&renderer_, op.blend);
+        }
+        if (SDL_RenderGeometry(&renderer_, op.texture, list.vertices().data() + op.firstVertex,
+                               op.vertexCount, indices_.data(), int(indices_.size())) != 0) {
+          failure_ = SDL_GetError();
+        }
+        break;
+      }
+    }
+  }
+  if (area) SDL_RenderSetClipRect(&renderer_, nullptr);
+}
+
+}  // namespace fletch

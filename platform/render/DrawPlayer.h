@@ -1,0 +1,61 @@
+// Plays a DrawList into SDL. On the software renderer every copy is first cut to the part of
+// the screen being drawn, its source cut to match: SDL would otherwise stretch a copy that
+// sticks out of the screen into a temporary surface of its whole size. Stretched pictures
+// drawn frame after frame come from a ScaledPictureCache and are copied texel for texel.
+// A GPU gets the copies as they are (it clips for free).
+#pragma once
+
+#include <SDL.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/render/DrawList.h"
+#include "platform/render/ScaledPictureCache.h"
+
+namespace fletch {
+
+class DrawPlayer {
+ public:
+  // `software`: SDL's software renderer, where cutting and pre-stretching pay.
+  DrawPlayer(SDL_Renderer& renderer, bool software);
+
+  // Before playing `list`: its stretched copies are noted in the cache, counters reset.
+  void beginFrame(const DrawList& list);
+  // Plays the operations of `list` that touch `area` (within the screen), cut to it; null
+  // plays all of them on the whole screen.
+  void play(const DrawList& list, const SDL_Rect* area);
+  // After the frame: stretched pictures not drawn in it are dropped.
+  void endFrame();
+  // Forgets the stretched pictures (a resize, lost textures).
+  void clear() { scaled_.clear(); }
+
+  // SDL calls that drew a quad or rectangle this frame.
+  int quads() const { return quads_; }
+  // Runs of consecutive calls with one texture and blend mode: a batching GPU's draw calls.
+  int batches() const { return batches_; }
+  // Pictures held pre-stretched, and their pixels.
+  size_t scaledPictures() const { return scaled_.size(); }
+  int64_t scaledPixels() const { return scaled_.held(); }
+  // Why SDL refused the last operation it refused, or "" (the renderer reports it once).
+  const std::string& failure() const { return failure_; }
+
+ private:
+  // What of a stretched copy's whole size the cache keeps: all of it when small enough,
+  // else the part on the screen.
+  ScaledPictureCache::Key keyOf(const DrawOp& op, SDL_Point screen) const;
+  void copy(const DrawOp& op, const SDL_Rect& area, SDL_Point screen);
+  void noteRun(SDL_Texture* texture, SDL_BlendMode blend);
+
+  SDL_Renderer& renderer_;
+  bool software_;
+  ScaledPictureCache scaled_;
+  std::vector<int> indices_;
+  int quads_ = 0, batches_ = 0;
+  bool runOpen_ = false;
+  SDL_Texture* runTexture_ = nullptr;
+  SDL_BlendMode runBlend_ = SDL_BLENDMODE_NONE;
+  std::string failure_;
+};
+
+}  // namespace fletch

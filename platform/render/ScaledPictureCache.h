@@ -1,0 +1,68 @@
+// Pictures that SDL's software renderer would stretch every frame, kept stretched to their
+// size on screen, so that each frame copies them texel for texel (and a copy cut to part of
+// the screen shows exactly the pixels the whole copy would). Only what is drawn frame after
+// frame is kept: an entry is made the first frame it is drawn (a frame drawn in parts keeps
+// its pixels, so they must be right at once) and dropped the first frame it is not; a resize
+// changes every size on screen and so drops them all.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <map>
+#include <tuple>
+
+#include "platform/sdl/SdlHandles.h"
+
+namespace fletch {
+
+class ScaledPictureCache {
+ public:
+  // What one entry holds: `src` texels of `pixels` stretched to `size` pixels, of which only
+  // `part` (pixels of that size, top-left origin) is kept.
+  struct Key {
+    SDL_Surface* pixels;
+    uint64_t content;
+    SDL_Rect src;
+    SDL_Point size;
+    SDL_Rect part;
+    auto tied() const {
+      return std::make_tuple(pixels, content, src.x, src.y, src.w, src.h, size.x, size.y, part.x,
+                             part.y, part.w, part.h);
+    }
+    friend bool operator<(const Key& a, const Key& b) { return a.tied() < b.tied(); }
+  };
+
+  explicit ScaledPictureCache(SDL_Renderer& renderer) : renderer_(renderer) {}
+
+  // At most `pixels` pixels held in all (entries beyond it are not made).
+  void setBudget(int64_t pixels) { budget_ = pixels; }
+  // This frame draws `key`: made now if it is not held yet and fits the budget.
+  void note(const Key& key);
+  // The stretched texture of `key`, or null when there is none.
+  SDL_Texture* find(const Key& key) const;
+  // Drops the entries this frame did not draw.
+  void endFrame();
+  // Drops every entry (a resize, or the device lost its textures).
+  void clear();
+  // The texels of `src` under `part` of its stretch to `size`, to the nearest texel edge.
+  static SDL_Rect texelsUnder(const SDL_Rect& src, SDL_Point size, const SDL_Rect& part);
+  // Pixels held now.
+  int64_t held() const { return held_; }
+  size_t size() const { return entries_.size(); }
+
+ private:
+  struct Entry {
+    TextureHandle texture;
+    bool drawn = true;
+    int64_t area = 0;
+  };
+  TextureHandle make(const Key& key);
+
+  SDL_Renderer& renderer_;
+  std::map<Key, Entry> entries_;
+  int64_t budget_ = 0;
+  int64_t held_ = 0;
+};
+
+}  // namespace fletch
