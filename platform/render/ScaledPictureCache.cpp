@@ -16,9 +16,13 @@ SDL_Rect ScaledPictureCache::texelsUnder(const SDL_Rect& src, SDL_Point size,
 }
 
 void ScaledPictureCache::note(const Key& key) {
-  Entry& e = entries_[key];
+  auto [it, fresh] = entries_.try_emplace(key);
+  Entry& e = it->second;
   e.drawn = true;
   if (e.texture) return;
+  // Part of a larger picture is worth keeping only once it stays put: a moving one would be
+  // made again every frame.
+  if (fresh && (key.part.w != key.size.x || key.part.h != key.size.y)) return;
   int64_t area = int64_t(key.part.w) * int64_t(key.part.h);
   if (held_ + area > budget_) return;
   e.texture = make(key);

@@ -1,9 +1,10 @@
 // Pictures that SDL's software renderer would stretch every frame, kept stretched to their
 // size on screen, so that each frame copies them texel for texel (and a copy cut to part of
 // the screen shows exactly the pixels the whole copy would). Only what is drawn frame after
-// frame is kept: an entry is made the first frame it is drawn (a frame drawn in parts keeps
-// its pixels, so they must be right at once) and dropped the first frame it is not; a resize
-// changes every size on screen and so drops them all.
+// frame is kept: a whole stretch is made the first frame it is drawn (a frame drawn in parts
+// keeps its pixels, so they must be right at once), the part on screen of a larger picture the
+// second frame in a row; either is dropped the first frame it is not drawn. A resize changes
+// every size on screen and so drops them all.
 #pragma once
 
 #include <SDL.h>
@@ -37,7 +38,7 @@ class ScaledPictureCache {
 
   // At most `pixels` pixels held in all (entries beyond it are not made).
   void setBudget(int64_t pixels) { budget_ = pixels; }
-  // This frame draws `key`: made now if it is not held yet and fits the budget.
+  // This frame draws `key`: made now if it is due and fits the budget.
   void note(const Key& key);
   // The stretched texture of `key`, or null when there is none.
   SDL_Texture* find(const Key& key) const;
