@@ -12,6 +12,7 @@
 #include "game/match/GameModeController.h"
 #include "game/match/GameNames.h"
 #include "game/projectiles/MasterWeaponManager.h"
+#include "game/projectiles/WeaponTable.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/BoxCollider.h"
@@ -48,40 +49,19 @@ void MainLauncherController::declareFields(Fields& f) {
   f.add("collisionCheckDelay", collisionCheckDelay);
 }
 
-int MainLauncherController::damageOf(arrowTypes type, bool& known) {
-  known = true;
-  switch (type) {
-    case arrowTypes::Arrow:
-      return MasterWeaponManager::arrowDamage;
-    case arrowTypes::Grenade:
-      return MasterWeaponManager::grenadeDamage;
-    case arrowTypes::Sword:
-      return MasterWeaponManager::swordDamage;
-    case arrowTypes::Axe:
-      return MasterWeaponManager::axeDamage;
-    case arrowTypes::Bomb:
-      return MasterWeaponManager::bombDamage;
-  }
-  known = false;
-  return 0;
-}
-
 void MainLauncherController::awake() {
   if (!GameModeController::isEnemyRequired()) bypassCode = true;
   enemy = engine().scene().findWithTag(tags::enemy);
   player = engine().scene().findWithTag(tags::Player);
-  bool known = false;
-  int d = damageOf(arrowType, known);
-  if (known) damage = d;  // a kind outside the table leaves the last value
+  gc = engine().scene().findWithTag(tags::GameController);
+  // A kind outside the table leaves the last value.
+  if (const WeaponTable::Row* row = WeaponTable::find(arrowType)) damage = row->damage();
 }
 
 void MainLauncherController::start() {
   Engine& e = engine();
   timeOfShot = float(e.time().sinceSceneLoad());
   stopUpdate = false;
-  // A new throw: no hand-over of this frame is on record (launches come before any press is
-  // handled, and a record from an earlier scene or run must not match this one's frames).
-  turnPassFrame.reset();
   if (ownerID == 0 || ownerID == 2) {
     if (glm::length(playerShootVector) > 0)
       gameObject().need<Rigidbody>().addForce(playerShootVector, ForceMode::Impulse);
@@ -114,12 +94,13 @@ void MainLauncherController::enemyShoot() {
 }
 
 void MainLauncherController::update() {
-  if (arrowType == arrowTypes::Arrow) manageArrowRotation();
-  if (arrowType == arrowTypes::Axe) rotateWeapon(500);
-  if (arrowType == arrowTypes::Bomb) {
-    rotateWeapon(150);
-    explodeOnTouch();
-    if (gameObject().isGone()) return;
+  if (const WeaponTable::Row* row = WeaponTable::find(arrowType)) {
+    if (row->flight == WeaponTable::Flight::alongPath) manageArrowRotation();
+    if (row->flight == WeaponTable::Flight::spin) rotateWeapon(row->spinSpeed);
+    if (row->setOffByPress) {
+      explodeOnTouch();
+      if (gameObject().isGone()) return;
+    }
   }
   Engine& e = engine();
   glm::vec3 p = transform().position();
@@ -247,7 +228,13 @@ Sequence MainLauncherController::contact(Ref<GameObject> other, std::string T, g
 }
 
 void MainLauncherController::notePassedTurn() {
-  turnPassFrame = engine().time().frame();
+  if (auto* director = gc ? gc->getComponent<GameController>() : nullptr)
+    director->turnPassFrame = engine().time().frame();
+}
+
+bool MainLauncherController::turnPassedThisFrame() const {
+  auto* director = gc ? gc->getComponent<GameController>() : nullptr;
+  return director && director->turnPassFrame == engine().time().frame();
 }
 
 void MainLauncherController::explodeOnTouch() {
@@ -271,7 +258,7 @@ void MainLauncherController::explodeOnTouch() {
   GameController::isArrowInScene = false;
   // Every bomb a press sets off explodes, but the press hands the turn over once; so does a
   // bomb set off as it strikes, whose strike has handed it over already.
-  if (!enemy || isGoing || turnPassFrame == e.time().frame()) return;
+  if (!enemy || isGoing || turnPassedThisFrame()) return;
   notePassedTurn();
   enemy->need<EnemyController>().changeTurns();
 }

@@ -124,6 +124,7 @@ class SdlRenderer : public Renderer {
   bool redraw_ = false;    // the next frame is drawn whatever changed
   bool kept_ = false;      // the last frame drawn is in target_
   Log* log_ = nullptr;
+  std::string startWarning_;  // for the log, once there is one
   uint64_t frames_ = 0;
   bool software_ = false;    // SDL's software renderer: its frames stay on the surface
   bool frameValid_ = false;  // the surface holds the last frame drawn
