@@ -74,10 +74,12 @@ class RunStats {
  public:
   explicit RunStats(bool on) : on_(on), start_(Clock::now()), cpuStart_(threadCpuSeconds()) {}
   void windowMade() { window_ = secondsSince(start_); }
-  void frameDone(bool drawn) {
+  // A frame ran, drawn or not, costing the main thread `cpu` seconds (its steps and drawing).
+  void frameDone(bool drawn, double cpu) {
     ++frames_;
     if (!drawn) return;
     ++drawn_;
+    drawnCpu_ += cpu;
     if (drawn_ > 1 || !on_) return;
     double epoch =
         std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
@@ -93,8 +95,9 @@ class RunStats {
     double cpu = threadCpuSeconds() - cpuStart_;
     std::cout << fmt::format(
                      "fletch: drawn {} of {} frames in {:.1f} s; main thread {:.3f} ms of CPU a "
-                     "frame, {:.1f} % of a core",
-                     drawn_, frames_, seconds, frames_ ? 1000 * cpu / double(frames_) : 0.0,
+                     "drawn frame ({:.3f} ms a frame, drawn or not), {:.1f} % of a core",
+                     drawn_, frames_, seconds, drawn_ ? 1000 * drawnCpu_ / double(drawn_) : 0.0,
+                     frames_ ? 1000 * cpu / double(frames_) : 0.0,
                      seconds > 0 ? 100 * cpu / seconds : 0.0)
               << std::endl;
   }
@@ -104,6 +107,7 @@ class RunStats {
   Clock::time_point start_;
   double cpuStart_;
   double window_ = 0;
+  double drawnCpu_ = 0;  // seconds the drawn frames cost the main thread
   uint64_t frames_ = 0, drawn_ = 0;
 };
 
@@ -291,10 +295,11 @@ int App::loop() {
     bool draw = !options_.headless || shoot || (last && !options_.screenshot.empty());
     engine.setDrawing(draw);
     if (shoot || (last && !options_.screenshot.empty())) engine.renderer()->keepNextFrame();
+    double cpuBefore = options_.stats ? threadCpuSeconds() : 0;
     engine.frame(dt);
     runTime = endTime;
     lastDrawn = draw;
-    stats.frameDone(engine.drewLastFrame());
+    stats.frameDone(engine.drewLastFrame(), options_.stats ? threadCpuSeconds() - cpuBefore : 0);
 
     // The start scene failed: the engine has logged why, in one line.
     if (frame == 0 && !engine.lastLoadError().empty()) return 1;

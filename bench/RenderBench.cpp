@@ -106,7 +106,12 @@ struct BenchScene {
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
   }
-  void draw() { engine->renderer()->draw(engine->scene()); }
+  // Draws the whole frame: the software renderer would otherwise draw nothing again, as
+  // nothing changed.
+  void draw() {
+    static_cast<SdlRenderer*>(engine->renderer())->drawWholeNextFrame();
+    engine->renderer()->draw(engine->scene());
+  }
 };
 
 void BM_SoftwareFrame300Sprites10Labels(benchmark::State& state) {
@@ -210,6 +215,7 @@ void BM_DuelFrameDrawCalls(benchmark::State& state) {
   renderer->draw(engine->scene());
   double batches = 0, quads = 0;
   for (auto _ : state) {
+    renderer->drawWholeNextFrame();
     renderer->draw(engine->scene());
     batches += renderer->lastFrameBatches();
     quads += renderer->lastFrameQuads();
@@ -219,6 +225,59 @@ void BM_DuelFrameDrawCalls(benchmark::State& state) {
   state.SetLabel(renderer->usesAtlas() ? "GL, atlas" : "software, one texture a picture");
 }
 BENCHMARK(BM_DuelFrameDrawCalls)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// SDL's allocations of 64 KiB or more while counting is on: the temporary surfaces its software
+// renderer makes for stretched copies that stick out of the screen (and nothing else once a
+// scene is warmed up), counted through SDL's memory functions.
+struct LargeAllocations {
+  static inline int count = 0;
+  static inline bool on = false;
+  static inline SDL_malloc_func realMalloc = nullptr;
+  static inline SDL_calloc_func realCalloc = nullptr;
+  static inline SDL_realloc_func realRealloc = nullptr;
+  static inline SDL_free_func realFree = nullptr;
+  static constexpr size_t kLarge = 64 * 1024;
+  static void note(size_t n) {
+    if (on && n >= kLarge) ++count;
+  }
+  static void* countingMalloc(size_t n) { return note(n), realMalloc(n); }
+  static void* countingCalloc(size_t n, size_t s) { return note(n * s), realCalloc(n, s); }
+  static void* countingRealloc(void* p, size_t n) { return note(n), realRealloc(p, n); }
+  LargeAllocations() {
+    SDL_GetMemoryFunctions(&realMalloc, &realCalloc, &realRealloc, &realFree);
+    SDL_SetMemoryFunctions(countingMalloc, countingCalloc, countingRealloc, realFree);
+    count = 0;
+    on = true;
+  }
+  ~LargeAllocations() {
+    on = false;
+    SDL_SetMemoryFunctions(realMalloc, realCalloc, realRealloc, realFree);
+  }
+};
+
+// A frame of a game screen drawn headless in software at 1280 × 720 while it plays: 0 the menu
+// (the demo archer, the clouds), 1 the duel's opening pan, 2 the bird hunt. `temporaries`
+// counts SDL's temporary surfaces a frame, `drawn_px` the pixels drawn again a frame.
+void BM_SoftwareScreenFrame(benchmark::State& state) {
+  static const char* scenes[] = {"Menu", "Game", "BirdHunt"};
+  auto engine = makeBenchEngine();
+  engine->setRenderer(Renderer::createHeadless({1280, 720}));
+  engine->setDrawing(true);
+  auto* renderer = static_cast<SdlRenderer*>(engine->renderer());
+  engine->prefs().setInt("GAMEMODE", state.range(0) == 2 ? 2 : 1);
+  engine->loadScene(scenes[state.range(0)]);
+  for (int i = 0; i < 30; ++i) engine->frame(1.0 / 60);
+  double pixels = 0;
+  LargeAllocations large;
+  for (auto _ : state) {
+    engine->frame(1.0 / 60);
+    pixels += double(renderer->lastFramePixels());
+  }
+  state.counters["temporaries"] = double(LargeAllocations::count) / double(state.iterations());
+  state.counters["drawn_px"] = pixels / double(state.iterations());
+  state.SetLabel(scenes[state.range(0)]);
+}
+BENCHMARK(BM_SoftwareScreenFrame)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace fletch

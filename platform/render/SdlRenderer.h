@@ -64,6 +64,9 @@ class SdlRenderer : public Renderer {
   int lastFrameBatches() const { return player_ ? player_->batches() : 0; }
   // Pixels drawn again in the last frame: all of the screen, or the parts that changed.
   int64_t lastFramePixels() const { return lastPixels_; }
+  // The next frame is drawn whole even where the last one is still on the surface (benchmarks
+  // of drawing).
+  void drawWholeNextFrame() { frameValid_ = false; }
   // Pictures kept pre-stretched for the software renderer, and their pixels.
   size_t scaledPictures() const { return player_ ? player_->scaledPictures() : 0; }
   int64_t scaledPixels() const { return player_ ? player_->scaledPixels() : 0; }
