@@ -41,8 +41,8 @@ void DrawList::fill(uint64_t key, const SDL_Rect& dst, SDL_Color color, SDL_Blen
 }
 
 void DrawList::copy(uint64_t key, SDL_Texture* texture, SDL_Surface* pixels, uint64_t content,
-                    const SDL_Rect& src, const SDL_Rect& dst, SDL_Color color,
-                    SDL_BlendMode blend) {
+                    const SDL_Rect& src, const SDL_Rect& dst, SDL_Color color, SDL_BlendMode blend,
+                    uint8_t flip) {
   DrawOp op;
   op.kind = DrawOp::Kind::Copy;
   op.key = key;
@@ -50,6 +50,7 @@ void DrawList::copy(uint64_t key, SDL_Texture* texture, SDL_Surface* pixels, uin
   op.pixels = pixels;
   op.content = content;
   op.src = src;
+  op.flip = flip;
   op.dst = dst;
   op.color = color;
   op.blend = blend;
@@ -67,8 +68,10 @@ void DrawList::quads(uint64_t key, SDL_Texture* texture, uint64_t content,
   }
   // A pixel is painted when its centre is inside a triangle: the box of the corners, widened
   // to whole pixels, holds every such pixel.
-  int left = int(std::floor(x0)), top = int(std::floor(y0));
-  SDL_Rect box{left, top, int(std::ceil(x1)) - left + 1, int(std::ceil(y1)) - top + 1};
+  // A turned quad kept drawn is placed on whole pixels, up to half a pixel off: one more
+  // pixel all round.
+  int left = int(std::floor(x0)) - 1, top = int(std::floor(y0)) - 1;
+  SDL_Rect box{left, top, int(std::ceil(x1)) - left + 2, int(std::ceil(y1)) - top + 2};
   DrawOp op;
   op.kind = DrawOp::Kind::Geometry;
   op.key = key;
@@ -100,7 +103,7 @@ bool DrawList::samePaint(const DrawOp& a, const DrawList& inA, const DrawOp& b,
     case DrawOp::Kind::Fill:
       return sameRect(a.dst, b.dst);
     case DrawOp::Kind::Copy:
-      return sameRect(a.src, b.src) && sameRect(a.dst, b.dst);
+      return sameRect(a.src, b.src) && sameRect(a.dst, b.dst) && a.flip == b.flip;
     case DrawOp::Kind::Geometry:
       break;
   }

@@ -26,7 +26,9 @@ struct DrawOp {
   uint64_t content = 0;
   // Who drew it (object, camera, piece), to find it again in the next frame's list.
   uint64_t key = 0;
-  SDL_Rect src{};                        // Copy: texels of the texture
+  SDL_Rect src{};  // Copy: texels of the texture
+  // Copy: SDL_FLIP_HORIZONTAL and SDL_FLIP_VERTICAL bits, the copy mirrored within dst.
+  uint8_t flip = SDL_FLIP_NONE;
   SDL_Rect dst{};                        // Fill, Copy: screen pixels, top-left origin, whole pixels
   int firstVertex = 0, vertexCount = 0;  // Geometry: four corners a quad
   SDL_Rect bounds{};  // the pixels it may touch, within the screen; empty when it touches none
@@ -42,9 +44,10 @@ class DrawList {
   void clear(uint64_t key, SDL_Color color);
   // A rectangle of one colour (blend NONE paints it over whatever is there).
   void fill(uint64_t key, const SDL_Rect& dst, SDL_Color color, SDL_BlendMode blend);
-  // `src` texels of `texture` onto `dst`, tinted by `color`.
+  // `src` texels of `texture` onto `dst`, tinted by `color`, mirrored by `flip`.
   void copy(uint64_t key, SDL_Texture* texture, SDL_Surface* pixels, uint64_t content,
-            const SDL_Rect& src, const SDL_Rect& dst, SDL_Color color, SDL_BlendMode blend);
+            const SDL_Rect& src, const SDL_Rect& dst, SDL_Color color, SDL_BlendMode blend,
+            uint8_t flip = SDL_FLIP_NONE);
   // Quads of four corners each (corners 0, 1, 2 and 1, 3, 2 make its two triangles).
   void quads(uint64_t key, SDL_Texture* texture, uint64_t content, const SDL_Vertex* corners,
              int count, SDL_BlendMode blend);

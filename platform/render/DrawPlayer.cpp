@@ -3,12 +3,22 @@
 namespace fletch {
 
 DrawPlayer::DrawPlayer(SDL_Renderer& renderer, bool software)
-    : renderer_(renderer), software_(software), scaled_(renderer) {}
+    : renderer_(renderer), software_(software), scaled_(renderer), turned_(renderer) {}
 
 namespace {
 
 bool stretched(const DrawOp& op) {
   return op.kind == DrawOp::Kind::Copy && (op.src.w != op.dst.w || op.src.h != op.dst.h);
+}
+
+// One textured quad drawn as triangles: turned, or scrolled on an atlas.
+bool turnedQuad(const DrawOp& op) {
+  return op.kind == DrawOp::Kind::Geometry && op.texture && op.vertexCount == 4;
+}
+
+// Copies drawn from the cache: stretched or mirrored ones.
+bool cached(const DrawOp& op) {
+  return stretched(op) || (op.kind == DrawOp::Kind::Copy && op.flip != SDL_FLIP_NONE);
 }
 
 SDL_Rect offset(SDL_Rect r, int dx, int dy) {
@@ -20,6 +30,7 @@ SDL_Rect offset(SDL_Rect r, int dx, int dy) {
 void DrawPlayer::beginFrame(const DrawList& list) {
   // The counts are the whole frame's, however much of it is drawn again.
   quads_ = batches_ = 0;
+  fresh_.clear();
   runOpen_ = false;
   const auto& ops = list.ops();
   for (size_t i = 0; i < list.overlaysFrom(); ++i) {
@@ -35,24 +46,32 @@ void DrawPlayer::beginFrame(const DrawList& list) {
   SDL_Point screen = list.screen();
   // Two screens' worth of stretched pictures at most: enough for a scene's backdrop.
   scaled_.setBudget(2 * int64_t(screen.x) * int64_t(screen.y));
+  turned_.setBudget(int64_t(screen.x) * int64_t(screen.y));
+  for (const DrawOp& op : ops)
+    if (turnedQuad(op) &&
+        turned_.note(op.texture, op.content, list.vertices().data() + op.firstVertex))
+      fresh_.push_back(op.bounds);
   // Whole stretches first: a frame drawn in parts shows them exactly only from the cache.
   // The parts on screen of larger pictures get what budget is left.
   for (bool whole : {true, false})
     for (const DrawOp& op : ops)
-      if (stretched(op) && op.pixels) {
+      if (cached(op) && op.pixels) {
         ScaledPictureCache::Key key = keyOf(op, screen);
         if ((key.part.w == key.size.x && key.part.h == key.size.y) == whole) scaled_.note(key);
       }
 }
 
 void DrawPlayer::endFrame() {
-  if (software_) scaled_.endFrame();
+  if (!software_) return;
+  scaled_.endFrame();
+  turned_.endFrame();
 }
 
 ScaledPictureCache::Key DrawPlayer::keyOf(const DrawOp& op, SDL_Point screen) const {
-  ScaledPictureCache::Key key{op.pixels, op.content, op.src, {op.dst.w, op.dst.h}, {}};
+  ScaledPictureCache::Key key{op.pixels, op.content, op.src, {op.dst.w, op.dst.h}, {}, op.flip};
   int64_t whole = int64_t(op.dst.w) * int64_t(op.dst.h);
-  if (2 * whole <= int64_t(screen.x) * int64_t(screen.y)) {
+  // A mirrored copy is kept whole whatever its size.
+  if (op.flip != SDL_FLIP_NONE || 2 * whole <= int64_t(screen.x) * int64_t(screen.y)) {
     key.part = {0, 0, op.dst.w, op.dst.h};
   } else {
     // A picture larger than half the screen keeps only what the screen shows of it.
@@ -75,7 +94,21 @@ void DrawPlayer::copy(const DrawOp& op, const SDL_Rect& area, SDL_Point screen) 
   if (software_) {
     if (!SDL_IntersectRect(&op.dst, &area, &dst)) return;
     SDL_Rect part = offset(dst, -op.dst.x, -op.dst.y);  // of the copy's whole size
-    if (!stretched(op)) {
+    if (op.flip != SDL_FLIP_NONE) {
+      SDL_Texture* ready = op.pixels ? scaled_.find(keyOf(op, screen)) : nullptr;
+      if (!ready) {
+        // Not kept (over the budget): SDL mirrors it, uncut.
+        SDL_SetTextureBlendMode(texture, op.blend);
+        SDL_SetTextureColorMod(texture, op.color.r, op.color.g, op.color.b);
+        SDL_SetTextureAlphaMod(texture, op.color.a);
+        if (SDL_RenderCopyEx(&renderer_, texture, &op.src, &op.dst, 0, nullptr,
+                             SDL_RendererFlip(op.flip)) != 0)
+          failure_ = SDL_GetError();
+        return;
+      }
+      texture = ready;
+      src = part;
+    } else if (!stretched(op)) {
       src = offset(part, op.src.x, op.src.y);
     } else if (SDL_Texture* ready = op.pixels ? scaled_.find(keyOf(op, screen)) : nullptr) {
       SDL_Rect kept = keyOf(op, screen).part;
@@ -88,7 +121,11 @@ void DrawPlayer::copy(const DrawOp& op, const SDL_Rect& area, SDL_Point screen) 
   SDL_SetTextureBlendMode(texture, op.blend);
   SDL_SetTextureColorMod(texture, op.color.r, op.color.g, op.color.b);
   SDL_SetTextureAlphaMod(texture, op.color.a);
-  if (SDL_RenderCopy(&renderer_, texture, &src, &dst) != 0) failure_ = SDL_GetError();
+  int rc = software_ || op.flip == SDL_FLIP_NONE
+               ? SDL_RenderCopy(&renderer_, texture, &src, &dst)
+               : SDL_RenderCopyEx(&renderer_, texture, &src, &dst, 0, nullptr,
+                                  SDL_RendererFlip(op.flip));
+  if (rc != 0) failure_ = SDL_GetError();
 }
 
 void DrawPlayer::play(const DrawList& list, const SDL_Rect* area) {
@@ -123,6 +160,20 @@ void DrawPlayer::play(const DrawList& list, const SDL_Rect* area) {
         copy(op, within, screen);
         break;
       case DrawOp::Kind::Geometry: {
+        const SDL_Vertex* corners = list.vertices().data() + op.firstVertex;
+        if (software_ && turnedQuad(op))
+          if (auto kept = turned_.find(op.texture, op.content, corners)) {
+            SDL_Rect dst;
+            if (!SDL_IntersectRect(&kept.dst, &within, &dst)) break;
+            SDL_Rect src = offset(dst, -kept.dst.x, -kept.dst.y);
+            // Its texels are already tinted; what is not the quad is clear.
+            SDL_SetTextureBlendMode(kept.texture, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureColorMod(kept.texture, 255, 255, 255);
+            SDL_SetTextureAlphaMod(kept.texture, 255);
+            if (SDL_RenderCopy(&renderer_, kept.texture, &src, &dst) != 0)
+              failure_ = SDL_GetError();
+            break;
+          }
         const int quads = op.vertexCount / 4;
         indices_.clear();
         for (int q = 0; q < quads; ++q)

@@ -1,7 +1,8 @@
 // Plays a DrawList into SDL. On the software renderer every copy is first cut to the part of
 // the screen being drawn, its source cut to match: SDL would otherwise stretch a copy that
 // sticks out of the screen into a temporary surface of its whole size. Stretched pictures
-// drawn frame after frame come from a ScaledPictureCache and are copied texel for texel.
+// drawn frame after frame come from a ScaledPictureCache and are copied texel for texel, and
+// turned pictures that keep their turn from a TurnedQuadCache.
 // A GPU gets the copies as they are (it clips for free).
 #pragma once
 
@@ -12,6 +13,7 @@
 
 #include "platform/render/DrawList.h"
 #include "platform/render/ScaledPictureCache.h"
+#include "platform/render/TurnedQuadCache.h"
 
 namespace fletch {
 
@@ -28,8 +30,13 @@ class DrawPlayer {
   // After the frame: stretched pictures not drawn in it are dropped.
   void endFrame();
   // Forgets the stretched pictures (a resize, lost textures).
-  void clear() { scaled_.clear(); }
+  void clear() {
+    scaled_.clear();
+    turned_.clear();
+  }
 
+  // Where this frame shows a quad kept drawn from now on: drawn again even if it did not move.
+  const std::vector<SDL_Rect>& freshAreas() const { return fresh_; }
   // SDL calls that drew a quad or rectangle this frame.
   int quads() const { return quads_; }
   // Runs of consecutive calls with one texture and blend mode: a batching GPU's draw calls.
@@ -50,7 +57,9 @@ class DrawPlayer {
   SDL_Renderer& renderer_;
   bool software_;
   ScaledPictureCache scaled_;
+  TurnedQuadCache turned_;
   std::vector<int> indices_;
+  std::vector<SDL_Rect> fresh_;
   int quads_ = 0, batches_ = 0;
   bool runOpen_ = false;
   SDL_Texture* runTexture_ = nullptr;

@@ -67,8 +67,10 @@ void FrameDamage::merge() {
   }
 }
 
-bool FrameDamage::find(const DrawList& before, const DrawList& now) {
+bool FrameDamage::find(const DrawList& before, const DrawList& now,
+                       const std::vector<SDL_Rect>& also) {
   rects_.clear();
+  for (const SDL_Rect& r : also) add(r);
   if (before.screen().x != now.screen().x || before.screen().y != now.screen().y) return false;
   const auto& was = before.ops();
   const auto& is = now.ops();

@@ -20,8 +20,9 @@ class FrameDamage {
   // At most this many rectangles: more are merged into their nearest neighbour.
   static constexpr int kMaxRects = 8;
 
-  // Compares the frames; false when the whole screen should be drawn (most of it changed).
-  bool find(const DrawList& before, const DrawList& now);
+  // Compares the frames, `also` changed besides; false when the whole screen should be drawn
+  // (most of it changed).
+  bool find(const DrawList& before, const DrawList& now, const std::vector<SDL_Rect>& also = {});
   // The rectangles of the last find, within the screen (none when nothing changed).
   const std::vector<SDL_Rect>& rects() const { return rects_; }
   // Their area in pixels.

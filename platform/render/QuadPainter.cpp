@@ -116,6 +116,7 @@ bool QuadPainter::copyAligned(const TextureRegion& region, SDL_Surface* pixels, 
                               uint64_t key) {
   SDL_Texture* tex = region.texture;
   const glm::ivec2 texels(region.rect.w, region.rect.h);
+  uint8_t flip = SDL_FLIP_NONE;
   // Unturned quads go through SDL's rectangle fills and blits, several times faster in
   // software than its triangle rasteriser, and exact as long as every piece starts and ends
   // on whole texels (a smoothly scrolled texture does not: it takes the triangle path).
@@ -127,10 +128,12 @@ bool QuadPainter::copyAligned(const TextureRegion& region, SDL_Surface* pixels, 
       if (!nearWhole(s.u0 * texels.x) || !nearWhole(s.u1 * texels.x) || s.u0 == s.u1) return false;
     for (const QuadSpan& s : spansY_)
       if (!nearWhole(s.u0 * texels.y) || !nearWhole(s.u1 * texels.y) || s.u0 == s.u1) return false;
-    // Screen x grows with local x and screen y against local y unless mirrored; SDL's
-    // software flipped blit is slower even than its triangles, so mirrored quads go as those.
-    if ((q.edgeX.x < 0) != (spansX_[0].u1 < spansX_[0].u0)) return false;
-    if ((q.edgeY.y > 0) != (spansY_[0].u1 < spansY_[0].u0)) return false;
+    // Screen x grows with local x and screen y against local y unless mirrored. A mirrored
+    // picture of its own is drawn from a mirrored copy kept by the software renderer; SDL's
+    // own flipped copy is slower even than its triangles, so on an atlas it goes as those.
+    if ((q.edgeX.x < 0) != (spansX_[0].u1 < spansX_[0].u0)) flip |= SDL_FLIP_HORIZONTAL;
+    if ((q.edgeY.y > 0) != (spansY_[0].u1 < spansY_[0].u0)) flip |= SDL_FLIP_VERTICAL;
+    if (flip != SDL_FLIP_NONE && !pixels) return false;
   }
   uint64_t piece = key;
   for (const QuadSpan& sy : spansY_)
@@ -152,7 +155,7 @@ bool QuadPainter::copyAligned(const TextureRegion& region, SDL_Surface* pixels, 
                    int(std::lround(std::fabs(sx.u1 - sx.u0) * texels.x)),
                    int(std::lround(std::fabs(sy.u1 - sy.u0) * texels.y))};
       // A white tint leaves the blit on its fast path; any other costs several times more.
-      list_.copy(piece, tex, pixels, content, src, dst, color, blend);
+      list_.copy(piece, tex, pixels, content, src, dst, color, blend, flip);
     }
   return true;
 }

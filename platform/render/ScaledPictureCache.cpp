@@ -76,6 +76,16 @@ TextureHandle ScaledPictureCache::make(const Key& key) {
     ok = SDL_BlitScaled(key.pixels, &src, target.get(), nullptr) == 0;
     SDL_SetSurfaceBlendMode(key.pixels, was);
   }
+  if (ok && (key.flip & SDL_FLIP_HORIZONTAL))
+    for (int y = 0; y < key.part.h; ++y) {
+      auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(texels) + y * pitch);
+      std::reverse(row, row + key.part.w);
+    }
+  if (ok && (key.flip & SDL_FLIP_VERTICAL))
+    for (int y = 0, z = key.part.h - 1; y < z; ++y, --z)
+      std::swap_ranges(static_cast<Uint8*>(texels) + y * pitch,
+                       static_cast<Uint8*>(texels) + y * pitch + key.part.w * 4,
+                       static_cast<Uint8*>(texels) + z * pitch);
   SDL_UnlockTexture(texture.get());
   if (!ok) return nullptr;
   return texture;

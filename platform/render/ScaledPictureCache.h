@@ -1,6 +1,7 @@
-// Pictures that SDL's software renderer would stretch every frame, kept stretched to their
-// size on screen, so that each frame copies them texel for texel (and a copy cut to part of
-// the screen shows exactly the pixels the whole copy would). Only what is drawn frame after
+// Pictures that SDL's software renderer would stretch (or mirror: its flipped copy turns a
+// temporary surface through its rotation code) every frame, kept stretched to their size on
+// screen and mirrored as shown, so that each frame copies them texel for texel (and a copy cut to
+// part of the screen shows exactly the pixels the whole copy would). Only what is drawn frame after
 // frame is kept: a whole stretch is made the first frame it is drawn (a frame drawn in parts
 // keeps its pixels, so they must be right at once), the part on screen of a larger picture the
 // second frame in a row; either is dropped the first frame it is not drawn. A resize changes
@@ -27,9 +28,10 @@ class ScaledPictureCache {
     SDL_Rect src;
     SDL_Point size;
     SDL_Rect part;
+    uint8_t flip = SDL_FLIP_NONE;  // mirrored (only whole stretches)
     auto tied() const {
       return std::make_tuple(pixels, content, src.x, src.y, src.w, src.h, size.x, size.y, part.x,
-                             part.y, part.w, part.h);
+                             part.y, part.w, part.h, flip);
     }
     friend bool operator<(const Key& a, const Key& b) { return a.tied() < b.tied(); }
   };

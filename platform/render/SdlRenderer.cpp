@@ -264,8 +264,8 @@ void SdlRenderer::play() {
   if (lastList_.screen().x != size_.x || lastList_.screen().y != size_.y) player_->clear();
   player_->beginFrame(list_);
   // A frame kept for a screenshot goes to a texture of its own, which holds no last frame.
-  const bool inParts =
-      software_ && frameValid_ && !(window_ && kept_) && damage_.find(lastList_, list_);
+  const bool inParts = software_ && frameValid_ && !(window_ && kept_) &&
+                       damage_.find(lastList_, list_, player_->freshAreas());
   if (inParts) {
     lastPixels_ = damage_.area();
     for (const SDL_Rect& r : damage_.rects()) player_->play(list_, &r);

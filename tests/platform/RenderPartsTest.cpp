@@ -16,14 +16,22 @@ std::string stripes() {
   return pngBytes(37, 23, [](int x, int y) { return Rgb{(x * 53) % 256, (y * 97) % 256, 128}; });
 }
 
-// A wide stretched backdrop that sticks out of the screen, a stretched picture inside it and a
-// plain square, which the test moves.
+// A wide stretched backdrop that sticks out of the screen, a stretched picture inside it, a
+// turned one, a mirrored one and a plain square, which the test moves.
 std::string scene() {
   return sceneWith(spriteObject("Back", 1.3f, 0.4f, 5, "[1,1,1,1]",
                                 R"(, "texture": "textures/stripes.png", "size": [23, 13])") +
                    "," +
                    spriteObject("Inside", -3, 1, 3, "[1,1,1,0.7]",
                                 R"(, "texture": "textures/stripes.png", "size": [2.7, 1.9])") +
+                   "," +
+                   spriteObject("Turned", 4, -2, 2, "[1,1,1,1]",
+                                R"(, "texture": "textures/stripes.png", "size": [2.3, 1.4])",
+                                R"(, "rotation": [0, 0, 23])") +
+                   "," +
+                   spriteObject("Mirrored", -6, -2.5f, 2, "[1,1,1,0.8]",
+                                R"(, "texture": "textures/stripes.png", "size": [1.7, 2.1])",
+                                R"(, "scale": [-1, 1, 1])") +
                    "," + spriteObject("Mover", 0, 0, 1, "[0.9,0.2,0.1,1]"));
 }
 
@@ -35,7 +43,9 @@ std::vector<Rgb> pixels(const Shot& s) {
 }
 
 TEST(RenderParts, AFrameDrawnInPartsEqualsTheSameFrameDrawnWhole) {
-  const glm::vec3 places[] = {{2, 1, 1}, {-3.2f, 1.1f, 1}, {6.5f, -4.4f, 1}, {9.4f, 0, 1}};
+  // Over the stretched pictures, the turned one, the mirrored one, and half off the screen.
+  const glm::vec3 places[] = {{2, 1, 1},         {-3.2f, 1.1f, 1}, {4.3f, -1.8f, 1},
+                              {-5.8f, -2.2f, 1}, {6.5f, -4.4f, 1}, {9.4f, 0, 1}};
   TestEngine t;
   t.addFile("textures/stripes.png", stripes());
   useHeadless(t);
@@ -54,6 +64,9 @@ TEST(RenderParts, AFrameDrawnInPartsEqualsTheSameFrameDrawnWhole) {
     useHeadless(whole);
     whole.loadJson("Parts", scene());
     whole.object("Mover").transform().setPosition(p);
+    // Its second frame: what is kept drawn from frame to frame is kept by now.
+    whole.step();
+    static_cast<SdlRenderer*>(whole->renderer())->drawWholeNextFrame();
     std::vector<Rgb> fresh = pixels(shoot(whole));
     ASSERT_EQ(parts.size(), fresh.size());
     int differ = 0;

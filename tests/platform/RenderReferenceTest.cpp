@@ -33,17 +33,28 @@ Uint32 pixel(const SDL_Surface* s, int x, int y) {
   return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch)[x];
 }
 
-// How far a frame may stray from its reference: pixels whose channels differ by more than
-// `level`, and at most `pixels` of them. Software copies are cut to the screen before SDL
-// sees them, and SDL cannot start a stretch between two texels: a stretched picture larger
-// than half the screen that sticks out of it (the sky, the duel's wide mountains and hills)
-// samples its texels up to one pixel apart from SDL's whole stretch. In the smooth sky that
-// is at most 3 levels; on the outline of a mountain or hill crossing the screen's edge it is
-// a line of pixels, well under 0.3 % of the frame.
+// How far a frame may stray from its reference. A pixel matches when its channels are within
+// `level` of the reference pixel there or of one at most `reach` pixels away; at most
+// `pixels` pixels may fail to. Why not exact: software copies are cut to the screen before
+// SDL sees them, and SDL cannot start a stretch between two texels, so a stretched picture
+// larger than half the screen that sticks out of it (the sky, the duel's wide mountains)
+// samples its texels up to a pixel apart from SDL's whole stretch (at most 3 levels in the
+// smooth sky); and mirrored and turned pictures are now copies of kept pictures placed on
+// whole pixels, where SDL's triangles followed their corners to a fraction of a pixel and
+// sampled a texel row or column apart (the demo archer's bow arm, the edge of a turned tile). What
+// fails even so is under 0.03 % of the frame.
 struct Tolerance {
   int level = 0;
+  int reach = 0;
   int pixels = 0;
 };
+
+int channelGap(Uint32 a, Uint32 b) {
+  int d = 0;
+  for (int shift : {0, 8, 16})
+    d = std::max(d, std::abs(int((a >> shift) & 0xff) - int((b >> shift) & 0xff)));
+  return d;
+}
 
 struct Screen {
   const char* name;
@@ -68,9 +79,9 @@ std::filesystem::path drawFrame(const Screen& screen) {
 
 const Screen kScreens[] = {
     // The menu with the demo archer mid-throw and the clouds drifting.
-    {"menu", [](TestEngine& t) { t.load("Menu"), t.step(200); }, {3, 0}},
+    {"menu", [](TestEngine& t) { t.load("Menu"), t.step(200); }, {3, 1, 300}},
     // The duel's opening pan: the camera moving over the whole field.
-    {"duel", [](TestEngine& t) { loadWithMode(t, "Game", 1), t.step(90); }, {3, 2800}},
+    {"duel", [](TestEngine& t) { loadWithMode(t, "Game", 1), t.step(90); }, {3, 1, 300}},
     // An arrow in flight with the camera following it.
     {"flight",
      [](TestEngine& t) {
@@ -78,8 +89,8 @@ const Screen kScreens[] = {
        throwWeapon(t, "arrow", 0, {-8.5f, -2.5f, 0}, {14, 11, 0});
        t.step(45);
      },
-     {3, 900}},
-    {"hunt", [](TestEngine& t) { loadWithMode(t, "BirdHunt", 2), t.step(240); }, {3, 900}},
+     {3, 1, 300}},
+    {"hunt", [](TestEngine& t) { loadWithMode(t, "BirdHunt", 2), t.step(240); }, {3, 1, 300}},
 };
 
 TEST(RenderReference, GameScreensLookAsTheirReferencePictures) {
@@ -100,15 +111,20 @@ TEST(RenderReference, GameScreensLookAsTheirReferencePictures) {
     ASSERT_TRUE(got) << "cannot read the frame back from " << drawn;
     ASSERT_EQ(got->w, want->w);
     ASSERT_EQ(got->h, want->h);
+    const Tolerance& tol = screen.tolerance;
     int differ = 0, worst = 0;
     for (int y = 0; y < want->h; ++y)
       for (int x = 0; x < want->w; ++x) {
-        Uint32 a = pixel(want.get(), x, y), b = pixel(got.get(), x, y);
-        int d = 0;
-        for (int shift : {0, 8, 16})
-          d = std::max(d, std::abs(int((a >> shift) & 0xff) - int((b >> shift) & 0xff)));
+        Uint32 b = pixel(got.get(), x, y);
+        int d = channelGap(pixel(want.get(), x, y), b);
         worst = std::max(worst, d);
-        differ += d > screen.tolerance.level;
+        for (int dy = -tol.reach; dy <= tol.reach && d > tol.level; ++dy)
+          for (int dx = -tol.reach; dx <= tol.reach && d > tol.level; ++dx) {
+            int nx = x + dx, ny = y + dy;
+            if (nx >= 0 && ny >= 0 && nx < want->w && ny < want->h)
+              d = std::min(d, channelGap(pixel(want.get(), nx, ny), b));
+          }
+        differ += d > tol.level;
       }
     EXPECT_LE(differ, screen.tolerance.pixels)
         << differ << " pixels differ from " << reference << " (by up to " << worst
