@@ -90,6 +90,11 @@ class RunStats {
   ~RunStats() {
     if (!on_) return;
     double seconds = secondsSince(start_);
+#ifdef __EMSCRIPTEN__
+    // A browser has no CPU clock for its thread: the page's own run reports wall times.
+    std::cout << fmt::format("fletch: drawn {} of {} frames in {:.1f} s", drawn_, frames_, seconds)
+              << std::endl;
+#else
     double cpu = threadCpuSeconds() - cpuStart_;
     std::cout << fmt::format(
                      "fletch: drawn {} of {} frames in {:.1f} s; main thread {:.3f} ms of CPU a "
@@ -97,6 +102,7 @@ class RunStats {
                      drawn_, frames_, seconds, frames_ ? 1000 * cpu / double(frames_) : 0.0,
                      seconds > 0 ? 100 * cpu / seconds : 0.0)
               << std::endl;
+#endif
   }
 
  private:
@@ -186,6 +192,14 @@ void App::feed(uint64_t frame, const InputReplay::Event& event) {
   } else {
     event.applyTo(engine_->input(), engine_->screenSize());
   }
+}
+
+void App::appEvent(AppEvent app) {
+  if (!engine_ || !loop_) return;
+  InputReplay::Event event;
+  event.device = InputReplay::Event::Device::App;
+  event.app = app;
+  feed(engine_->time().frame(), event);
 }
 
 bool App::save(const std::filesystem::path& png) {

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/CommandLine.h"
+#include "platform/core/AppEvent.h"
 #include "platform/input/InputRecorder.h"
 #include "platform/input/InputReplay.h"
 
@@ -45,6 +46,9 @@ class App {
   int finish();
   // Whether frames wait for real time (false with --fast).
   bool paced() const { return !options_.fast; }
+  // An event of the app's life that comes from outside the frame loop (a browser tab hidden,
+  // say): handled at once as the event pump's own are, and recorded with the input.
+  void appEvent(AppEvent event);
 
   // --- For tests ---
   // Whether the engine prints its log (tests read it from engine()->log() instead).
