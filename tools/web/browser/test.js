@@ -89,11 +89,28 @@ async function dragThrow(page, from, to, touch) {
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
 }
 
-// A match in a window, waiting until the player may throw: the camera has settled on them.
+// A match in a window, waiting until the player may throw: the camera has shown the rival
+// and come back to them (about 8.5 s).
 async function playerTurn(page, run, seed) {
   await page.goto(pageUrl(server.url, ['--scene', 'Game', '--seed', String(seed), '--ads', 'off']));
   await run.waitFor(/^Round: 1$/);
-  await page.waitForTimeout(2500);
+  await page.waitForTimeout(9500);
+}
+
+// Headless Chromium keeps every tab visible (a tab in front of another, or a minimised
+// window, changes nothing), so the page is told as a browser tells it: document.hidden and a
+// visibilitychange event.
+function setHidden(page, hidden) {
+  return page.evaluate((h) => {
+    if (h) {
+      Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
+      Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
+    } else {
+      delete document.hidden;
+      delete document.visibilityState;
+    }
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
 }
 
 test('a seeded duel logs line for line what the desktop build logs', async () => {
@@ -174,12 +191,10 @@ test('a hidden tab is the app in the background: the match pauses', async () => 
   const { context, page, run } = await newPage();
   await playerTurn(page, run, 1);
   assert.ok(!run.all.includes('Game is Paused...'));
-  const cover = await context.newPage();
-  await cover.bringToFront();
-  await page.waitForFunction(() => document.hidden);
+  await setHidden(page, true);
   await run.waitFor(/^app: will enter background$/, 5000);
-  await page.bringToFront();
   await run.waitFor(/^Game is Paused\.\.\.$/, 5000);
+  await setHidden(page, false);
   await run.waitFor(/^app: did enter foreground$/, 5000);
   await context.close();
 });
