@@ -10,9 +10,11 @@
 
 #include "game/archers/EnemyController.h"
 #include "game/archers/PlayerController.h"
+#include "game/archers/WeaponRack.h"
 #include "game/camera/CameraController.h"
 #include "game/match/GameController.h"
 #include "game/projectiles/MainLauncherController.h"
+#include "game/projectiles/WeaponTable.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
@@ -24,7 +26,6 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 constexpr float kChestHeight = 1.65f;  // the middle of the archer's body box, above the feet
-const char* const kSkills[] = {"easy", "normal", "hard", "Robinhood"};
 
 GameObject& need(Engine& e, const char* name) {
   GameObject* o = e.scene().find(name);
@@ -33,13 +34,11 @@ GameObject& need(Engine& e, const char* name) {
 }
 
 // Keeps only the entries of a scene's weapon list whose file is `weapon`.json.
-void keepWeapon(nlohmann::json& list, const std::string& weapon) {
-  nlohmann::json kept = nlohmann::json::array();
-  for (const auto& path : list)
-    if (path.is_string() && path.get<std::string>().ends_with("/" + weapon + ".json"))
-      kept.push_back(path);
-  if (kept.empty()) throw std::runtime_error("no weapon \"" + weapon + "\" in the duel scene");
-  list = kept;
+// The row of the weapon table whose templates are named `weapon` ("axe").
+const WeaponTable::Row& weaponRow(const std::string& weapon) {
+  for (const auto& row : WeaponTable::rows())
+    if (std::string(row.playerTemplate).ends_with("/" + weapon + ".json")) return row;
+  throw std::runtime_error("no weapon \"" + weapon + "\" in the weapon table");
 }
 
 }  // namespace
@@ -72,21 +71,20 @@ void ShotLab::step(int frames) {
 
 void ShotLab::startMatch(int skill, uint64_t seed) {
   Engine& e = *engine_;
-  // The duel as shipped, with the rival's skill and (if chosen) one weapon for both archers.
-  nlohmann::json scene = nlohmann::json::parse(gameScene_);
-  for (auto& o : scene["objects"]) {
-    if (o.value("name", "") == "Enemy") o["set"]["EnemyController"]["enemySkill"] = kSkills[skill];
-    if (o.value("name", "") == "WeaponRack" && !weapon_.empty()) {
-      keepWeapon(o["components"][0]["playerWeapons"], weapon_);
-      keepWeapon(o["components"][0]["enemyWeapons"], weapon_);
-    }
-  }
-  e.assets().put("scenes/Game.json", scene.dump());
+  // The duel as shipped, at the stored skill and (if chosen) one weapon for both archers.
+  e.assets().put("scenes/Game.json", gameScene_);
   e.random().seed(seed);
   e.prefs().setInt("GAMEMODE", 1);
+  e.prefs().setInt("EnemySkill", skill);
   e.loadScene("Game");
   step();
   if (!e.lastLoadError().empty()) throw std::runtime_error(e.lastLoadError());
+  if (!weapon_.empty()) {
+    const WeaponTable::Row& row = weaponRow(weapon_);
+    need(e, "Player").need<PlayerController>().arrow =
+        WeaponRack::weaponTemplate(row.playerTemplate);
+    need(e, "Enemy").need<EnemyController>().arrow = WeaponRack::weaponTemplate(row.rivalTemplate);
+  }
   // No opening pan: the camera rests on the player and the match is on.
   GameObject& camera = need(e, "Main Camera");
   camera.setActive(false);
@@ -159,7 +157,7 @@ PlayerShot ShotLab::playerThrow(float angle, float power) {
   enemyObject.transform().setPosition(feet + glm::vec3(150, 0, 0));
 
   // A person waits for the camera to settle on the archer in the first round.
-  Camera* camera = Camera::main();
+  Camera* camera = Camera::main(e.scene());
   if (!camera) throw std::runtime_error("no main camera");
   glm::vec3 last = camera->transform().position();
   for (int still = 0, i = 0; i < 6 * 60 && (still < 10 || !GameController::playersTurn); ++i) {
