@@ -76,7 +76,8 @@ Module.printErr = function (line) {
 // same code as on the desktop), handed the values as they are inside the transaction.
 fletch.store = {
   name: 'fletch',
-  values: {},
+  values: {},  // as last seen stored
+  atStart: {},  // as read before the game started
   db: null,
   problem: '',
   // The batch under way: 'running', then 'stored' with its result, or 'failed'.
@@ -98,6 +99,7 @@ fletch.store = {
       self.db = req.result;
       self.readAll(self.db.transaction('prefs', 'readonly').objectStore('prefs'), function (v) {
         self.values = v;
+        self.atStart = v;
         ready();
       }, function (e) { self.problem = String(e); ready(); });
     };
@@ -132,7 +134,11 @@ fletch.store = {
       if (applied.error) return tx.abort();
       for (var k in applied.changed) store.put(applied.changed[k], k);
     }, function () {});
-    tx.oncomplete = function () { self.state = 'stored'; self.result = JSON.stringify(applied); };
+    tx.oncomplete = function () {
+      self.values = applied.values;
+      self.state = 'stored';
+      self.result = JSON.stringify(applied);
+    };
     tx.onabort = tx.onerror = function () {
       self.state = 'failed';
       self.result = String(tx.error || (applied && applied.error) || 'the transaction was aborted');
@@ -184,6 +190,9 @@ fletch.outputsOf = function (args) {
   }
   return out;
 };
+
+// The game's heap (WebAssembly memory), bytes.
+fletch.heapBytes = function () { return HEAP8.length; };
 
 // Saves a file of the page's file system as a download (the test driver takes it from there).
 fletch.download = function (path) {

@@ -165,7 +165,7 @@ test('the coins stay after a reload', async () => {
   await page.goto(pageUrl(server.url, ['--headless', '--seconds', '0.5']));
   assert.strictEqual(await again.ended, 0);
   // What the game read before its first scene.
-  assert.strictEqual(await page.evaluate(() => fletch.store.values.PlayerCoins), coins);
+  assert.strictEqual(await page.evaluate(() => fletch.store.atStart.PlayerCoins), coins);
   await context.close();
 });
 
