@@ -16,6 +16,9 @@
 #include "platform/sdl/SdlSession.h"
 #include "platform/services/DesktopAddressOpener.h"
 #include "platform/services/StandInAdvertising.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/prefs/IndexedDbStorage.h"
+#endif
 
 namespace fletch {
 
@@ -254,6 +257,10 @@ bool App::startRun() {
   eo.echoLog = echoLog_;
   // A headless run may go faster than real time, so sounds end by the game's clock.
   eo.gameTimeAudio = options_.headless;
+#ifdef __EMSCRIPTEN__
+  // A page has no folder that outlives it: the store is the page's IndexedDB.
+  eo.prefsStorage = [] { return std::make_unique<IndexedDbStorage>(); };
+#endif
   engine_ = std::make_unique<Engine>(eo);
   Engine& engine = *engine_;
   const ProjectSettings& settings = engine.settings();

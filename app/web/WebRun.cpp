@@ -6,6 +6,9 @@
 #include <chrono>
 #include <iostream>
 
+#include "platform/engine/Engine.h"
+#include "platform/prefs/Prefs.h"
+
 namespace fletch {
 
 namespace {
@@ -40,7 +43,20 @@ void WebRun::callback(void* self) {
   static_cast<WebRun*>(self)->step();
 }
 
+bool WebRun::storeOwed() {
+  Engine* engine = app_->engine();
+  if (!engine) return false;
+  engine->prefs().pump(Prefs::kFrameBudget);
+  return engine->prefs().unsaved() && Clock::now() - *closing_ < Prefs::kFinalWait;
+}
+
 void WebRun::step() {
+  if (closing_) {
+    if (storeOwed()) return;
+    emscripten_cancel_main_loop();
+    finish();
+    return;
+  }
   Clock::time_point begin = Clock::now();
   bool going = true;
   do {
@@ -51,10 +67,7 @@ void WebRun::step() {
   ++callbacks_;
   callbackSeconds_ += seconds;
   longestCallback_ = std::max(longestCallback_, seconds);
-  if (!going) {
-    emscripten_cancel_main_loop();
-    finish();
-  }
+  if (!going) closing_ = Clock::now();
 }
 
 void WebRun::finish() {

@@ -5,8 +5,10 @@
 // desktop's and the phone's.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "app/App.h"
 #include "app/bot/AutoPlayer.h"
@@ -30,9 +32,15 @@ class WebRun {
   WebRun(std::unique_ptr<App> app, std::unique_ptr<AutoPlayer> bot, bool stats);
   static void callback(void* self);
   void step();
+  // After the last frame: the store's last writes are IndexedDB transactions that can only
+  // end between callbacks, so the callbacks go on, without frames, until they have (at most
+  // the store's final wait).
+  bool storeOwed();
   void finish();
 
   std::unique_ptr<App> app_;
+  // Set once the last frame has run: when the wait for the store began.
+  std::optional<std::chrono::steady_clock::time_point> closing_;
   std::unique_ptr<AutoPlayer> bot_;
   bool stats_;
   // What the frame callbacks cost, in wall time: a browser has no CPU clock for its thread.
