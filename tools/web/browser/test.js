@@ -1,7 +1,8 @@
 // The web build played in headless Chromium: a seeded bot duel logs what the desktop build
 // logs, a throw by mouse and one by touch, the canvas at the page's size and pixel ratio, the
 // coins kept across a reload and between two tabs, a hidden tab pausing the match, an upright
-// phone covered by its notice, and a screenshot fetched as a download.
+// phone covered by its notice, sound after the first tap, MORE GAMES in a new tab, and a
+// screenshot fetched as a download.
 // Usage: node test.js WEB_FOLDER DESKTOP_FLETCH [test name substring]
 'use strict';
 const assert = require('assert');
@@ -216,6 +217,26 @@ test('an upright phone shows the notice: over a match it pauses, over the menu i
   assert.ok(!(await page.evaluate(() => document.getElementById('upright').hidden)));
   await page.setViewportSize({ width: 844, height: 390 });
   await page.waitForFunction(() => document.getElementById('upright').hidden);
+  await context.close();
+});
+
+test('sound starts at the first tap, and MORE GAMES opens the store page in a new tab', async () => {
+  const { context, page, run } = await newPage();
+  await page.goto(pageUrl(server.url, ['--ads', 'off']));
+  await run.waitFor(/^app: focus gained$/);
+  await page.waitForTimeout(3000);
+  const audio = () => page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext.state);
+  assert.strictEqual(await audio(), 'suspended', 'browsers keep sound off until a gesture');
+  const request = context.waitForEvent('request', {
+    predicate: (r) => r.url().startsWith('https://play.google.com/store/apps/details?id='),
+    timeout: 5000,
+  });
+  const tab = context.waitForEvent('page', { timeout: 5000 });
+  await page.mouse.click(640, 555);  // MORE GAMES at 1280 x 720
+  await tab;
+  await request;
+  await run.waitFor(/^Opening https:\/\/play\.google\.com\/store\/apps\/details\?id=/, 2000);
+  assert.strictEqual(await audio(), 'running');
   await context.close();
 });
 
