@@ -322,7 +322,6 @@ bool App::startRun() {
   return true;
 }
 
-
 bool App::runFrame() {
   Loop& loop = *loop_;
   Engine& engine = *engine_;

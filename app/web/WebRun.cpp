@@ -88,7 +88,11 @@ void WebRun::finish() {
 void WebRun::ended(int exitCode) {
   std::cout.flush();
   std::cerr.flush();
-  EM_ASM({ if (Module.fletchEnded) Module.fletchEnded($0); }, exitCode);
+  EM_ASM(
+      {
+        if (Module.fletchEnded) Module.fletchEnded($0);
+      },
+      exitCode);
 }
 
 void WebRun::appEvent(AppEvent event) {

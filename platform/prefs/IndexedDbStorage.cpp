@@ -1,10 +1,10 @@
 #include "platform/prefs/IndexedDbStorage.h"
 
 #include <emscripten.h>
-#include <nlohmann/json.hpp>
 
 #include <cstdlib>
 #include <limits>
+#include <nlohmann/json.hpp>
 
 namespace fletch {
 
@@ -49,14 +49,15 @@ PrefsValues valuesOf(const json& j) {
 }
 
 json toJsonOp(const PrefsOp& op) {
-  return {{"kind", int(op.kind)}, {"key", op.key},   {"value", op.value},
+  return {{"kind", int(op.kind)},  {"key", op.key}, {"value", op.value},
           {"bitsKey", op.bitsKey}, {"bit", op.bit}, {"ticket", op.ticket}};
 }
 
 // An update from its JSON; throws for one that is not of the form toJson writes.
 PrefsOp opOf(const json& j) {
   int kind = j.at("kind").get<int>();
-  if (kind < 0 || kind > int(PrefsOp::Kind::Purchase)) throw std::invalid_argument("unknown update");
+  if (kind < 0 || kind > int(PrefsOp::Kind::Purchase))
+    throw std::invalid_argument("unknown update");
   std::string key = j.at("key").get<std::string>();
   int32_t value = j.at("value").get<int32_t>();
   std::string bitsKey = j.at("bitsKey").get<std::string>();
