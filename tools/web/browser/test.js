@@ -188,6 +188,34 @@ test('two tabs on one store keep both tabs\' coins', async () => {
   await context.close();
 });
 
+test('the store\'s batch is applied to the values as stored; a bad one is refused whole', async () => {
+  const { context, page, run } = await newPage();
+  await page.goto(pageUrl(server.url, ['--headless', '--seconds', '0.2']));
+  assert.strictEqual(await run.ended, 0);
+  const op = (kind, key, value, bit = 0, bitsKey = '') => ({ kind, key, value, bitsKey, bit, ticket: 1 });
+  const cases = [
+    // add 3 to 5; the larger of 2 and 7; bit 4 into 1
+    [{ values: { C: 5, B: 7, O: 1 }, ops: [op(1, 'C', 3), op(2, 'B', 2), op(3, 'O', 0, 4)] },
+     { changed: { C: 8, O: 17 }, values: { B: 7, C: 8, O: 17 }, outcomes: [0, 0, 0] }],
+    // a purchase of 10 with 8 coins is refused, one of 5 goes through
+    [{ values: { C: 8 }, ops: [op(4, 'C', 10, 2, 'W'), op(4, 'C', 5, 2, 'W')] },
+     { changed: { C: 3, W: 4 }, values: { C: 3, W: 4 }, outcomes: [1, 0] }],
+    // a value that is no integer is left alone
+    [{ values: { C: 'x', D: 1 }, ops: [op(1, 'D', 1)] },
+     { changed: { D: 2 }, values: { D: 2 }, outcomes: [0] }],
+  ];
+  const apply = (req) =>
+    page.evaluate((r) => JSON.parse(ccall('fletch_store_apply', 'string', ['string'], [r])), req);
+  for (const [req, want] of cases) assert.deepStrictEqual(await apply(JSON.stringify(req)), want);
+  for (const bad of ['not json', '{"ops": 3}',
+                     JSON.stringify({ values: {}, ops: [op(1, 'C', 1), op(9, 'C', 1)] }),
+                     JSON.stringify({ values: {}, ops: [op(3, 'C', 0, 40)] })]) {
+    const got = await apply(bad);
+    assert.ok(typeof got.error === 'string' && !got.changed, `${bad}: ${JSON.stringify(got)}`);
+  }
+  await context.close();
+});
+
 test('a hidden tab is the app in the background: the match pauses', async () => {
   const { context, page, run } = await newPage();
   await playerTurn(page, run, 1);
