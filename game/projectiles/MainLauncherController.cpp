@@ -12,6 +12,7 @@
 #include "game/match/GameModeController.h"
 #include "game/match/GameNames.h"
 #include "game/projectiles/MasterWeaponManager.h"
+#include "game/projectiles/WeaponTable.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/BoxCollider.h"
@@ -48,31 +49,12 @@ void MainLauncherController::declareFields(Fields& f) {
   f.add("collisionCheckDelay", collisionCheckDelay);
 }
 
-int MainLauncherController::damageOf(arrowTypes type, bool& known) {
-  known = true;
-  switch (type) {
-    case arrowTypes::Arrow:
-      return MasterWeaponManager::arrowDamage;
-    case arrowTypes::Grenade:
-      return MasterWeaponManager::grenadeDamage;
-    case arrowTypes::Sword:
-      return MasterWeaponManager::swordDamage;
-    case arrowTypes::Axe:
-      return MasterWeaponManager::axeDamage;
-    case arrowTypes::Bomb:
-      return MasterWeaponManager::bombDamage;
-  }
-  known = false;
-  return 0;
-}
-
 void MainLauncherController::awake() {
   if (!GameModeController::isEnemyRequired()) bypassCode = true;
   enemy = engine().scene().findWithTag(tags::enemy);
   player = engine().scene().findWithTag(tags::Player);
-  bool known = false;
-  int d = damageOf(arrowType, known);
-  if (known) damage = d;  // a kind outside the table leaves the last value
+  // A kind outside the table leaves the last value.
+  if (const WeaponTable::Row* row = WeaponTable::find(arrowType)) damage = row->damage();
 }
 
 void MainLauncherController::start() {
@@ -114,12 +96,13 @@ void MainLauncherController::enemyShoot() {
 }
 
 void MainLauncherController::update() {
-  if (arrowType == arrowTypes::Arrow) manageArrowRotation();
-  if (arrowType == arrowTypes::Axe) rotateWeapon(500);
-  if (arrowType == arrowTypes::Bomb) {
-    rotateWeapon(150);
-    explodeOnTouch();
-    if (gameObject().isGone()) return;
+  if (const WeaponTable::Row* row = WeaponTable::find(arrowType)) {
+    if (row->flight == WeaponTable::Flight::alongPath) manageArrowRotation();
+    if (row->flight == WeaponTable::Flight::spin) rotateWeapon(row->spinSpeed);
+    if (row->setOffByPress) {
+      explodeOnTouch();
+      if (gameObject().isGone()) return;
+    }
   }
   Engine& e = engine();
   glm::vec3 p = transform().position();

@@ -25,9 +25,6 @@ class MainLauncherController : public Behaviour {
   void update() override;
   void onCollisionEnter(const Collision& collision) override;
 
-  // The damage of a weapon kind from the weapon table (0 for a kind outside the table).
-  static int damageOf(arrowTypes type, bool& known);
-
   int ownerID = 0;
   glm::vec3 playerShootVector{0.0f};
   float enemyShootAngle = 0;

@@ -10,9 +10,11 @@
 
 #include "game/archers/EnemyController.h"
 #include "game/archers/PlayerController.h"
+#include "game/archers/WeaponRack.h"
 #include "game/camera/CameraController.h"
 #include "game/match/GameController.h"
 #include "game/projectiles/MainLauncherController.h"
+#include "game/projectiles/WeaponTable.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
@@ -33,13 +35,11 @@ GameObject& need(Engine& e, const char* name) {
 }
 
 // Keeps only the entries of a scene's weapon list whose file is `weapon`.json.
-void keepWeapon(nlohmann::json& list, const std::string& weapon) {
-  nlohmann::json kept = nlohmann::json::array();
-  for (const auto& path : list)
-    if (path.is_string() && path.get<std::string>().ends_with("/" + weapon + ".json"))
-      kept.push_back(path);
-  if (kept.empty()) throw std::runtime_error("no weapon \"" + weapon + "\" in the duel scene");
-  list = kept;
+// The row of the weapon table whose templates are named `weapon` ("axe").
+const WeaponTable::Row& weaponRow(const std::string& weapon) {
+  for (const auto& row : WeaponTable::rows())
+    if (std::string(row.playerTemplate).ends_with("/" + weapon + ".json")) return row;
+  throw std::runtime_error("no weapon \"" + weapon + "\" in the weapon table");
 }
 
 }  // namespace
@@ -76,10 +76,6 @@ void ShotLab::startMatch(int skill, uint64_t seed) {
   nlohmann::json scene = nlohmann::json::parse(gameScene_);
   for (auto& o : scene["objects"]) {
     if (o.value("name", "") == "Enemy") o["set"]["EnemyController"]["enemySkill"] = kSkills[skill];
-    if (o.value("name", "") == "WeaponRack" && !weapon_.empty()) {
-      keepWeapon(o["components"][0]["playerWeapons"], weapon_);
-      keepWeapon(o["components"][0]["enemyWeapons"], weapon_);
-    }
   }
   e.assets().put("scenes/Game.json", scene.dump());
   e.random().seed(seed);
@@ -87,6 +83,12 @@ void ShotLab::startMatch(int skill, uint64_t seed) {
   e.loadScene("Game");
   step();
   if (!e.lastLoadError().empty()) throw std::runtime_error(e.lastLoadError());
+  if (!weapon_.empty()) {
+    const WeaponTable::Row& row = weaponRow(weapon_);
+    need(e, "Player").need<PlayerController>().arrow =
+        WeaponRack::weaponTemplate(row.playerTemplate);
+    need(e, "Enemy").need<EnemyController>().arrow = WeaponRack::weaponTemplate(row.rivalTemplate);
+  }
   // No opening pan: the camera rests on the player and the match is on.
   GameObject& camera = need(e, "Main Camera");
   camera.setActive(false);
@@ -159,7 +161,7 @@ PlayerShot ShotLab::playerThrow(float angle, float power) {
   enemyObject.transform().setPosition(feet + glm::vec3(150, 0, 0));
 
   // A person waits for the camera to settle on the archer in the first round.
-  Camera* camera = Camera::main();
+  Camera* camera = Camera::main(e.scene());
   if (!camera) throw std::runtime_error("no main camera");
   glm::vec3 last = camera->transform().position();
   for (int still = 0, i = 0; i < 6 * 60 && (still < 10 || !GameController::playersTurn); ++i) {

@@ -1,8 +1,8 @@
-// Deals each archer of a duel its weapon for the match, at random from the scene's lists, so
+// Deals each archer of a duel its weapon for the match from the weapon table, at random, so
 // that over a few matches a player meets every kind of throw.
 #pragma once
 
-#include <vector>
+#include <string>
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Fields.h"
@@ -16,8 +16,9 @@ class WeaponRack : public Behaviour {
   void declareFields(Fields& f) override;
   void awake() override;
 
-  std::vector<TemplateRef> playerWeapons;
-  std::vector<TemplateRef> enemyWeapons;
+  // The template at a path of the weapon table (read once per run).
+  static TemplateRef weaponTemplate(const std::string& path);
+
   Ref<GameObject> player;
   Ref<GameObject> enemy;
 };

@@ -1,0 +1,37 @@
+#include "game/archers/WeaponRack.h"
+
+#include "game/archers/EnemyController.h"
+#include "game/archers/PlayerController.h"
+#include "game/projectiles/WeaponTable.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/SceneLoader.h"
+#include "platform/engine/Engine.h"
+
+namespace fletch {
+
+FLETCH_REGISTER(WeaponRack);
+
+namespace {
+const WeaponTable::Row& pick() {
+  auto rows = WeaponTable::rows();
+  return rows[size_t(engine().random().range(0, int(rows.size())))];
+}
+}  // namespace
+
+void WeaponRack::declareFields(Fields& f) {
+  f.add("player", player, Fields::Required);
+  f.add("enemy", enemy, Fields::Required);
+}
+
+TemplateRef WeaponRack::weaponTemplate(const std::string& path) {
+  return TemplateRef{engine().loader().loadTemplate(path)};
+}
+
+void WeaponRack::awake() {
+  const WeaponTable::Row& mine = pick();
+  const WeaponTable::Row& theirs = pick();
+  player->need<PlayerController>().arrow = weaponTemplate(mine.playerTemplate);
+  enemy->need<EnemyController>().arrow = weaponTemplate(theirs.rivalTemplate);
+}
+
+}  // namespace fletch
