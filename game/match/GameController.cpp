@@ -254,6 +254,9 @@ Sequence GameController::finishTheGame(int res) {
     co_await waitFrame();
   } while (t < 1);
 
+  // Nobody would see an advert while the app is out of the player's sight: it waits for the
+  // focus (and the foreground) to come back.
+  while (!e.hasFocus() || e.inBackground()) co_await waitFrame();
   if (auto* ad = InterstitialAdCls::Instance.get()) ad->ShowInterstitiallyAd();
 }
 
