@@ -232,6 +232,7 @@ Sequence GameController::finishTheGame(int res) {
     setLabel(uiStatBirdHits, std::to_string(birdsHit));
     int best = e.prefs().getInt(keys::BirdHuntBestScore, 0);
     setLabel(uiStatBestScore, std::to_string(best));
+    beatBestScore = birdsHit > best;
     if (birdsHit > best) {
       e.prefs().setInt(keys::BirdHuntBestScore, birdsHit);
       setLabel(uiStatBestScore, std::to_string(birdsHit));

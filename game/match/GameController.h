@@ -90,6 +90,8 @@ class GameController : public Behaviour {
   float enemyHealthScale = 1;
   RaycastHit hitInfo;
   Ray ray;
+  // Set by the hunt's finish when its birds beat the stored best score.
+  bool beatBestScore = false;
 
  private:
   void updateUiHealthBars();
