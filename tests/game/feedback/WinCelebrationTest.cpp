@@ -48,7 +48,9 @@ TEST(WinCelebration, AWinCelebratesOnceAsTheResultsComeToRestALossDoesNot) {
     EXPECT_EQ(confettiPieces(t), won ? party.pieces : 0);
     auto& voice = t.object("WinCelebration").need<AudioSource>();
     EXPECT_EQ(voice.isPlaying(), won);
-    if (won) EXPECT_EQ(voice.clip(), party.winSfx);
+    if (won) {
+      EXPECT_EQ(voice.clip(), party.winSfx);
+    }
     // The pieces fall away and the burst does not come again.
     t.stepSeconds(3);
     EXPECT_EQ(confettiPieces(t), 0);

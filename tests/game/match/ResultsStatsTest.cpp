@@ -93,7 +93,9 @@ TEST(ResultsStats, AHuntShowsThrowsAccuracyAndNewBestOnlyWhenTheBestWasBeaten) {
     EXPECT_FALSE(t.object("DuelRows").activeSelf());
     GameObject& badge = t.object("NewBest");
     EXPECT_EQ(badge.activeSelf(), c.newBest) << c.stored << " then " << c.birds;
-    if (c.newBest) EXPECT_EQ(badge.need<TextLabel>().text(), ResultsStats::kNewBestText);
+    if (c.newBest) {
+      EXPECT_EQ(badge.need<TextLabel>().text(), ResultsStats::kNewBestText);
+    }
   }
 }
 
