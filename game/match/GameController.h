@@ -3,7 +3,9 @@
 // display and the bird-hunt clock, ends the match and reads the results buttons.
 #pragma once
 
+#include <cstdint>
 #include <glm/glm.hpp>
+#include <optional>
 #include <string>
 
 #include "game/match/ButtonPress.h"
@@ -92,6 +94,9 @@ class GameController : public Behaviour {
   Ray ray;
   // Set by the hunt's finish when its birds beat the stored best score.
   bool beatBestScore = false;
+  // The frame in which a projectile last handed the turn over in this match, so that one
+  // press (or a press as a bomb strikes) hands it over only once, however many bombs go.
+  std::optional<uint64_t> turnPassFrame;
 
  private:
   void updateUiHealthBars();
