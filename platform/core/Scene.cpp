@@ -5,6 +5,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameTime.h"
+#include "platform/core/JsonErrors.h"
 #include "platform/core/Log.h"
 
 namespace fletch {
@@ -80,8 +81,8 @@ void Scene::invoke(Behaviour& b, const char* stepName, const std::function<void(
   try {
     step();
   } catch (const std::exception& e) {
-    log_.error(std::string(b.typeName()) + "." + stepName + " on \"" + b.gameObject().name() +
-               "\": " + e.what() + " (rest of the step skipped)");
+    log_.error(std::string(b.typeName()) + "." + stepName + " on " +
+               shortQuote(b.gameObject().name()) + ": " + e.what() + " (rest of the step skipped)");
   }
 }
 

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include "platform/core/AssetStore.h"
+#include "platform/core/JsonErrors.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/core/Services.h"
 #include "platform/sdl/SdlHandles.h"
@@ -56,7 +57,7 @@ void Texture::Pixels::decode() const {
   if (surface) {
     opaque = allOpaque(surface.get());
   } else {
-    error = "picture \"" + path + "\" is not a readable PNG file (" + IMG_GetError() + ")";
+    error = "picture " + shortQuote(path) + " is not a readable PNG file (" + IMG_GetError() + ")";
   }
   std::string().swap(bytes);
 }
@@ -81,14 +82,15 @@ Texture Texture::load(AssetStore& assets, const std::string& path) {
     } catch (const std::exception& e) {
       throw FieldError(std::string("picture: ") + e.what());
     }
-    if (!bytes) throw FieldError("picture \"" + p + "\": no such file");
+    if (!bytes) throw FieldError("picture " + shortQuote(p) + ": no such file");
     SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), int(bytes->size()));
-    if (!rw) throw FieldError("picture \"" + p + "\": " + SDL_GetError());
+    if (!rw) throw FieldError("picture " + shortQuote(p) + ": " + SDL_GetError());
     // PNG only, whatever else the bytes might decode as; the pixels wait until needed.
     bool png = IMG_isPNG(rw) != 0;
     SDL_RWclose(rw);
     if (!png)
-      throw FieldError("picture \"" + p + "\" is not a readable PNG file (no PNG signature)");
+      throw FieldError("picture " + shortQuote(p) +
+                       " is not a readable PNG file (no PNG signature)");
     auto out = std::make_shared<Pixels>();
     out->path = p;
     out->bytes = std::move(*bytes);
