@@ -60,6 +60,7 @@ Engine::~Engine() {
   scene_.reset();
   // The advertising service may draw and take input: it goes before what it uses.
   advertising_.reset();
+  services_.withdraw<Renderer>();
   renderer_.reset();
   audio_.reset();
   physics_.reset();
@@ -78,6 +79,12 @@ PhysicsWorld& Engine::physics() {
 
 void Engine::setRenderer(std::unique_ptr<Renderer> renderer) {
   renderer_ = std::move(renderer);
+  // Pictures loaded from here on are checked against the textures it takes.
+  if (renderer_) {
+    services_.provide(*renderer_);
+  } else {
+    services_.withdraw<Renderer>();
+  }
   drawnChanges_.reset();  // a new surface holds no picture yet
 }
 

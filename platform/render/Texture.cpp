@@ -3,10 +3,14 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <optional>
+#include <utility>
+
 #include "platform/core/AssetStore.h"
 #include "platform/core/JsonErrors.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/core/Services.h"
+#include "platform/render/Renderer.h"
 #include "platform/sdl/SdlHandles.h"
 
 namespace fletch {
@@ -39,6 +43,18 @@ bool allOpaque(SDL_Surface* s) {
   }
   if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
   return opaque;
+}
+
+// Width and height from the PNG's header chunk, which must come first: known before a byte of
+// the pixels is decoded. Nothing when the header is not there (the decoder then says why).
+std::optional<std::pair<uint32_t, uint32_t>> pngSize(const std::string& bytes) {
+  if (bytes.size() < 24 || bytes.compare(12, 4, "IHDR") != 0) return std::nullopt;
+  auto bigEndian = [&](size_t at) {
+    uint32_t v = 0;
+    for (size_t i = 0; i < 4; ++i) v = v << 8 | static_cast<unsigned char>(bytes[at + i]);
+    return v;
+  };
+  return std::pair{bigEndian(16), bigEndian(20)};
 }
 
 // One pixel format for every picture, so the renderer never converts at draw time.
@@ -74,8 +90,8 @@ std::shared_ptr<const Texture::Pixels> Texture::adopt(const std::string& name,
   return p;
 }
 
-Texture Texture::load(AssetStore& assets, const std::string& path) {
-  auto pixels = assets.decoded<Pixels>(path, [&assets](const std::string& p) {
+Texture Texture::load(AssetStore& assets, const std::string& path, int maxSide) {
+  auto pixels = assets.decoded<Pixels>(path, [&assets, maxSide](const std::string& p) {
     std::optional<std::string> bytes;
     try {
       bytes = assets.readText(p);
@@ -91,6 +107,13 @@ Texture Texture::load(AssetStore& assets, const std::string& path) {
     if (!png)
       throw FieldError("picture " + shortQuote(p) +
                        " is not a readable PNG file (no PNG signature)");
+    // A few megabytes can claim tens of gigabytes of pixels, more than the decoder survives
+    // and more than any texture holds.
+    if (auto size = pngSize(*bytes);
+        size && (size->first > uint32_t(maxSide) || size->second > uint32_t(maxSide)))
+      throw FieldError("picture " + shortQuote(p) + " is " + std::to_string(size->first) + " x " +
+                       std::to_string(size->second) + " pixels; a texture side holds at most " +
+                       std::to_string(maxSide));
     auto out = std::make_shared<Pixels>();
     out->path = p;
     out->bytes = std::move(*bytes);
@@ -99,8 +122,20 @@ Texture Texture::load(AssetStore& assets, const std::string& path) {
   return Texture(std::move(pixels));
 }
 
+namespace {
+
+// The largest picture side the renderer of `services` takes (any renderer's, before one is
+// made).
+int largestSide(const Services& services) {
+  const Renderer* renderer = services.find<Renderer>();
+  return renderer ? renderer->maxTextureSide() : Renderer::kMaxTextureSide;
+}
+
+}  // namespace
+
 Texture Texture::load(const std::string& path) {
-  return load(Services::current().get<AssetStore>(), path);
+  Services& services = Services::current();
+  return load(services.get<AssetStore>(), path, largestSide(services));
 }
 
 Texture Texture::fromSurface(const std::string& name, SDL_Surface* surface) {
@@ -142,7 +177,8 @@ void FieldCodec<Texture>::read(const nlohmann::json& j, Texture& out, LoadContex
     return;
   }
   if (!j.is_string()) throw FieldError("expected a picture path such as \"textures/x.png\"");
-  out = Texture::load(ctx.services().get<AssetStore>(), j.get<std::string>());
+  out = Texture::load(ctx.services().get<AssetStore>(), j.get<std::string>(),
+                      largestSide(ctx.services()));
 }
 
 }  // namespace fletch

@@ -23,10 +23,11 @@ class Texture {
   Texture() = default;
 
   // The PNG at `path` under the assets folder, shared by every load of that path. Throws
-  // FieldError naming the path when it is missing, not a PNG or outside the folder; a PNG
-  // that fails to decode later draws nothing and says why in error().
-  static Texture load(AssetStore& assets, const std::string& path);
-  // Same, from the running engine's assets.
+  // FieldError naming the path when it is missing, not a PNG, outside the folder or, by its
+  // header, wider or taller than `maxSide` texels; a PNG that fails to decode later draws
+  // nothing and says why in error().
+  static Texture load(AssetStore& assets, const std::string& path, int maxSide = 16384);
+  // Same, from the running engine's assets, with its renderer's largest texture side.
   static Texture load(const std::string& path);
   // Pixels drawn by code: copies `surface` (any format); `name` shows in messages.
   static Texture fromSurface(const std::string& name, SDL_Surface* surface);
