@@ -28,6 +28,9 @@ inline constexpr const char* PlayerCoins = "PlayerCoins";
 inline constexpr const char* BirdHuntBestScore = "BirdHuntBestScore";
 // The pause screen's sound switch: 1 silences the game, absent or 0 lets it sound.
 inline constexpr const char* SoundMuted = "SoundMuted";
+// The duel's difficulty chosen on the menu: the rival's skill level, 0 easy to 3 Robinhood;
+// absent or out of range reads as easy.
+inline constexpr const char* EnemySkill = "EnemySkill";
 }  // namespace keys
 
 namespace tags {

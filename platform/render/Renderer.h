@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/Screen.h"
+
 namespace fletch {
 
 class Scene;
@@ -43,9 +45,7 @@ class Renderer {
   virtual int refreshRate() const { return 0; }
   // The largest texture side in texels this renderer takes (16384 headless; a phone's GPU
   // may say 4096). Pictures larger than that are refused when their scene loads.
-  virtual int maxTextureSide() const { return kMaxTextureSide; }
-  // The side every renderer is sure to take, and the limit before a renderer is made.
-  static constexpr int kMaxTextureSide = 16384;
+  virtual int maxTextureSide() const { return Screen::kMaxTextureSide; }
 
   // A resizable window of `size` points; null (with `error` set) when there is no display.
   static std::unique_ptr<Renderer> createWindow(const std::string& title, glm::ivec2 size,

@@ -9,8 +9,8 @@
 #include "platform/core/AssetStore.h"
 #include "platform/core/JsonErrors.h"
 #include "platform/core/SceneLoader.h"
-#include "platform/core/Services.h"
-#include "platform/render/Renderer.h"
+#include "platform/core/Screen.h"
+#include "platform/core/Systems.h"
 #include "platform/sdl/SdlHandles.h"
 
 namespace fletch {
@@ -122,22 +122,6 @@ Texture Texture::load(AssetStore& assets, const std::string& path, int maxSide) 
   return Texture(std::move(pixels));
 }
 
-namespace {
-
-// The largest picture side the renderer of `services` takes (any renderer's, before one is
-// made).
-int largestSide(const Services& services) {
-  const Renderer* renderer = services.find<Renderer>();
-  return renderer ? renderer->maxTextureSide() : Renderer::kMaxTextureSide;
-}
-
-}  // namespace
-
-Texture Texture::load(const std::string& path) {
-  Services& services = Services::current();
-  return load(services.get<AssetStore>(), path, largestSide(services));
-}
-
 Texture Texture::fromSurface(const std::string& name, SDL_Surface* surface) {
   if (!surface) throw FieldError("picture \"" + name + "\": no pixels");
   return Texture(adopt(name, surface));
@@ -177,8 +161,8 @@ void FieldCodec<Texture>::read(const nlohmann::json& j, Texture& out, LoadContex
     return;
   }
   if (!j.is_string()) throw FieldError("expected a picture path such as \"textures/x.png\"");
-  out = Texture::load(ctx.services().get<AssetStore>(), j.get<std::string>(),
-                      largestSide(ctx.services()));
+  out = Texture::load(ctx.systems().assets, j.get<std::string>(),
+                      ctx.systems().screen.maxTextureSide());
 }
 
 }  // namespace fletch

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/core/Fields.h"
+#include "platform/core/Screen.h"
 
 struct SDL_Surface;
 
@@ -26,9 +27,8 @@ class Texture {
   // FieldError naming the path when it is missing, not a PNG, outside the folder or, by its
   // header, wider or taller than `maxSide` texels; a PNG that fails to decode later draws
   // nothing and says why in error().
-  static Texture load(AssetStore& assets, const std::string& path, int maxSide = 16384);
-  // Same, from the running engine's assets, with its renderer's largest texture side.
-  static Texture load(const std::string& path);
+  static Texture load(AssetStore& assets, const std::string& path,
+                      int maxSide = Screen::kMaxTextureSide);
   // Pixels drawn by code: copies `surface` (any format); `name` shows in messages.
   static Texture fromSurface(const std::string& name, SDL_Surface* surface);
 
