@@ -219,7 +219,7 @@ int App::loop() {
   }
   updateScreenSize();
   if (options_.ads != AdsMode::Off)
-    engine.setAdvertising(std::make_unique<StandInAdvertising>(engine.services(), options_.ads));
+    engine.setAdvertising(std::make_unique<StandInAdvertising>(engine.systems(), options_.ads));
   // Headless runs keep the engine's opener, which only logs.
   if (!options_.headless)
     engine.setAddressOpener(

@@ -145,7 +145,7 @@ void BM_SoftwareFrameWithAdverts(benchmark::State& state) {
   static const char* names[] = {"no adverts", "banner", "banner and interstitial"};
   BenchScene b;
   state.SetLabel(names[state.range(0)]);
-  auto service = std::make_unique<StandInAdvertising>(b.engine->services(), AdsMode::Fast);
+  auto service = std::make_unique<StandInAdvertising>(b.engine->systems(), AdsMode::Fast);
   StandInAdvertising& ads = *service;
   b.engine->setAdvertising(std::move(service));
   AdRequest request = AdRequest::Builder().build();

@@ -41,8 +41,8 @@ float landingX(glm::vec3 from, float targetY, float speed, float angle) {
   return x;
 }
 
-glm::vec2 toScreen(glm::vec3 world) {
-  Camera* camera = Camera::main();
+glm::vec2 toScreen(Engine& engine, glm::vec3 world) {
+  Camera* camera = Camera::main(engine.scene());
   return camera ? camera->worldToScreenPoint(world) : glm::vec2(0.0f);
 }
 
@@ -76,7 +76,7 @@ bool AutoPlayer::myTurn(Engine& engine) const {
 
 bool AutoPlayer::cameraOnPlayer(Engine& engine) const {
   // The camera glides to whoever plays after each round's short wait: a person waits for it.
-  Camera* camera = Camera::main();
+  Camera* camera = Camera::main(engine.scene());
   GameObject* player = engine.scene().findWithTag(tags::Player);
   if (!camera || !player) return false;
   // In the bird hunt the camera stays put wherever the archer stands.
@@ -115,7 +115,7 @@ void AutoPlayer::watchBomb(Engine& engine) {
   GameObject* enemy = engine.scene().findWithTag(tags::enemy);
   Input& in = engine.input();
   if (bombPressed_) {
-    in.releaseMouse(toScreen(anchor_));
+    in.releaseMouse(toScreen(engine, anchor_));
     bombPressed_ = false;
     return;
   }
@@ -123,7 +123,7 @@ void AutoPlayer::watchBomb(Engine& engine) {
     return;
   // The blast reaches three units from where the rival stands: set it off well inside that.
   if (glm::distance(bomb->transform().position(), enemy->transform().position()) < 2.4f) {
-    in.pressMouse(toScreen(anchor_));
+    in.pressMouse(toScreen(engine, anchor_));
     bombPressed_ = true;
   }
 }
@@ -137,7 +137,7 @@ bool AutoPlayer::beforeFrame(Engine& engine) {
     if (menuTapAt_ < 0) menuTapAt_ = now + 0.8;
     if (now >= menuTapAt_ && phase_ == Phase::Waiting) {
       if (GameObject* duel = scene.find(names::Button01)) {
-        glm::vec2 at = toScreen(duel->transform().position());
+        glm::vec2 at = toScreen(engine, duel->transform().position());
         in.pressMouse(at);
         in.releaseMouse(at);
         menuTapAt_ = now + 5;
@@ -155,7 +155,7 @@ bool AutoPlayer::beforeFrame(Engine& engine) {
   }
 
   // Screen points mean other world points while the camera glides: aim only once it rests.
-  if (Camera* camera = Camera::main()) {
+  if (Camera* camera = Camera::main(engine.scene())) {
     glm::vec3 at = camera->transform().position();
     cameraStill_ = glm::distance(at, lastCamera_) < 1e-4f ? cameraStill_ + 1 : 0;
     lastCamera_ = at;
@@ -172,14 +172,14 @@ bool AutoPlayer::beforeFrame(Engine& engine) {
       if (!myTurn(engine)) {
         phase_ = Phase::Waiting;
       } else if (--framesLeft_ <= 0 && cameraStill_ > 10 && cameraOnPlayer(engine)) {
-        in.pressMouse(toScreen(anchor_));
+        in.pressMouse(toScreen(engine, anchor_));
         phase_ = Phase::Pulling;
       }
       break;
     case Phase::Pulling: {
       ++pullFrame_;
       float u = std::min(1.0f, float(pullFrame_) / float(pullFrames_));
-      in.moveMouse(toScreen(anchor_ + (pullTo_ - anchor_) * u));
+      in.moveMouse(toScreen(engine, anchor_ + (pullTo_ - anchor_) * u));
       if (u >= 1) {
         phase_ = Phase::Holding;
         framesLeft_ = random_.range(24, 41);
@@ -188,7 +188,7 @@ bool AutoPlayer::beforeFrame(Engine& engine) {
     }
     case Phase::Holding:
       if (--framesLeft_ <= 0) {
-        in.releaseMouse(toScreen(pullTo_));
+        in.releaseMouse(toScreen(engine, pullTo_));
         phase_ = Phase::Released;
         framesLeft_ = 30;
       }

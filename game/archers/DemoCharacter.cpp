@@ -61,7 +61,7 @@ Sequence DemoCharacter::shootArrow() {
     co_await waitFrame();
   } while (t < 1);
   e.log().info("Fire!");
-  playSfx(randomClip(shootSfx));
+  playSfx(randomClip(shootSfx, engine().random()));
   if (weapons.empty()) throw ScriptError("DemoCharacter.weapons is empty");  // set by code
   const TemplateRef& weapon = weapons[size_t(e.random().range(0, int(weapons.size())))];
   GameObject& clone =

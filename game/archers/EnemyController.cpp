@@ -116,7 +116,7 @@ Sequence EnemyController::shootArrow() {
     co_await waitFrame();
   } while (t < 1);
   e.log().info("Enemy Fired!");
-  playSfx(randomClip(shootSfx));
+  playSfx(randomClip(shootSfx, engine().random()));
   GameObject& clone =
       e.instantiate(arrow, enemyShootPosition->transform().position(), glm::vec3(0, 0, -45));
   clone.setName(names::EnemyProjectile);
@@ -143,7 +143,7 @@ void EnemyController::playSfx(const AudioClipRef& _clip) {
 }
 
 void EnemyController::playRandomHitSound() {
-  playSfx(randomClip(hitSfx));
+  playSfx(randomClip(hitSfx, engine().random()));
 }
 
 }  // namespace fletch

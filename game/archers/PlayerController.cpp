@@ -154,7 +154,7 @@ glm::vec3 PlayerController::clampedShootDirection() const {
 void PlayerController::shootArrow() {
   Engine& e = engine();
   GameController::isArrowInScene = true;
-  playSfx(randomClip(shootSfx));
+  playSfx(randomClip(shootSfx, engine().random()));
   GameController::playerArrowShot += 1;
   GameObject& clone = e.instantiate(arrow, playerShootPosition->transform().position(),
                                     glm::vec3(0, 180, -shootDirection));
@@ -202,7 +202,7 @@ void PlayerController::playSfx(const AudioClipRef& _clip) {
 }
 
 void PlayerController::playRandomHitSound() {
-  playSfx(randomClip(hitSfx));
+  playSfx(randomClip(hitSfx, engine().random()));
 }
 
 }  // namespace fletch

@@ -20,7 +20,7 @@ bool ScreenTap::tapPoint(const Input& input, glm::vec2& point) {
 }
 
 bool ScreenTap::castFromMainCamera(glm::vec2 point, Ray& ray, RaycastHit& hit, float maxDistance) {
-  Camera* camera = Camera::main();
+  Camera* camera = Camera::main(engine().scene());
   if (!camera) throw ScriptError("no main camera (an object tagged \"MainCamera\" with a Camera)");
   ray = camera->screenPointToRay(point);
   return engine().physics().raycast(ray, hit, maxDistance);

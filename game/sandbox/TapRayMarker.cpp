@@ -24,7 +24,7 @@ void TapRayMarker::start() {
 void TapRayMarker::update() {
   Input& input = engine().input();
   if (!input.getMouseButtonDown(0)) return;
-  Camera* camera = Camera::main();
+  Camera* camera = Camera::main(gameObject().scene());
   if (!camera) throw ScriptError("no main camera to cast the ray from");
   glm::vec2 tap = input.mousePosition();
   RaycastHit hit;

@@ -5,7 +5,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/AssetStore.h"
 #include "platform/core/SceneLoader.h"
-#include "platform/core/Services.h"
+#include "platform/core/Systems.h"
 
 namespace fletch {
 
@@ -43,8 +43,7 @@ void FieldCodec<AudioClipRef>::read(const nlohmann::json& j, AudioClipRef& out, 
     return;
   }
   if (!j.is_string()) throw FieldError("expected a sound path such as \"sounds/tap.wav\"");
-  out = ctx.services().get<AudioSystem>().clip(j.get<std::string>(),
-                                               ctx.services().get<AssetStore>());
+  out = ctx.systems().audio.clip(j.get<std::string>(), ctx.systems().assets);
 }
 
 }  // namespace fletch

@@ -6,7 +6,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Operations.h"
 #include "platform/core/Scene.h"
-#include "platform/core/Services.h"
+#include "platform/core/Systems.h"
 
 namespace fletch {
 
@@ -51,7 +51,7 @@ void AudioSource::awake() {
 }
 
 void AudioSource::attached() {
-  system_ = &gameObject().scene().services().get<AudioSystem>();
+  system_ = &gameObject().scene().systems().audio;
   system_->attach(*this);
 }
 

@@ -8,25 +8,16 @@
 #include "platform/audio/MixerBackend.h"
 #include "platform/core/AssetStore.h"
 #include "platform/core/Log.h"
-#include "platform/core/Services.h"
 
 namespace fletch {
 
-namespace {
-void warnLine(const std::string& text) {
-  if (Log* log = Services::running<Log>())
-    log->warning(text);
-  else
-    std::fprintf(stderr, "warning: %s\n", text.c_str());
-}
-}  // namespace
-
-AudioSystem::AudioSystem(GameTime& time, bool followGameTime)
+AudioSystem::AudioSystem(GameTime& time, Log& log, bool followGameTime)
     : time_(time), followGameTime_(followGameTime) {
   if (followGameTime_)
     backend_ = std::make_unique<GameClockBackend>(time_);
   else
-    backend_ = std::make_unique<MixerBackend>(time_, warnLine);
+    backend_ = std::make_unique<MixerBackend>(
+        time_, [&log](const std::string& text) { log.warning(text); });
 }
 
 AudioSystem::~AudioSystem() {
@@ -81,10 +72,6 @@ AudioClipRef AudioSystem::clip(const std::string& path, AssetStore& assets) {
     if (!bytes) throw FieldError("no sound file \"" + p + "\"");
     return AudioClip::fromWav(p, std::move(*bytes));
   })};
-}
-
-AudioClipRef AudioSystem::clip(const std::string& path) {
-  return clip(path, Services::current().get<AssetStore>());
 }
 
 void AudioSystem::attach(AudioSource& source) {

@@ -14,11 +14,13 @@ namespace fletch {
 class AssetStore;
 class AudioSource;
 class GameTime;
+class Log;
 
 class AudioSystem {
  public:
-  // `followGameTime`: true for the game-time backend, false for SDL_mixer (opened lazily).
-  AudioSystem(GameTime& time, bool followGameTime);
+  // `followGameTime`: true for the game-time backend, false for SDL_mixer (opened lazily);
+  // `log` takes the one warning said when sound cannot be had. Both outlive the system.
+  AudioSystem(GameTime& time, Log& log, bool followGameTime);
   ~AudioSystem();
   AudioSystem(const AudioSystem&) = delete;
   AudioSystem& operator=(const AudioSystem&) = delete;
@@ -52,8 +54,6 @@ class AudioSystem {
   // The clip at `path` under the assets folder, decoded once per path (the store keeps it);
   // throws FieldError naming the path when the file is missing, outside the folder or no WAV.
   AudioClipRef clip(const std::string& path, AssetStore& assets);
-  // The same through the running engine's assets.
-  AudioClipRef clip(const std::string& path);
 
   // --- For AudioSource ---
   // A source joined a running scene.

@@ -7,7 +7,6 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
-#include "platform/core/Services.h"
 
 namespace fletch {
 
@@ -17,10 +16,11 @@ inline void playSfxOn(GameObject& object, const AudioClipRef& clip) {
   if (!source.isPlaying()) source.play();
 }
 
-// One clip of the list, picked with the shared random source (an empty clip for an empty list).
-inline AudioClipRef randomClip(const std::vector<AudioClipRef>& clips) {
+// One clip of the list, picked with `random` (the game's shared source); an empty clip for an
+// empty list, which draws nothing.
+inline AudioClipRef randomClip(const std::vector<AudioClipRef>& clips, Random& random) {
   if (clips.empty()) return {};
-  return clips[size_t(Services::current().get<Random>().range(0, int(clips.size())))];
+  return clips[size_t(random.range(0, int(clips.size())))];
 }
 
 }  // namespace fletch

@@ -6,17 +6,12 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameTime.h"
 #include "platform/core/Log.h"
+#include "platform/core/Systems.h"
 
 namespace fletch {
 
-Scene::Scene(Engine& engine, Services& services, const GameTime& time, Log& log, std::string name,
-             bool scratch)
-    : engine_(engine),
-      services_(services),
-      time_(time),
-      log_(log),
-      name_(std::move(name)),
-      scratch_(scratch) {}
+Scene::Scene(Systems& systems, std::string name, bool scratch)
+    : systems_(systems), name_(std::move(name)), scratch_(scratch) {}
 
 Scene::~Scene() {
   if (!scratch_) {
@@ -58,7 +53,7 @@ GameObject* Scene::find(std::string_view name) const {
 }
 
 void Scene::destroy(GameObject& object, float delaySeconds) {
-  double due = time_.clock() + (delaySeconds > 0 ? delaySeconds : 0.0f);
+  double due = systems_.time.clock() + (delaySeconds > 0 ? delaySeconds : 0.0f);
   removals_.push_back({weakOwnerOf(object), due});
 }
 
@@ -80,8 +75,8 @@ void Scene::invoke(Behaviour& b, const char* stepName, const std::function<void(
   try {
     step();
   } catch (const std::exception& e) {
-    log_.error(std::string(b.typeName()) + "." + stepName + " on \"" + b.gameObject().name() +
-               "\": " + e.what() + " (rest of the step skipped)");
+    systems_.log.error(std::string(b.typeName()) + "." + stepName + " on \"" +
+                       b.gameObject().name() + "\": " + e.what() + " (rest of the step skipped)");
   }
 }
 

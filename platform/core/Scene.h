@@ -13,26 +13,21 @@
 namespace fletch {
 
 class Behaviour;
-class Engine;
-class GameTime;
-class Log;
-class Services;
+struct Systems;
 
 class Scene {
  public:
   // A scratch scene only checks files: nothing in it is attached to a subsystem or run.
-  // `services` are the engine's, `time` its clock (for delayed removals), `log` takes the
-  // failure lines.
-  Scene(Engine& engine, Services& services, const GameTime& time, Log& log, std::string name,
-        bool scratch = false);
+  // `systems` are the engine's: its clock times delayed removals, its log takes the failure
+  // lines.
+  Scene(Systems& systems, std::string name, bool scratch = false);
   ~Scene();
   Scene(const Scene&) = delete;
   Scene& operator=(const Scene&) = delete;
 
   const std::string& name() const { return name_; }
-  Engine& engine() const { return engine_; }
   // The engine's subsystems, settings, assets, log and screen, for the platform's components.
-  Services& services() const { return services_; }
+  Systems& systems() const { return systems_; }
   bool scratch() const { return scratch_; }
 
   // A new, empty, switched-on object (child of `parent` when given).
@@ -82,10 +77,7 @@ class Scene {
   };
   void markGone(GameObject& object);
 
-  Engine& engine_;
-  Services& services_;
-  const GameTime& time_;
-  Log& log_;
+  Systems& systems_;
   std::string name_;
   bool scratch_;
   int building_ = 0;

@@ -8,6 +8,7 @@
 #include "platform/core/JsonErrors.h"
 #include "platform/core/ProjectSettings.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Systems.h"
 
 namespace fletch {
 
@@ -190,7 +191,7 @@ GameObject& SceneLoader::buildObject(Scene& scene, const json& def, GameObject* 
     // Only a template being read names itself back here, and the chain above caught that.
     if (!t) throw fail("\"template\": template cycle through " + shortQuote(path));
     ChainEntry placing(placing_, t->file);
-    LoadContext inner(*this, engine_, services_, t->file);
+    LoadContext inner(*this, systems_, t->file);
     objPtr = &buildObject(scene, t->object, parent, inner, "object");
     inner.roots.push_back(objPtr);
     finish(inner);
@@ -233,7 +234,7 @@ GameObject& SceneLoader::buildObject(Scene& scene, const json& def, GameObject* 
     if (def.contains("layer")) {
       const json& l = def["layer"];
       int index = -1;
-      if (l.is_string()) index = settings_.layerIndex(l);
+      if (l.is_string()) index = systems_.settings.layerIndex(l);
       if (l.is_number_integer() && l.get<int64_t>() >= 0 && l.get<int64_t>() <= 31 &&
           !(l.is_number_unsigned() && l.get<uint64_t>() > 31))
         index = int(l.get<int64_t>());
@@ -297,7 +298,7 @@ void SceneLoader::finish(LoadContext& ctx) {
 
 void SceneLoader::buildScene(Scene& scene) {
   const std::string file = "scenes/" + scene.name() + ".json";
-  auto text = assets_.readText(file);
+  auto text = systems_.assets.readText(file);
   if (!text) throw SceneError(file + ": no such scene file");
   json doc;
   try {
@@ -310,7 +311,7 @@ void SceneLoader::buildScene(Scene& scene) {
   for (auto it = doc.begin(); it != doc.end(); ++it)
     if (it.key() != "objects")
       throw SceneError(file + ": top level: unknown key \"" + it.key() + "\"");
-  LoadContext ctx(*this, engine_, services_, file);
+  LoadContext ctx(*this, systems_, file);
   scene.beginBuild();
   const json& objects = doc["objects"];
   for (size_t i = 0; i < objects.size(); ++i)
@@ -322,7 +323,7 @@ void SceneLoader::buildScene(Scene& scene) {
 
 GameObject& SceneLoader::instantiate(Scene& scene, const TemplateDef& def, glm::vec3 position,
                                      glm::quat rotation) {
-  LoadContext ctx(*this, engine_, services_, def.file);
+  LoadContext ctx(*this, systems_, def.file);
   scene.beginBuild();
   try {
     GameObject& root = buildObject(scene, def.object, nullptr, ctx, "object");
@@ -347,7 +348,7 @@ std::shared_ptr<const TemplateDef> SceneLoader::loadTemplate(const std::string& 
   }
   std::optional<std::string> text;
   try {
-    text = assets_.readText(path);
+    text = systems_.assets.readText(path);
   } catch (const std::exception& e) {
     throw FieldError(e.what());
   }
@@ -366,7 +367,7 @@ std::shared_ptr<const TemplateDef> SceneLoader::loadTemplate(const std::string& 
   {
     ChainEntry loading(loading_, path);
     ChainEntry placing(placing_, path);
-    Scene scratch(engine_, services_, time_, log_, "check", true);
+    Scene scratch(systems_, "check", true);
     instantiate(scratch, *def, glm::vec3(0), glm::quat(1, 0, 0, 0));
   }
   templates_[path] = def;

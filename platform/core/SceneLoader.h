@@ -25,17 +25,12 @@
 
 namespace fletch {
 
-class AssetStore;
 class Component;
-class Engine;
 class Fields;
 class GameObject;
-class GameTime;
-class Log;
-struct ProjectSettings;
 class Scene;
 class SceneLoader;
-class Services;
+struct Systems;
 
 // A broken scene or template file; the message names the file, the place and the problem.
 class SceneError : public std::runtime_error {
@@ -46,11 +41,10 @@ class SceneError : public std::runtime_error {
 // What a field reader needs while one unit (a scene or a template clone) is being built.
 class LoadContext {
  public:
-  LoadContext(SceneLoader& loader, Engine& engine, Services& services, std::string file)
-      : loader_(loader), engine_(engine), services_(services), file_(std::move(file)) {}
-  Engine& engine() const { return engine_; }
+  LoadContext(SceneLoader& loader, Systems& systems, std::string file)
+      : loader_(loader), systems_(systems), file_(std::move(file)) {}
   // The engine's settings, assets and subsystems, for the platform's field readers.
-  Services& services() const { return services_; }
+  Systems& systems() const { return systems_; }
   const std::string& file() const { return file_; }
   // Resolves an object reference once the whole unit exists.
   void defer(std::function<void()> resolve) { deferred_.push_back(std::move(resolve)); }
@@ -64,8 +58,7 @@ class LoadContext {
 
  private:
   SceneLoader& loader_;
-  Engine& engine_;
-  Services& services_;
+  Systems& systems_;
   std::string file_;
 };
 
@@ -74,16 +67,8 @@ class SceneLoader {
   // Far deeper than any scene needs; a deeper file is refused rather than run out of stack.
   static constexpr int kMaxObjectDepth = 100;
 
-  // The loader of `engine`, reading files from `assets`; `services`, `time` and `log` are the
-  // engine's.
-  SceneLoader(Engine& engine, Services& services, AssetStore& assets,
-              const ProjectSettings& settings, const GameTime& time, Log& log)
-      : engine_(engine),
-        services_(services),
-        assets_(assets),
-        settings_(settings),
-        time_(time),
-        log_(log) {}
+  // Reads files from the assets of the engine's `systems`.
+  explicit SceneLoader(Systems& systems) : systems_(systems) {}
 
   // Fills `scene` from "scenes/<name>.json" (no creation steps run yet).
   void buildScene(Scene& scene);
@@ -100,12 +85,7 @@ class SceneLoader {
                    LoadContext& ctx, const std::string& place, const std::string& label);
   void finish(LoadContext& ctx);
 
-  Engine& engine_;
-  Services& services_;
-  AssetStore& assets_;
-  const ProjectSettings& settings_;
-  const GameTime& time_;
-  Log& log_;
+  Systems& systems_;
   std::map<std::string, std::shared_ptr<const TemplateDef>> templates_;
   std::vector<std::string> loading_;  // templates being checked, outermost first
   std::vector<std::string> placing_;  // templates being built inside each other, outermost first

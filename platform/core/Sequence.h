@@ -15,6 +15,7 @@
 namespace fletch {
 
 class GameObject;
+class SequenceScheduler;
 
 class Sequence {
  public:
@@ -45,6 +46,8 @@ class Sequence {
     std::weak_ptr<GameObject> context;
     bool hasContext = false;
     const char* contextClass = nullptr;
+    // Set when it is started; its waits read this scheduler's clock.
+    SequenceScheduler* scheduler = nullptr;
     std::exception_ptr error;
   };
   using Handle = std::coroutine_handle<promise_type>;

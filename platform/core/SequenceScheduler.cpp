@@ -18,16 +18,17 @@ Sequence& Sequence::operator=(Sequence&& other) noexcept {
   return *this;
 }
 
+// Only a scheduler resumes a sequence, and it says who it is before the first part runs.
 void WaitSeconds::await_suspend(Sequence::Handle h) const noexcept {
   auto& p = h.promise();
   p.wait = Sequence::promise_type::Wait::Seconds;
-  p.resumeAt = SequenceScheduler::active().clock() + double(seconds);
+  p.resumeAt = p.scheduler->clock() + double(seconds);
 }
 
 void WaitFrame::await_suspend(Sequence::Handle h) const noexcept {
   auto& p = h.promise();
   p.wait = Sequence::promise_type::Wait::Frame;
-  p.resumeFrame = SequenceScheduler::active().frame() + 1;
+  p.resumeFrame = p.scheduler->frame() + 1;
 }
 
 struct SequenceScheduler::Entry {
@@ -45,12 +46,6 @@ SequenceScheduler::SequenceScheduler(GameTime& time, Log& log) : time_(time), lo
 
 SequenceScheduler::~SequenceScheduler() {
   clear();
-  if (active_ == this) active_ = nullptr;
-}
-
-SequenceScheduler& SequenceScheduler::active() {
-  if (!active_) throw ScriptError("a timed sequence waited with no engine running");
-  return *active_;
 }
 
 double SequenceScheduler::clock() const {
@@ -93,6 +88,7 @@ void SequenceScheduler::start(Behaviour& owner, Sequence sequence, std::string_v
   auto e = std::make_unique<Entry>();
   e->handle = sequence.release();
   if (!e->handle) return;
+  e->handle.promise().scheduler = this;
   GameObject& object = owner.gameObject();
   const auto& p = e->handle.promise();
   std::string cls = p.contextClass ? p.contextClass : owner.typeName();

@@ -19,10 +19,6 @@ class SequenceScheduler {
   SequenceScheduler(GameTime& time, Log& log);
   ~SequenceScheduler();
 
-  // The scheduler of the running engine; the waits read its clock.
-  static SequenceScheduler& active();
-  void makeActive() { active_ = this; }
-
   // Runs the first part at once; keeps the rest owned by `owner`'s object.
   void start(Behaviour& owner, Sequence sequence, std::string_view name);
   // Resumes every sequence whose wait is over; drops those whose owner is gone or switched off.
@@ -46,7 +42,6 @@ class SequenceScheduler {
   std::vector<std::unique_ptr<Entry>> entries_;
   std::vector<std::unique_ptr<Entry>> started_;  // started while resumeDue runs
   bool resuming_ = false;
-  static inline SequenceScheduler* active_ = nullptr;
 };
 
 }  // namespace fletch

@@ -18,45 +18,30 @@ namespace fletch {
 Engine::Engine(EngineOptions options)
     : random_(options.seed),
       assets_(options.assets),
+      settings_(ProjectSettings::load(assets_)),
+      screen_(options.screenSize),
       sequences_(time_, log_),
-      loader_(*this, services_, assets_, settings_, time_, log_),
-      screen_(options.screenSize) {
+      physics_(std::make_unique<PhysicsSystem>(settings_)),
+      audio_(std::make_unique<AudioSystem>(time_, log_, options.gameTimeAudio)),
+      systems_{log_,    time_,     random_,   assets_, settings_, input_,
+               screen_, overlays_, *physics_, *audio_, sequences_},
+      loader_(systems_) {
   live_.push_back(this);
-  sequences_.makeActive();
   log_.setEcho(options.echoLog);
-  settings_ = ProjectSettings::load(assets_);
   std::filesystem::path dataDir = options.dataDir;
   if (dataDir.empty()) {
     dataDir = Prefs::defaultDataDir();
     Prefs::adoptLegacyStore(dataDir, log_);
   }
   prefs_ = std::make_unique<Prefs>(dataDir, log_);
-  physics_ = std::make_unique<PhysicsSystem>(settings_);
-  audio_ = std::make_unique<AudioSystem>(time_, options.gameTimeAudio);
   addressOpener_ = std::make_unique<DesktopAddressOpener>(log_, nullptr);
-  scene_ = std::make_unique<Scene>(*this, services_, time_, log_, "");
-  provideServices();
-}
-
-void Engine::provideServices() {
-  services_.provide(log_);
-  services_.provide(time_);
-  services_.provide(random_);
-  services_.provide(assets_);
-  services_.provide<const ProjectSettings>(settings_);
-  services_.provide(input_);
-  services_.provide(screen_);
-  services_.provide(overlays_);
-  services_.provide(*physics_);
-  services_.provide(*audio_);
-  services_.provide(*scene_);
+  scene_ = std::make_unique<Scene>(systems_, "");
 }
 
 Engine::~Engine() {
   // Sequences hold locals that may refer to objects: they go first, then the scene, whose
   // components unregister from the subsystems, then the subsystems.
   sequences_.clear();
-  services_.withdraw<Scene>();
   scene_.reset();
   // The advertising service may draw and take input: it goes before what it uses.
   advertising_.reset();
@@ -64,7 +49,6 @@ Engine::~Engine() {
   audio_.reset();
   physics_.reset();
   std::erase(live_, this);
-  if (!live_.empty()) live_.back()->sequences_.makeActive();
 }
 
 Engine& Engine::current() {
@@ -78,6 +62,7 @@ PhysicsWorld& Engine::physics() {
 
 void Engine::setRenderer(std::unique_ptr<Renderer> renderer) {
   renderer_ = std::move(renderer);
+  if (renderer_) setScreenSize(renderer_->drawableSize());
   drawnChanges_.reset();  // a new surface holds no picture yet
 }
 
@@ -108,7 +93,7 @@ void Engine::applySceneLoad() {
   std::string name = *pendingScene_;
   pendingScene_.reset();
   // Build the new scene beside the old one first, so that a broken file keeps the game going.
-  auto next = std::make_unique<Scene>(*this, services_, time_, log_, name);
+  auto next = std::make_unique<Scene>(systems_, name);
   try {
     loader_.buildScene(*next);
   } catch (const std::exception& e) {
@@ -118,8 +103,6 @@ void Engine::applySceneLoad() {
   }
   lastLoadError_.clear();
   sequences_.clear();
-  // The new scene is the current one before the old one goes, as its components are removed.
-  services_.provide(*next);
   scene_ = std::move(next);
   // Sounds outlive the objects that started them, not the scene.
   audio_->stopLingering();
@@ -194,7 +177,6 @@ void Engine::deliverAppEvent(AppEvent event) {
 }
 
 void Engine::frame(double realSeconds) {
-  sequences_.makeActive();
   if (pendingScene_) applySceneLoad();  // 1
   input_.beginFrame();                  // 2
   if (renderer_) setScreenSize(renderer_->drawableSize());

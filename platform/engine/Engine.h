@@ -37,7 +37,7 @@
 #include "platform/core/SceneLoader.h"
 #include "platform/core/Screen.h"
 #include "platform/core/SequenceScheduler.h"
-#include "platform/core/Services.h"
+#include "platform/core/Systems.h"
 #include "platform/core/Template.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/Prefs.h"
@@ -88,8 +88,9 @@ class Engine {
   AssetStore& assets() { return assets_; }
   SceneLoader& loader() { return loader_; }
   const ProjectSettings& settings() const { return settings_; }
-  // Everything above, by type, for the parts of the platform below the engine.
-  Services& services() { return services_; }
+  // Its systems by reference, for the parts of the platform below the engine (they reach them
+  // through their object's scene).
+  Systems& systems() { return systems_; }
   // Gravity and ray casts.
   PhysicsWorld& physics();
   AudioSystem& audio() { return *audio_; }
@@ -143,8 +144,6 @@ class Engine {
   void setScreenSize(glm::ivec2 size) { screen_.setSize(size); }
 
  private:
-  // Registers the log, clock, assets, settings, input, screen, overlays and subsystems.
-  void provideServices();
   void applySceneLoad();
   void deliverContact(GameObject& bodyObject, const Collision& collision);
   void deliverAppEvent(AppEvent event);
@@ -153,8 +152,7 @@ class Engine {
   // is never a destroyed one.
   static inline std::vector<Engine*> live_;
 
-  // First made, last gone: every member below may be asked for through it.
-  Services services_;
+  // Everything in systems_ is made before it and goes after it.
   Log log_;
   GameTime time_;
   Random random_;
@@ -162,18 +160,19 @@ class Engine {
   ProjectSettings settings_;
   std::unique_ptr<Prefs> prefs_;
   Input input_;
+  Screen screen_;
+  OverlayList overlays_;
   SequenceScheduler sequences_;
-  SceneLoader loader_;
   std::unique_ptr<PhysicsSystem> physics_;
   std::unique_ptr<AudioSystem> audio_;
+  Systems systems_;
+  SceneLoader loader_;
   std::unique_ptr<Renderer> renderer_;
-  OverlayList overlays_;
   std::unique_ptr<AdvertisingService> advertising_;
   std::unique_ptr<AddressOpener> addressOpener_;
   std::unique_ptr<Scene> scene_;
   std::optional<std::string> pendingScene_;
   std::string lastLoadError_;
-  Screen screen_;
   bool drawing_ = false;
   bool drewLast_ = false;
   // VisibleChanges::count() when the last frame was drawn; nothing is drawn yet.

@@ -3,7 +3,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "platform/core/Scene.h"
-#include "platform/core/Services.h"
+#include "platform/core/Systems.h"
 #include "platform/physics/PhysicsSystem.h"
 
 namespace fletch {
@@ -20,7 +20,7 @@ void Collider::setCenter(glm::vec3 center) {
 }
 
 void Collider::attached() {
-  world_ = &gameObject().scene().services().get<PhysicsSystem>();
+  world_ = &gameObject().scene().systems().physics;
   world_->add(*this);
 }
 

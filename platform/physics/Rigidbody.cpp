@@ -10,7 +10,7 @@
 #include "platform/core/Fields.h"
 #include "platform/core/Scene.h"
 #include "platform/core/ScriptError.h"
-#include "platform/core/Services.h"
+#include "platform/core/Systems.h"
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/PhysicsSystem.h"
 
@@ -66,7 +66,7 @@ void Rigidbody::attached() {
   mass_ = std::isfinite(mass_) ? std::max(mass_, kMinMass) : 1.0f;
   if (!std::isfinite(drag_)) drag_ = 0;
   if (!std::isfinite(angularDrag_)) angularDrag_ = 0;
-  world_ = &gameObject().scene().services().get<PhysicsSystem>();
+  world_ = &gameObject().scene().systems().physics;
   world_->add(*this);
   applyProperties();
 }

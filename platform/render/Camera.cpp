@@ -8,7 +8,7 @@
 #include "platform/core/ProjectSettings.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Screen.h"
-#include "platform/core/Services.h"
+#include "platform/core/Systems.h"
 
 namespace fletch {
 
@@ -19,15 +19,13 @@ namespace {
 constexpr float kMinSize = 1e-4f;
 }  // namespace
 
-Camera::Camera() {
-  if (const auto* settings = Services::running<const ProjectSettings>())
-    layers_ = LayerMask::allExcept("UI", *settings);
-}
-
 void Camera::declareFields(Fields& f) {
   f.add("orthographicSize", orthographicSize_);
   f.add("depth", depth_);
-  f.add("layers", layers_);
+  f.addSetter<LayerMask>("layers", [this](const LayerMask& layers) {
+    layers_ = layers;
+    layersGiven_ = true;
+  });
   f.add("background", background_);
   f.add("clear", clear_);
 }
@@ -41,22 +39,28 @@ void Camera::setOrthographicSize(float worldUnits) {
 
 void Camera::setLayers(const std::vector<std::string>& names) {
   try {
-    layers_ = LayerMask::named(names, gameObject().scene().services().get<const ProjectSettings>());
+    layers_ = LayerMask::named(names, gameObject().scene().systems().settings);
+    layersGiven_ = true;
     VisibleChanges::mark();
   } catch (const FieldError& e) {
     throw ScriptError(std::string("camera layers: ") + e.what());
   }
 }
 
-Camera* Camera::main() {
-  for (GameObject* o : Services::current().get<Scene>().findAllWithTag("MainCamera"))
+void Camera::attached() {
+  // The project's layer list is known only once the camera belongs to a scene.
+  if (!layersGiven_) layers_ = LayerMask::allExcept("UI", gameObject().scene().systems().settings);
+}
+
+Camera* Camera::main(const Scene& scene) {
+  for (GameObject* o : scene.findAllWithTag("MainCamera"))
     for (Camera* c : o->getComponents<Camera>())
       if (c->enabled()) return c;
   return nullptr;
 }
 
 glm::vec2 Camera::screenSize() const {
-  glm::ivec2 s = gameObject().scene().services().get<Screen>().size();
+  glm::ivec2 s = gameObject().scene().systems().screen.size();
   return {float(std::max(s.x, 1)), float(std::max(s.y, 1))};
 }
 

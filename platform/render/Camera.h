@@ -15,12 +15,13 @@
 
 namespace fletch {
 
+class Scene;
+
 class Camera : public Component {
   FLETCH_COMPONENT(Camera)
 
  public:
-  // Draws every layer except "UI" until told otherwise.
-  Camera();
+  // Draws every layer except "UI" unless told otherwise (by its scene file or setLayers).
   void declareFields(Fields& f) override;
 
   // Half the visible height in world units (the game uses 5 to 6).
@@ -51,8 +52,8 @@ class Camera : public Component {
     clear_ = on;
   }
 
-  // The enabled camera of the first switched-on object tagged "MainCamera", or null.
-  static Camera* main();
+  // The enabled camera of the first switched-on object tagged "MainCamera" in `scene`, or null.
+  static Camera* main(const Scene& scene);
 
   // The ray from the screen point (pixels, bottom-left origin) into the scene: its origin lies
   // on the camera's plane under the point and it runs along the camera's view (+z).
@@ -72,10 +73,14 @@ class Camera : public Component {
   // World to camera space: x right, y up, z along the view (distance in front of the plane).
   glm::mat4 worldToView() const;
 
+ protected:
+  void attached() override;
+
  private:
   float orthographicSize_ = 5.0f;
   float depth_ = 0.0f;
   LayerMask layers_;
+  bool layersGiven_ = false;  // by the scene file or setLayers; else all but "UI"
   glm::vec4 background_{0.0f, 0.0f, 0.0f, 1.0f};
   bool clear_ = true;
 };

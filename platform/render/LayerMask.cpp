@@ -2,7 +2,7 @@
 
 #include "platform/core/ProjectSettings.h"
 #include "platform/core/SceneLoader.h"
-#include "platform/core/Services.h"
+#include "platform/core/Systems.h"
 
 namespace fletch {
 
@@ -30,7 +30,7 @@ void FieldCodec<LayerMask>::read(const nlohmann::json& j, LayerMask& out, LoadCo
     if (!n.is_string()) throw FieldError("expected a list of layer names");
     names.push_back(n.get<std::string>());
   }
-  out = LayerMask::named(names, ctx.services().get<const ProjectSettings>());
+  out = LayerMask::named(names, ctx.systems().settings);
 }
 
 }  // namespace fletch

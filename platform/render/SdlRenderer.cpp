@@ -4,12 +4,13 @@
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Screen.h"
-#include "platform/core/Services.h"
+#include "platform/core/Systems.h"
 #include "platform/render/Camera.h"
 #include "platform/render/OverlayList.h"
 #include "platform/render/QuadPainter.h"
@@ -96,8 +97,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::openWindow(const std::string& title, g
   if (!r->renderer_) {
     // No GPU driver: the software renderer still plays, slowly.
     r->renderer_.reset(SDL_CreateRenderer(r->window_.get(), -1, SDL_RENDERER_SOFTWARE));
-    Log* log = Services::running<Log>();
-    if (r->renderer_ && log) log->warning("no accelerated renderer; drawing in software");
+    if (r->renderer_) r->startWarning_ = "no accelerated renderer; drawing in software";
   }
   if (!r->renderer_) {
     setError(error, std::string("cannot create a renderer: ") + SDL_GetError());
@@ -179,16 +179,17 @@ void SdlRenderer::texturesLost() {
 
 void SdlRenderer::refreshSize() {
   size_ = drawableSize();
-  if (Screen* screen = Services::running<Screen>()) screen->setSize(size_);
 }
 
 void SdlRenderer::draw(Scene& scene) {
-  log_ = &scene.services().get<Log>();
+  log_ = &scene.systems().log;
   cache_->setLog(log_);
+  // Said in the first frame drawn: the window is made before it has a log to say it to.
+  if (!startWarning_.empty()) log_->warning(std::exchange(startWarning_, {}));
   SDL_Renderer* sdl = renderer_.get();
   if (window_) SDL_SetRenderTarget(sdl, nullptr);
   refreshSize();
-  scene.services().get<Screen>().setSize(size_);
+  scene.systems().screen.setSize(size_);
   // A window's frames go straight to the screen; only one to be saved is drawn off screen
   // (and then copied to the screen), which costs a texture and a full-screen pass.
   kept_ = false;
@@ -218,7 +219,7 @@ void SdlRenderer::draw(Scene& scene) {
     drawCamera(*c.camera);
   }
   painter_->endRun();
-  drawOverlays(scene.services().get<OverlayList>().all());
+  drawOverlays(scene.systems().overlays.all());
 
   if (window_) {
     if (kept_) {

@@ -107,6 +107,7 @@ class SdlRenderer : public Renderer {
   bool redraw_ = false;    // the next frame is drawn whatever changed
   bool kept_ = false;      // the last frame drawn is in target_
   Log* log_ = nullptr;
+  std::string startWarning_;  // for the log, once there is one
   uint64_t frames_ = 0;
 
   // Reused every frame so that drawing allocates nothing once warmed up.

@@ -5,7 +5,7 @@
 
 #include "platform/core/AssetStore.h"
 #include "platform/core/SceneLoader.h"
-#include "platform/core/Services.h"
+#include "platform/core/Systems.h"
 #include "platform/sdl/SdlHandles.h"
 
 namespace fletch {
@@ -97,10 +97,6 @@ Texture Texture::load(AssetStore& assets, const std::string& path) {
   return Texture(std::move(pixels));
 }
 
-Texture Texture::load(const std::string& path) {
-  return load(Services::current().get<AssetStore>(), path);
-}
-
 Texture Texture::fromSurface(const std::string& name, SDL_Surface* surface) {
   if (!surface) throw FieldError("picture \"" + name + "\": no pixels");
   return Texture(adopt(name, surface));
@@ -140,7 +136,7 @@ void FieldCodec<Texture>::read(const nlohmann::json& j, Texture& out, LoadContex
     return;
   }
   if (!j.is_string()) throw FieldError("expected a picture path such as \"textures/x.png\"");
-  out = Texture::load(ctx.services().get<AssetStore>(), j.get<std::string>());
+  out = Texture::load(ctx.systems().assets, j.get<std::string>());
 }
 
 }  // namespace fletch

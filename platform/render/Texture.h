@@ -26,8 +26,6 @@ class Texture {
   // FieldError naming the path when it is missing, not a PNG or outside the folder; a PNG
   // that fails to decode later draws nothing and says why in error().
   static Texture load(AssetStore& assets, const std::string& path);
-  // Same, from the running engine's assets.
-  static Texture load(const std::string& path);
   // Pixels drawn by code: copies `surface` (any format); `name` shows in messages.
   static Texture fromSurface(const std::string& name, SDL_Surface* surface);
 

@@ -7,7 +7,7 @@
 #include "platform/core/GameTime.h"
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
-#include "platform/core/Services.h"
+#include "platform/core/Systems.h"
 #include "platform/input/Input.h"
 #include "platform/render/OverlayCanvas.h"
 #include "platform/render/OverlayList.h"
@@ -32,12 +32,12 @@ constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 
 }  // namespace
 
-StandInAdvertising::StandInAdvertising(Services& services, AdsMode mode)
-    : input_(services.get<Input>()),
-      overlays_(services.get<OverlayList>()),
-      log_(services.get<Log>()),
-      time_(services.get<GameTime>()),
-      screen_(services.get<Screen>()),
+StandInAdvertising::StandInAdvertising(Systems& systems, AdsMode mode)
+    : input_(systems.input),
+      overlays_(systems.overlays),
+      log_(systems.log),
+      time_(systems.time),
+      screen_(systems.screen),
       mode_(mode),
       link_(std::make_shared<Link>(Link{this})) {
   input_.setFilter(this);

@@ -23,7 +23,7 @@ class Input;
 class Log;
 class OverlayList;
 class Screen;
-class Services;
+struct Systems;
 class StandInBanner;
 class StandInInterstitial;
 
@@ -32,9 +32,9 @@ class StandInAdvertising : public AdvertisingService, public InputFilter, public
   // Seconds an interstitial stays up unless closed before.
   static constexpr double kInterstitialSeconds = 5.0;
 
-  // Draws and takes input through the engine's `services` until it goes (they outlive it).
+  // Draws and takes input through the engine's `systems` until it goes (they outlive it).
   // `mode` is fast, slow or fail.
-  StandInAdvertising(Services& services, AdsMode mode);
+  StandInAdvertising(Systems& systems, AdsMode mode);
   ~StandInAdvertising() override;
   StandInAdvertising(const StandInAdvertising&) = delete;
   StandInAdvertising& operator=(const StandInAdvertising&) = delete;

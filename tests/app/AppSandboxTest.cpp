@@ -37,7 +37,7 @@ TEST(AppSandbox, PressMarksTheFirstHitAndReportsIt) {
   TestEngine t;
   t.load("Sandbox");
   t.stepSeconds(3.0);
-  Camera* camera = Camera::main();
+  Camera* camera = Camera::main(t.scene());
   ASSERT_NE(camera, nullptr);
   GameObject& marker = t.object("Marker");
   EXPECT_FALSE(marker.activeSelf());

@@ -43,7 +43,7 @@ TEST(AudioClips, FieldsLoadClipsOncePerPath) {
   ASSERT_EQ(box.songs.size(), 3u);
   EXPECT_EQ(box.songs[1].path(), "sounds/shoot2.wav");
   EXPECT_EQ(box.songs[2], source.clip()) << "the same path gives the same clip";
-  EXPECT_EQ(t->audio().clip("sounds/tap.wav"), source.clip());
+  EXPECT_EQ(t->audio().clip("sounds/tap.wav", t->assets()), source.clip());
   EXPECT_TRUE(box.one.empty());
 }
 
@@ -94,7 +94,7 @@ TEST(AudioClips, TheGamesSoundsAreShortMonoAndAudible) {
   for (const char* f : files) {
     SCOPED_TRACE(f);
     std::string path = std::string("sounds/") + f;
-    AudioClipRef clip = t->audio().clip(path);
+    AudioClipRef clip = t->audio().clip(path, t->assets());
     EXPECT_GE(clip.length(), 0.05);
     EXPECT_LE(clip.length(), 1.5);
     EXPECT_EQ(clip.clip->channels(), 1);

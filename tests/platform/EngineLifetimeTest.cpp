@@ -8,7 +8,6 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/ComponentRegistry.h"
-#include "platform/core/Services.h"
 #include "tests/support/TestEngine.h"
 
 namespace fletch::test {
@@ -58,13 +57,12 @@ TEST(EngineLifetime, TheRunningEngineIsAlwaysOneThatLives) {
       if (!newest) {
         EXPECT_FALSE(Engine::exists());
         EXPECT_THROW(Engine::current(), ScriptError);
-        EXPECT_FALSE(Services::exists());
         continue;
       }
       ASSERT_TRUE(Engine::exists());
       EXPECT_EQ(&Engine::current(), &newest->engine());
-      // The platform's parts find the same engine's services.
-      EXPECT_EQ(&Services::current(), &newest->engine().services());
+      // Its scene's parts reach its own systems.
+      EXPECT_EQ(&newest->scene().systems(), &newest->engine().systems());
       newest->load("Lifetime");
       newest->stepSeconds(0.3);
       EXPECT_EQ(newest->object("Waiter").need<LifetimeWaiter>().done, 1);

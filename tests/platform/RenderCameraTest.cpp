@@ -132,7 +132,7 @@ TEST(RenderCamera, ScreenAndWorldPointsMapBothWaysAndKeepTheVerticalView) {
     TestEngine t;
     t->setScreenSize({c.w, c.h});
     t.loadJson("Map", sceneWith(""));
-    Camera* cam = Camera::main();
+    Camera* cam = Camera::main(t.scene());
     ASSERT_NE(cam, nullptr);
     cam->transform().setPosition(c.cam);
     cam->setOrthographicSize(c.size);
@@ -174,14 +174,14 @@ TEST(RenderCamera, AnotherAspectShowsTheSameHeight) {
 TEST(RenderCamera, MainIsTheEnabledCameraTaggedMainCamera) {
   TestEngine t;
   t.loadJson("Main", sceneWith(R"({"name": "Other", "components": [{"type": "Camera"}]})"));
-  Camera* main = Camera::main();
+  Camera* main = Camera::main(t.scene());
   ASSERT_NE(main, nullptr);
   EXPECT_EQ(&main->gameObject(), &t.object("Main Camera"));
   main->setEnabled(false);
-  EXPECT_EQ(Camera::main(), nullptr);
+  EXPECT_EQ(Camera::main(t.scene()), nullptr);
   main->setEnabled(true);
   t.object("Main Camera").setActive(false);
-  EXPECT_EQ(Camera::main(), nullptr);
+  EXPECT_EQ(Camera::main(t.scene()), nullptr);
 }
 
 TEST(RenderCamera, BadLayerNamesAndSizesAreRefused) {

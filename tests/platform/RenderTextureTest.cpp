@@ -258,7 +258,7 @@ TEST(RenderTexture, EachPathIsDecodedOnceAndListsOfPicturesLoad) {
   EXPECT_EQ(list[0].height(), 2);
   EXPECT_TRUE(list[1] == a1);
   EXPECT_TRUE(list[2].empty());
-  EXPECT_TRUE(Texture::load("textures/a.png") == a1);
+  EXPECT_TRUE(Texture::load(t->assets(), "textures/a.png") == a1);
 
   t.loadJson("BadList", sceneWith(R"({"name": "Icons", "components": [{"type": "TextureListProbe",)"
                                   R"( "pictures": ["textures/b.png", "textures/nope.png"]}]})"));

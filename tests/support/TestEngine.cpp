@@ -75,7 +75,7 @@ GameObject& TestEngine::object(const std::string& name) {
 }
 
 glm::vec2 TestEngine::screenOf(glm::vec3 world) {
-  Camera* camera = Camera::main();
+  Camera* camera = Camera::main(scene());
   if (!camera) {
     ADD_FAILURE() << "no main camera";
     return glm::vec2(0.0f);

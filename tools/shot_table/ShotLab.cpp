@@ -161,7 +161,7 @@ PlayerShot ShotLab::playerThrow(float angle, float power) {
   enemyObject.transform().setPosition(feet + glm::vec3(150, 0, 0));
 
   // A person waits for the camera to settle on the archer in the first round.
-  Camera* camera = Camera::main();
+  Camera* camera = Camera::main(e.scene());
   if (!camera) throw std::runtime_error("no main camera");
   glm::vec3 last = camera->transform().position();
   for (int still = 0, i = 0; i < 6 * 60 && (still < 10 || !GameController::playersTurn); ++i) {

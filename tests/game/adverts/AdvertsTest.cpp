@@ -16,7 +16,7 @@ namespace {
 // A test engine with the stand-in advertising service of a `--ads fast` run.
 struct AdRun {
   AdRun() {
-    auto service = std::make_unique<StandInAdvertising>(t.engine().services(), AdsMode::Fast);
+    auto service = std::make_unique<StandInAdvertising>(t.engine().systems(), AdsMode::Fast);
     ads = service.get();
     t->setAdvertising(std::move(service));
   }

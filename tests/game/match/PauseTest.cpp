@@ -156,7 +156,7 @@ TEST(Pause, ThePauseTheAppMakesItselfShowsNoAdvert) {
   for (AppEvent lost : {AppEvent::FocusLost, AppEvent::WillEnterBackground}) {
     SCOPED_TRACE(appEventName(lost));
     TestEngine t;
-    auto service = std::make_unique<StandInAdvertising>(t.engine().services(), AdsMode::Fast);
+    auto service = std::make_unique<StandInAdvertising>(t.engine().systems(), AdsMode::Fast);
     StandInAdvertising* ads = service.get();
     t->setAdvertising(std::move(service));
     loadWithMode(t, "Game", 1);

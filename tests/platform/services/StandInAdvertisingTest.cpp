@@ -13,7 +13,7 @@ namespace {
 // An engine with the stand-in service and an empty scene (no main camera is needed here).
 struct Stand {
   explicit Stand(AdsMode mode) {
-    auto service = std::make_unique<StandInAdvertising>(t.engine().services(), mode);
+    auto service = std::make_unique<StandInAdvertising>(t.engine().systems(), mode);
     ads = service.get();
     t->setAdvertising(std::move(service));
     t.loadJson("Empty", R"({"objects": []})");
@@ -244,7 +244,7 @@ TEST(StandInAdverts, ALoadedBannerTakesThePressesOnItsCorner) {
 TEST(StandInAdverts, DrawsTheBannerInItsCornerAndTheInterstitialOverEverything) {
   TestEngine t;
   useHeadless(t, 640, 360);
-  auto service = std::make_unique<StandInAdvertising>(t.engine().services(), AdsMode::Fast);
+  auto service = std::make_unique<StandInAdvertising>(t.engine().systems(), AdsMode::Fast);
   StandInAdvertising* ads = service.get();
   t->setAdvertising(std::move(service));
   t.loadJson("Green",
