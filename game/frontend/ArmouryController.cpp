@@ -74,7 +74,7 @@ void ArmouryController::buildRow(const WeaponTable::Row& weapon, int index) {
   row.setParent(rows.get());
   if (GameObject* picture = row.findChild("Picture")) {
     auto& sprite = picture->need<SpriteRenderer>();
-    Texture texture = Texture::load(weapon.picture);
+    Texture texture = Texture::load(e.assets(), weapon.picture);
     sprite.material().setMainTexture(texture);
     float w = float(std::max(texture.width(), 1)), h = float(std::max(texture.height(), 1));
     float scale = std::min(kPictureWidth / w, kPictureHeight / h);
