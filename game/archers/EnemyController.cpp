@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "game/archers/Difficulty.h"
 #include "game/camera/CameraController.h"
 #include "game/match/GameController.h"
 #include "game/match/GameModeController.h"
@@ -17,9 +18,13 @@ namespace fletch {
 FLETCH_REGISTER(EnemyController);
 
 void EnemyController::declareFields(Fields& f) {
-  f.add("enemySkill", enemySkill, {"easy", "normal", "hard", "Robinhood"});
   f.add("enemyHealth", enemyHealth);
   f.add("moveAfterEachHit", moveAfterEachHit);
+  f.addSetter<std::array<int, 4>>("enemyHealthPerLevel",
+                                  [this](const std::array<int, 4>& v) { enemyHealthPerLevel = v; });
+  f.addSetter<std::array<bool, 4>>(
+      "moveAfterEachHitPerLevel",
+      [this](const std::array<bool, 4>& v) { moveAfterEachHitPerLevel = v; });
   f.add("arrow", arrow);
   f.add("enemyTurnPivot", enemyTurnPivot);
   f.add("enemyShootPosition", enemyShootPosition);
@@ -32,6 +37,10 @@ void EnemyController::awake() {
   // The bird hunt has no enemy; the rest still runs so the class-wide flags are reset.
   if (!GameModeController::isEnemyRequired()) gameObject().setActive(false);
   canShoot = false;
+  // The skill is the player's choice on the menu, and with it this level's health and step back.
+  enemySkill = Difficulty::stored();
+  enemyHealth = Difficulty::pick(enemyHealthPerLevel, enemySkill, enemyHealth);
+  moveAfterEachHit = Difficulty::pick(moveAfterEachHitPerLevel, enemySkill, moveAfterEachHit);
   if (enemyHealth <= 0) {
     e.log().warning("EnemyController.enemyHealth must be positive; using 100");
     enemyHealth = 100;

@@ -3,6 +3,8 @@
 // turn hand-over to it. In the bird hunt it switches itself off at creation.
 #pragma once
 
+#include <array>
+#include <optional>
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
@@ -44,6 +46,10 @@ class EnemyController : public Behaviour {
   std::vector<AudioClipRef> shootSfx;
   std::vector<AudioClipRef> hitSfx;
   bool canShoot = false;
+  // Per difficulty level (easy, normal, hard, Robinhood), when the scene gives them: the full
+  // health and the step back, in place of enemyHealth and moveAfterEachHit.
+  std::optional<std::array<int, 4>> enemyHealthPerLevel;
+  std::optional<std::array<bool, 4>> moveAfterEachHitPerLevel;
 
  private:
   void setStartingPosition();

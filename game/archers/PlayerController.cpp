@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "game/archers/Difficulty.h"
 #include "game/camera/CameraController.h"
 #include "game/match/GameController.h"
 #include "game/match/GameModeController.h"
@@ -35,12 +36,15 @@ void PlayerController::declareFields(Fields& f) {
   f.add("UiDynamicDegree", UiDynamicDegree);
   f.add("shootSfx", shootSfx);
   f.add("hitSfx", hitSfx);
+  f.addSetter<std::array<int, 4>>(
+      "playerHealthPerLevel", [this](const std::array<int, 4>& v) { playerHealthPerLevel = v; });
 }
 
 void PlayerController::awake() {
   icp = glm::vec2(0.0f);
   if (infoPanel) infoPanel->setActive(false);
   shootDirectionVector = glm::vec3(0.0f);
+  playerHealth = Difficulty::pick(playerHealthPerLevel, Difficulty::stored(), playerHealth);
   // Full health must be positive: the health bar divides by it.
   if (playerHealth <= 0) {
     engine().log().warning("PlayerController.playerHealth must be positive; using 100");

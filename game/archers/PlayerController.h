@@ -3,7 +3,9 @@
 // its health and death flag, and the turn hand-over back to the player.
 #pragma once
 
+#include <array>
 #include <glm/glm.hpp>
+#include <optional>
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
@@ -75,6 +77,9 @@ class PlayerController : public Behaviour {
   bool canCreateHelper = true;
   float helperShowTimer = 0;
   bool helperDelayIsDone = false;
+  // Full health per difficulty level (easy, normal, hard, Robinhood), when the scene gives it,
+  // in place of playerHealth.
+  std::optional<std::array<int, 4>> playerHealthPerLevel;
 
  private:
   void turnPlayerBody();

@@ -35,6 +35,9 @@ inline constexpr const char* UnlockedWeapons = "UnlockedWeapons";
 // The stored value of the weapon kind the player throws in a duel; absent, out of range or not
 // owned means the arrow.
 inline constexpr const char* EquippedWeapon = "EquippedWeapon";
+// The duel's difficulty chosen on the menu: the rival's skill level, 0 easy to 3 Robinhood;
+// absent or out of range reads as easy.
+inline constexpr const char* EnemySkill = "EnemySkill";
 }  // namespace keys
 
 namespace tags {

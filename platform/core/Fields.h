@@ -2,6 +2,7 @@
 // member it fills and whether the file must give it. The loader checks types and names.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <glm/glm.hpp>
 #include <initializer_list>
@@ -78,6 +79,25 @@ struct FieldCodec<std::vector<T>> {
       } catch (const FieldError& e) {
         throw FieldError("entry " + std::to_string(i) + ": " + e.what());
       }
+    }
+  }
+};
+
+// A fixed number of values, one per slot (per difficulty level, say): a list of another length
+// is refused.
+template <class T, size_t N>
+struct FieldCodec<std::array<T, N>> {
+  static void read(const nlohmann::json& j, std::array<T, N>& out, LoadContext& ctx) {
+    if (!j.is_array() || j.size() != N)
+      throw FieldError("expected an array of " + std::to_string(N) + " values");
+    for (size_t i = 0; i < N; ++i) {
+      T value{};
+      try {
+        FieldCodec<T>::read(j[i], value, ctx);
+      } catch (const FieldError& e) {
+        throw FieldError("entry " + std::to_string(i) + ": " + e.what());
+      }
+      out[i] = value;
     }
   }
 };

@@ -26,7 +26,6 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 constexpr float kChestHeight = 1.65f;  // the middle of the archer's body box, above the feet
-const char* const kSkills[] = {"easy", "normal", "hard", "Robinhood"};
 
 GameObject& need(Engine& e, const char* name) {
   GameObject* o = e.scene().find(name);
@@ -72,14 +71,11 @@ void ShotLab::step(int frames) {
 
 void ShotLab::startMatch(int skill, uint64_t seed) {
   Engine& e = *engine_;
-  // The duel as shipped, with the rival's skill and (if chosen) one weapon for both archers.
-  nlohmann::json scene = nlohmann::json::parse(gameScene_);
-  for (auto& o : scene["objects"]) {
-    if (o.value("name", "") == "Enemy") o["set"]["EnemyController"]["enemySkill"] = kSkills[skill];
-  }
-  e.assets().put("scenes/Game.json", scene.dump());
+  // The duel as shipped, at the stored skill and (if chosen) one weapon for both archers.
+  e.assets().put("scenes/Game.json", gameScene_);
   e.random().seed(seed);
   e.prefs().setInt("GAMEMODE", 1);
+  e.prefs().setInt("EnemySkill", skill);
   e.loadScene("Game");
   step();
   if (!e.lastLoadError().empty()) throw std::runtime_error(e.lastLoadError());

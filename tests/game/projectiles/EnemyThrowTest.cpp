@@ -24,7 +24,7 @@ TEST(EnemyThrow, SkillSetsTheAimErrorAndTheWindOfTheMatch) {
       TestEngine t(seed);
       loadWithMode(t, "Game", 1);
       auto& enemy = enemyArcher(t);
-      enemy.enemySkill = c.skill;
+      t->prefs().setInt("EnemySkill", int(c.skill));  // the menu's choice
       enemy.awake();
       EXPECT_FLOAT_EQ(enemy.shootAngleError, c.error);
       float wind = EnemyController::fakeWindPower;
@@ -60,7 +60,7 @@ TEST_P(RobinhoodThrow, IsAtTheBaseAngleAndStrikesThePlayerFromEveryDistance) {
     TestEngine t(5);
     startDuel(t, enemyX);
     auto& enemy = enemyArcher(t);
-    enemy.enemySkill = Skill::Robinhood;
+    t->prefs().setInt("EnemySkill", int(Skill::Robinhood));
     enemy.awake();
     enemy.arrow = weapon(t, std::string("rival/") + GetParam());
     t.object("Enemy").transform().setPosition({enemyX, -4, 0});

@@ -1,0 +1,15 @@
+// The duel's difficulty on the HUD ("EASY" .. "ROBINHOOD"), so the player knows which rival
+// the coming fight is against. Set once at creation: the level cannot change during a match.
+#pragma once
+
+#include "platform/core/Behaviour.h"
+
+namespace fletch {
+
+class DifficultyLabel : public Behaviour {
+  FLETCH_COMPONENT(DifficultyLabel)
+ public:
+  void awake() override;
+};
+
+}  // namespace fletch

@@ -1,0 +1,73 @@
+// The menu's difficulty row: which button is lit, and what a tap on one stores.
+#include <gtest/gtest.h>
+
+#include "game/archers/Difficulty.h"
+#include "platform/render/SpriteRenderer.h"
+#include "tests/support/MatchFixture.h"
+
+namespace fletch::test {
+namespace {
+
+const char* kButtons[] = {"Easy", "Normal", "Hard", "Robinhood"};
+
+// The one lit button of the row, or -1 when none or several are.
+int litButton(TestEngine& t) {
+  int lit = -1;
+  for (int i = 0; i < 4; ++i) {
+    if (t.object(kButtons[i]).need<SpriteRenderer>().material().color() != glm::vec4(1.0f))
+      continue;
+    if (lit >= 0) return -1;
+    lit = i;
+  }
+  return lit;
+}
+
+TEST(DifficultyPicker, LightsTheStoredLevelAndEasyForAnyOtherValue) {
+  struct Case {
+    int stored;  // -1 leaves the key absent
+    int lit;
+  } cases[] = {{-1, 0}, {0, 0}, {1, 1}, {3, 3}, {7, 0}};
+  for (const auto& c : cases) {
+    TestEngine t;
+    if (c.stored >= 0) t->prefs().setInt("EnemySkill", c.stored);
+    t.load("Menu");
+    EXPECT_EQ(litButton(t), c.lit) << c.stored;
+  }
+}
+
+TEST(DifficultyPicker, ATapStoresItsLevelAtOnceAndTheDuelIsFoughtAtIt) {
+  TestEngine t;
+  t.load("Menu");
+  t.tap("Hard");
+  EXPECT_EQ(t->prefs().getInt("EnemySkill", -1), 2);
+  EXPECT_EQ(litButton(t), 2);
+  EXPECT_EQ(t.scene().name(), "Menu");  // choosing is not playing
+  t.stepSeconds(0.5);
+  t.tap("Robinhood");
+  EXPECT_EQ(t->prefs().getInt("EnemySkill", -1), 3);
+  EXPECT_EQ(litButton(t), 3);
+  t.stepSeconds(0.5);
+  t.tap("Button-01");
+  t.stepSeconds(1.2);
+  ASSERT_EQ(t.scene().name(), "Game");
+  EXPECT_EQ(enemyArcher(t).enemySkill, EnemyController::enemySkillLevels::Robinhood);
+  EXPECT_EQ(labelText(t, "Level"), "ROBINHOOD");
+  EXPECT_EQ(errorLines(t), 0);
+}
+
+TEST(DifficultyPicker, ADragFromOneLevelToAnotherChoosesNeither) {
+  TestEngine t;
+  t->prefs().setInt("EnemySkill", 1);
+  t.load("Menu");
+  t.press(t.object("Easy").transform().position());
+  t.step();
+  t.move(t.object("Hard").transform().position());
+  t.step();
+  t.release(t.object("Hard").transform().position());
+  t.step();
+  EXPECT_EQ(t->prefs().getInt("EnemySkill", -1), 1);
+  EXPECT_EQ(litButton(t), 1);
+}
+
+}  // namespace
+}  // namespace fletch::test
