@@ -9,6 +9,7 @@ namespace fletch {
 
 void DrawList::begin(SDL_Point screen) {
   screen_ = screen;
+  view_ = {0, 0, screen.x, screen.y};
   ops_.clear();
   vertices_.clear();
   overlaysFrom_ = SIZE_MAX;
@@ -19,13 +20,13 @@ void DrawList::clear(uint64_t key, SDL_Color color) {
   op.kind = DrawOp::Kind::Clear;
   op.key = key;
   op.color = color;
-  op.dst = op.bounds = {0, 0, screen_.x, screen_.y};
+  op.dst = op.bounds = op.clip = {0, 0, screen_.x, screen_.y};
   if (!SDL_RectEmpty(&op.bounds)) ops_.push_back(op);
 }
 
 SDL_Rect DrawList::visible(const SDL_Rect& r) const {
-  SDL_Rect all{0, 0, screen_.x, screen_.y}, out{};
-  if (!SDL_IntersectRect(&r, &all, &out)) return {};
+  SDL_Rect all{0, 0, screen_.x, screen_.y}, in{}, out{};
+  if (!SDL_IntersectRect(&view_, &all, &in) || !SDL_IntersectRect(&r, &in, &out)) return {};
   return out;
 }
 
@@ -33,10 +34,11 @@ void DrawList::fill(uint64_t key, const SDL_Rect& dst, SDL_Color color, SDL_Blen
   DrawOp op;
   op.kind = DrawOp::Kind::Fill;
   op.key = key;
-  op.dst = dst;
+  op.dst = placed(dst);
+  op.clip = view_;
   op.color = color;
   op.blend = blend;
-  op.bounds = visible(dst);
+  op.bounds = visible(op.dst);
   if (!SDL_RectEmpty(&op.bounds)) ops_.push_back(op);
 }
 
@@ -51,10 +53,11 @@ void DrawList::copy(uint64_t key, SDL_Texture* texture, SDL_Surface* pixels, uin
   op.content = content;
   op.src = src;
   op.flip = flip;
-  op.dst = dst;
+  op.dst = placed(dst);
+  op.clip = view_;
   op.color = color;
   op.blend = blend;
-  op.bounds = visible(dst);
+  op.bounds = visible(op.dst);
   if (src.w > 0 && src.h > 0 && !SDL_RectEmpty(&op.bounds)) ops_.push_back(op);
 }
 
@@ -79,11 +82,17 @@ void DrawList::quads(uint64_t key, SDL_Texture* texture, uint64_t content,
   op.content = content;
   op.color = corners[0].color;
   op.blend = blend;
-  op.bounds = visible(box);
+  op.clip = view_;
+  op.bounds = visible(placed(box));
   if (SDL_RectEmpty(&op.bounds)) return;
   op.firstVertex = int(vertices_.size());
   op.vertexCount = count * 4;
-  vertices_.insert(vertices_.end(), corners, corners + count * 4);
+  for (int i = 0; i < count * 4; ++i) {
+    SDL_Vertex v = corners[i];
+    v.position.x += float(view_.x);
+    v.position.y += float(view_.y);
+    vertices_.push_back(v);
+  }
   ops_.push_back(op);
 }
 
@@ -96,7 +105,8 @@ bool DrawList::samePaint(const DrawOp& a, const DrawList& inA, const DrawOp& b,
     return p.r == q.r && p.g == q.g && p.b == q.b && p.a == q.a;
   };
   if (a.kind != b.kind || a.blend != b.blend || !sameColor(a.color, b.color) ||
-      a.texture != b.texture || a.content != b.content || !sameRect(a.bounds, b.bounds))
+      a.texture != b.texture || a.content != b.content || !sameRect(a.bounds, b.bounds) ||
+      !sameRect(a.clip, b.clip))
     return false;
   switch (a.kind) {
     case DrawOp::Kind::Clear:

@@ -32,6 +32,7 @@ struct DrawOp {
   SDL_Rect dst{};                        // Fill, Copy: screen pixels, top-left origin, whole pixels
   int firstVertex = 0, vertexCount = 0;  // Geometry: four corners a quad
   SDL_Rect bounds{};  // the pixels it may touch, within the screen; empty when it touches none
+  SDL_Rect clip{};    // what it may paint: its camera's viewport (the screen for most)
 };
 
 class DrawList {
@@ -39,6 +40,9 @@ class DrawList {
   // Starts a frame of `screen` pixels.
   void begin(SDL_Point screen);
   SDL_Point screen() const { return screen_; }
+  // What is recorded from now on is given in the pixels of `view` (a camera's viewport, top-left
+  // origin): moved there and cut to it. begin sets the whole screen.
+  void setView(const SDL_Rect& view) { view_ = view; }
 
   // The whole screen in one opaque colour.
   void clear(uint64_t key, SDL_Color color);
@@ -65,7 +69,10 @@ class DrawList {
 
  private:
   SDL_Rect visible(const SDL_Rect& r) const;
+  // `r` in the current view, moved to the screen.
+  SDL_Rect placed(const SDL_Rect& r) const { return {r.x + view_.x, r.y + view_.y, r.w, r.h}; }
   SDL_Point screen_{0, 0};
+  SDL_Rect view_{};
   size_t overlaysFrom_ = 0;
   std::vector<DrawOp> ops_;
   std::vector<SDL_Vertex> vertices_;

@@ -35,10 +35,10 @@ void DrawPlayer::beginFrame(const DrawList& list) {
   const auto& ops = list.ops();
   for (size_t i = 0; i < list.overlaysFrom(); ++i) {
     const DrawOp& op = ops[i];
-    if (op.kind == DrawOp::Kind::Clear) {
+    // A clear, or a change of viewport, ends a run.
+    if (op.kind == DrawOp::Kind::Clear || (i > 0 && !SDL_RectEquals(&op.clip, &ops[i - 1].clip)))
       runOpen_ = false;
-      continue;
-    }
+    if (op.kind == DrawOp::Kind::Clear) continue;
     quads_ += op.kind == DrawOp::Kind::Geometry ? op.vertexCount / 4 : 1;
     noteRun(op.texture, op.blend);
   }
@@ -128,21 +128,34 @@ void DrawPlayer::copy(const DrawOp& op, const SDL_Rect& area, SDL_Point screen) 
   if (rc != 0) failure_ = SDL_GetError();
 }
 
+void DrawPlayer::setClip(const SDL_Rect* r) {
+  bool same = r ? clipSet_ && SDL_RectEquals(r, &clip_) : !clipSet_;
+  if (same) return;
+  clipSet_ = r != nullptr;
+  if (r) clip_ = *r;
+  SDL_RenderSetClipRect(&renderer_, r);
+}
+
 void DrawPlayer::play(const DrawList& list, const SDL_Rect* area) {
   const SDL_Point screen = list.screen();
   const SDL_Rect whole{0, 0, screen.x, screen.y};
   const SDL_Rect& within = area ? *area : whole;
-  if (area) SDL_RenderSetClipRect(&renderer_, area);
   const auto& ops = list.ops();
   for (size_t i = 0; i < ops.size(); ++i) {
     const DrawOp& op = ops[i];
-    if (area && !SDL_HasIntersection(&op.bounds, area)) continue;
+    // What it may paint here: the part being drawn, within its camera's viewport.
+    SDL_Rect limit;
+    if (!SDL_IntersectRect(&within, &op.clip, &limit) || !SDL_HasIntersection(&op.bounds, &limit))
+      continue;
+    const bool cut = !SDL_RectEquals(&limit, &whole);
+    // Copies and fills are cut in software; triangles, and everything on a GPU, are clipped.
+    setClip(cut && (!software_ || op.kind == DrawOp::Kind::Geometry) ? &limit : nullptr);
     switch (op.kind) {
       case DrawOp::Kind::Clear: {
         SDL_SetRenderDrawColor(&renderer_, op.color.r, op.color.g, op.color.b, 255);
-        if (area) {
+        if (cut) {
           SDL_SetRenderDrawBlendMode(&renderer_, SDL_BLENDMODE_NONE);
-          SDL_RenderFillRect(&renderer_, area);
+          SDL_RenderFillRect(&renderer_, &limit);
         } else {
           SDL_RenderClear(&renderer_);
         }
@@ -150,21 +163,21 @@ void DrawPlayer::play(const DrawList& list, const SDL_Rect* area) {
       }
       case DrawOp::Kind::Fill: {
         SDL_Rect r = op.dst;
-        if (software_ && !SDL_IntersectRect(&op.dst, &within, &r)) break;
+        if (software_ && !SDL_IntersectRect(&op.dst, &limit, &r)) break;
         SDL_SetRenderDrawBlendMode(&renderer_, op.blend);
         SDL_SetRenderDrawColor(&renderer_, op.color.r, op.color.g, op.color.b, op.color.a);
         if (SDL_RenderFillRect(&renderer_, &r) != 0) failure_ = SDL_GetError();
         break;
       }
       case DrawOp::Kind::Copy:
-        copy(op, within, screen);
+        copy(op, limit, screen);
         break;
       case DrawOp::Kind::Geometry: {
         const SDL_Vertex* corners = list.vertices().data() + op.firstVertex;
         if (software_ && turnedQuad(op))
           if (auto kept = turned_.find(op.texture, op.content, corners)) {
             SDL_Rect dst;
-            if (!SDL_IntersectRect(&kept.dst, &within, &dst)) break;
+            if (!SDL_IntersectRect(&kept.dst, &limit, &dst)) break;
             SDL_Rect src = offset(dst, -kept.dst.x, -kept.dst.y);
             // Its texels are already tinted; what is not the quad is clear.
             SDL_SetTextureBlendMode(kept.texture, SDL_BLENDMODE_BLEND);
@@ -183,15 +196,15 @@ void DrawPlayer::play(const DrawList& list, const SDL_Rect* area) {
         } else {
           SDL_SetRenderDrawBlendMode(&renderer_, op.blend);
         }
-        if (SDL_RenderGeometry(&renderer_, op.texture, list.vertices().data() + op.firstVertex,
-                               op.vertexCount, indices_.data(), int(indices_.size())) != 0) {
+        if (SDL_RenderGeometry(&renderer_, op.texture, corners, op.vertexCount, indices_.data(),
+                               int(indices_.size())) != 0) {
           failure_ = SDL_GetError();
         }
         break;
       }
     }
   }
-  if (area) SDL_RenderSetClipRect(&renderer_, nullptr);
+  setClip(nullptr);
 }
 
 }  // namespace fletch

@@ -53,6 +53,8 @@ class DrawPlayer {
   ScaledPictureCache::Key keyOf(const DrawOp& op, SDL_Point screen) const;
   void copy(const DrawOp& op, const SDL_Rect& area, SDL_Point screen);
   void noteRun(SDL_Texture* texture, SDL_BlendMode blend);
+  // SDL's clip rectangle, set only when it changes (null: none).
+  void setClip(const SDL_Rect* r);
 
   SDL_Renderer& renderer_;
   bool software_;
@@ -60,6 +62,8 @@ class DrawPlayer {
   TurnedQuadCache turned_;
   std::vector<int> indices_;
   std::vector<SDL_Rect> fresh_;
+  bool clipSet_ = false;
+  SDL_Rect clip_{};
   int quads_ = 0, batches_ = 0;
   bool runOpen_ = false;
   SDL_Texture* runTexture_ = nullptr;

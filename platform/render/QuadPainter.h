@@ -27,6 +27,9 @@ class QuadPainter {
 
   // A new frame of `screenSize` pixels.
   void beginFrame(glm::ivec2 screenSize);
+  // The next quads go to a viewport of `pixels` (a camera that draws into part of the
+  // screen); beginFrame sets the whole screen.
+  void setView(glm::ivec2 pixels) { screen_ = pixels; }
   // Records one sprite or label; `modelView` takes its local space to the camera's view,
   // `ppu` is the camera's pixels per world unit, `key` names it among the frame's drawings
   // (the same from frame to frame).

@@ -177,6 +177,17 @@ int SdlRenderer::refreshRate() const {
   return mode.refresh_rate;
 }
 
+int SdlRenderer::maxTextureSide() const {
+  SDL_RendererInfo info{};
+  int side = Screen::kMaxTextureSide;
+  // The software renderer gives no limit (0); a GPU renderer gives its own.
+  if (renderer_ && SDL_GetRendererInfo(renderer_.get(), &info) == 0) {
+    if (info.max_texture_width > 0) side = std::min(side, info.max_texture_width);
+    if (info.max_texture_height > 0) side = std::min(side, info.max_texture_height);
+  }
+  return side;
+}
+
 glm::ivec2 SdlRenderer::drawableSize() const {
   // Asked afresh: a window resized, turned or split since the last frame has its new size
   // before the frame's scripts place the HUD.
@@ -228,10 +239,30 @@ void SdlRenderer::draw(Scene& scene) {
   list_.clear(kClearKey, {0, 0, 0, 255});
   painter_->beginFrame(size_);
   gather(scene);
+  const SDL_Rect screen{0, 0, size_.x, size_.y};
   for (uint32_t i = 0; i < cameras_.size(); ++i) {
     Camera& camera = *cameras_[i].camera;
-    if (camera.clears()) list_.clear(kClearKey + 1 + i, QuadPainter::toColor(camera.background()));
+    // The camera's viewport in SDL's top-left pixel space: what it draws is moved there and
+    // cut to it.
+    ScreenRect r = camera.pixelRect();
+    SDL_Rect view{int(r.min.x), size_.y - int(r.max.y), int(r.size().x), int(r.size().y)};
+    if (view.w < 1 || view.h < 1) continue;
+    bool whole = view.x == 0 && view.y == 0 && view.w == size_.x && view.h == size_.y;
+    list_.setView(view);
+    painter_->setView({view.w, view.h});
+    if (camera.clears()) {
+      SDL_Color bg = QuadPainter::toColor(camera.background());
+      if (whole) {
+        list_.clear(kClearKey + 1 + i, bg);
+      } else {
+        // An inset fills only its own rectangle, and may let the view under it show through.
+        list_.fill(kClearKey + 1 + i, {0, 0, view.w, view.h}, bg,
+                   bg.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+      }
+    }
     drawCamera(camera, i);
+    list_.setView(screen);
+    painter_->setView(size_);
   }
   drawOverlays(scene.systems().overlays.all());
   play();
