@@ -13,7 +13,9 @@ int main(int argc, char** argv) {
     return cli.exitCode;
   }
   fletch::App app(*cli.options, std::cerr);
-  fletch::AutoPlayer bot(cli.options->seed, cli.options->oneMatch);
+  fletch::AutoPlayer bot(
+      cli.options->seed, cli.options->oneMatch,
+      cli.options->novice ? fletch::AutoPlayer::Kind::Novice : fletch::AutoPlayer::Kind::Bot);
   if (cli.options->autoplay)
     app.setDriver([&bot](fletch::Engine& engine) { return bot.beforeFrame(engine); });
   return app.run();
