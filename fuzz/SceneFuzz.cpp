@@ -55,9 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   filesServed = std::max(filesServed, file);
   // A fresh loader: no template read for one input may serve the next. The engine, and the
   // pictures and sounds it has decoded, stay.
-  fletch::SceneLoader loader(engine, engine.services(), engine.assets(), engine.settings(),
-                             engine.time(), engine.log());
-  fletch::Scene scene(engine, engine.services(), engine.time(), engine.log(), "Fuzz", true);
+  fletch::SceneLoader loader(engine.systems());
+  fletch::Scene scene(engine.systems(), "Fuzz", true);
   try {
     loader.buildScene(scene);
   } catch (const std::exception&) {

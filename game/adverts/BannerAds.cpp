@@ -12,9 +12,7 @@ void BannerAds::start() {
   Engine& e = engine();
   AdvertisingService* service = e.advertising();
   if (!service) return;  // a run without adverts
-  if (runBannerService == service) {
-    if ((bannerView = runBanner.lock())) return;
-  }
+  if ((bannerView = service->runBanner())) return;
   service->initialise(e.settings().adverts.advertisingAppId);
   RequestBanner();
 }
@@ -24,8 +22,7 @@ void BannerAds::RequestBanner() {
   AdvertisingService& service = *e.advertising();
   bannerView = service.createBanner(e.settings().adverts.bannerUnitId, AdSize::Banner(),
                                     AdPosition::TopRight);
-  runBanner = bannerView;
-  runBannerService = &service;
+  service.keepRunBanner(bannerView);
   AdRequest request = AdRequest::Builder().build();
   bannerView->loadAd(request);
   e.log().info("BannerAds");

@@ -1,7 +1,7 @@
 // The banner advert in the top-right corner. The first BannerAds of the run starts the
 // advertising service and asks for the banner; every later one (each scene that carries one)
-// reuses that banner, which stays up for the whole run: a new banner per scene would stack
-// one more on the screen at every scene change.
+// reuses that banner, which the service keeps up for the whole run: a new banner per scene
+// would stack one more on the screen at every scene change.
 #pragma once
 
 #include <memory>
@@ -10,8 +10,6 @@
 #include "platform/services/BannerView.h"
 
 namespace fletch {
-
-class AdvertisingService;
 
 class BannerAds : public Behaviour {
   FLETCH_COMPONENT(BannerAds)
@@ -22,11 +20,6 @@ class BannerAds : public Behaviour {
   void RequestBanner();
 
   std::shared_ptr<BannerView> bannerView;
-
-  // The run's banner and the service it came from (a test may start a new engine, and with
-  // it a new service, in the same process).
-  static inline std::weak_ptr<BannerView> runBanner;
-  static inline const AdvertisingService* runBannerService = nullptr;
 };
 
 }  // namespace fletch

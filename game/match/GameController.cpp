@@ -233,7 +233,7 @@ Sequence GameController::finishTheGame(int res) {
     int best = e.prefs().getInt(keys::BirdHuntBestScore, 0);
     setLabel(uiStatBestScore, std::to_string(best));
     if (birdsHit > best) {
-      e.prefs().setInt(keys::BirdHuntBestScore, birdsHit);
+      e.prefs().maxInt(keys::BirdHuntBestScore, birdsHit);
       setLabel(uiStatBestScore, std::to_string(birdsHit));
     }
   } else if (res == 1) {
@@ -243,7 +243,8 @@ Sequence GameController::finishTheGame(int res) {
   }
   playerCoins = matchCoins(res, playerArrowShot, e.time().sinceSceneLoad(), birdsHit);
   setLabel(uiYouWon, std::to_string(playerCoins));
-  e.prefs().setInt(keys::PlayerCoins, e.prefs().getInt(keys::PlayerCoins, 0) + playerCoins);
+  // Added to the total stored now, which another game sharing the store may have raised.
+  e.prefs().addInt(keys::PlayerCoins, playerCoins);
 
   float t = 0;
   do {

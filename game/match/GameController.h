@@ -3,7 +3,9 @@
 // display and the bird-hunt clock, ends the match and reads the results buttons.
 #pragma once
 
+#include <cstdint>
 #include <glm/glm.hpp>
+#include <optional>
 #include <string>
 
 #include "game/match/ButtonPress.h"
@@ -90,6 +92,9 @@ class GameController : public Behaviour {
   float enemyHealthScale = 1;
   RaycastHit hitInfo;
   Ray ray;
+  // The frame in which a projectile last handed the turn over in this match, so that one
+  // press (or a press as a bomb strikes) hands it over only once, however many bombs go.
+  std::optional<uint64_t> turnPassFrame;
 
  private:
   void updateUiHealthBars();

@@ -53,6 +53,7 @@ void MainLauncherController::awake() {
   if (!GameModeController::isEnemyRequired()) bypassCode = true;
   enemy = engine().scene().findWithTag(tags::enemy);
   player = engine().scene().findWithTag(tags::Player);
+  gc = engine().scene().findWithTag(tags::GameController);
   // A kind outside the table leaves the last value.
   if (const WeaponTable::Row* row = WeaponTable::find(arrowType)) damage = row->damage();
 }
@@ -61,9 +62,6 @@ void MainLauncherController::start() {
   Engine& e = engine();
   timeOfShot = float(e.time().sinceSceneLoad());
   stopUpdate = false;
-  // A new throw: no hand-over of this frame is on record (launches come before any press is
-  // handled, and a record from an earlier scene or run must not match this one's frames).
-  turnPassFrame.reset();
   if (ownerID == 0 || ownerID == 2) {
     if (glm::length(playerShootVector) > 0)
       gameObject().need<Rigidbody>().addForce(playerShootVector, ForceMode::Impulse);
@@ -230,7 +228,13 @@ Sequence MainLauncherController::contact(Ref<GameObject> other, std::string T, g
 }
 
 void MainLauncherController::notePassedTurn() {
-  turnPassFrame = engine().time().frame();
+  if (auto* director = gc ? gc->getComponent<GameController>() : nullptr)
+    director->turnPassFrame = engine().time().frame();
+}
+
+bool MainLauncherController::turnPassedThisFrame() const {
+  auto* director = gc ? gc->getComponent<GameController>() : nullptr;
+  return director && director->turnPassFrame == engine().time().frame();
 }
 
 void MainLauncherController::explodeOnTouch() {
@@ -254,7 +258,7 @@ void MainLauncherController::explodeOnTouch() {
   GameController::isArrowInScene = false;
   // Every bomb a press sets off explodes, but the press hands the turn over once; so does a
   // bomb set off as it strikes, whose strike has handed it over already.
-  if (!enemy || isGoing || turnPassFrame == e.time().frame()) return;
+  if (!enemy || isGoing || turnPassedThisFrame()) return;
   notePassedTurn();
   enemy->need<EnemyController>().changeTurns();
 }

@@ -3,9 +3,7 @@
 // what its first contact does: pinning, damage, blood or an explosion, and the turn hand-over.
 #pragma once
 
-#include <cstdint>
 #include <glm/glm.hpp>
-#include <optional>
 #include <string>
 
 #include "platform/core/Behaviour.h"
@@ -57,10 +55,10 @@ class MainLauncherController : public Behaviour {
   void pin();
   void notePassedTurn();
   void spawnEffect(const TemplateRef& effect, const char* name, glm::vec3 at);
+  bool turnPassedThisFrame() const;
 
-  // The frame in which a projectile last handed the turn over, so that one press (or a press
-  // as a bomb strikes) hands it over only once.
-  static inline std::optional<uint64_t> turnPassFrame;
+  // The match director, which keeps the record of the match's last hand-over.
+  Ref<GameObject> gc;
 };
 
 }  // namespace fletch

@@ -200,6 +200,7 @@ void Engine::frame(double realSeconds) {
     drawnLook_ = look;
   }
   audio_->update();
+  prefs_->pump(Prefs::kFrameBudget);  // 11
   time_.endFrame();
 }
 

@@ -17,6 +17,8 @@
 //  9. Removals asked for during the frame, and delayed removals that are due.
 // 10. Render (when this frame is to be drawn and something on screen has changed since the
 //     last drawn frame) and audio.
+// 11. The preferences store tries again, for at most 2 ms, to store updates that another
+//     program's lock kept waiting (the frame never waits for that lock).
 #pragma once
 
 #include <filesystem>

@@ -2,11 +2,14 @@
 
 #include <SDL2/SDL.h>
 #include <fcntl.h>
+#include <fmt/format.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/core/Log.h"
+#include "platform/prefs/PrefsFile.h"
 
 namespace fletch {
 
@@ -84,26 +87,44 @@ void Prefs::adoptLegacyStore(const fs::path& dataDir, Log& log) {
                 why + "; the old file is left where it is");
 }
 
-Prefs::Prefs(fs::path dataDir, Log& log)
-    : dir_(std::move(dataDir)), file_(dir_ / "prefs.json"), disk_(dir_), log_(log) {
+Prefs::Prefs(fs::path dataDir, Log& log) : Prefs(std::make_unique<PrefsFile>(dataDir), log) {}
+
+Prefs::Prefs(std::unique_ptr<PrefsStorage> storage, Log& log)
+    : file_(storage->where()), storage_(std::move(storage)), log_(log) {
   load();
+}
+
+Prefs::~Prefs() {
+  if (!finished_) finish(kFinalWait);
 }
 
 void Prefs::load() {
   std::string problem;
-  if (auto stored = disk_.read(&problem)) values_ = std::move(*stored);
-  if (problem.empty()) return;
-  values_.clear();
-  // Looked at again under the lock: another game may have replaced the file meanwhile, and
-  // only a file that is still broken is moved aside (kept for whoever wants to look at it).
-  std::string error, warning;
-  if (auto now = disk_.update({}, &error, &warning)) {
-    values_ = std::move(*now);
-    if (!warning.empty()) log_.warning(warning + ", starting with empty preferences");
-    return;
+  if (auto stored = storage_->read(&problem)) stored_ = std::move(*stored);
+  if (!problem.empty()) {
+    stored_.clear();
+    // Looked at again under the lock: another game may have replaced the file meanwhile, and
+    // only a file that is still broken is moved aside (kept for whoever wants to look at it).
+    PrefsStorage::Commit c = storage_->commit({}, std::chrono::milliseconds(0));
+    switch (c.status) {
+      case PrefsStorage::Commit::Status::Stored:
+        stored_ = std::move(c.values);
+        if (!c.warning.empty()) log_.warning(c.warning + ", starting with empty preferences");
+        break;
+      case PrefsStorage::Commit::Status::Busy:
+        // Put aside by the first write that gets the lock.
+        repairOwed_ = true;
+        lastBusy_ = true;
+        log_.warning("preferences file " + file_.string() + " " + problem +
+                     "; starting with empty preferences");
+        break;
+      case PrefsStorage::Commit::Status::Failed:
+        log_.warning("preferences file " + file_.string() + " " + problem +
+                     " and cannot be replaced (" + c.error + "); starting with empty preferences");
+        break;
+    }
   }
-  log_.warning("preferences file " + file_.string() + " " + problem + " and cannot be replaced (" +
-               error + "); starting with empty preferences");
+  values_ = stored_;
 }
 
 int32_t Prefs::getInt(const std::string& key, int32_t fallback) const {
@@ -112,29 +133,117 @@ int32_t Prefs::getInt(const std::string& key, int32_t fallback) const {
 }
 
 void Prefs::setInt(const std::string& key, int32_t value) {
-  values_[key] = value;
-  pending_[key] = value;
-  save();
+  update(PrefsOp::set(key, value));
 }
 
-bool Prefs::flush() {
-  return pending_.empty() || save();
+void Prefs::addInt(const std::string& key, int32_t amount) {
+  update(PrefsOp::add(key, amount));
 }
 
-bool Prefs::save() {
-  // Only this game's changes go over what the file holds now, so games sharing the folder
-  // keep each other's values; what the others stored is taken in on the way.
-  std::string error, warning;
-  std::optional<PrefsFile::Values> stored = disk_.update(pending_, &error, &warning);
-  if (!warning.empty()) log_.warning(warning);
-  if (!stored) {
-    log_.error("cannot write preferences to " + file_.string() + ": " + error +
-               " (the value is kept for this run only)");
+void Prefs::maxInt(const std::string& key, int32_t value) {
+  update(PrefsOp::max(key, value));
+}
+
+void Prefs::setBit(const std::string& key, int bit) {
+  update(PrefsOp::setBit(key, bit));
+}
+
+uint64_t Prefs::purchase(const std::string& coinsKey, int32_t price, const std::string& bitsKey,
+                         int bit) {
+  uint64_t ticket = nextTicket_++;
+  update(PrefsOp::purchase(coinsKey, price, bitsKey, bit, ticket));
+  return ticket;
+}
+
+Prefs::Purchase Prefs::purchaseStatus(uint64_t ticket) const {
+  if (auto it = outcomes_.find(ticket); it != outcomes_.end()) return it->second;
+  for (const PrefsOp& op : queue_)
+    if (op.kind == PrefsOp::Kind::Purchase && op.ticket == ticket) return Purchase::Pending;
+  return Purchase::Unknown;
+}
+
+void Prefs::update(PrefsOp op) {
+  op.applyTo(values_);
+  queue_.push_back(std::move(op));
+  commit(std::chrono::milliseconds(0), false);
+}
+
+void Prefs::pump(std::chrono::milliseconds budget) {
+  if (lastBusy_) commit(budget, false);
+}
+
+bool Prefs::flush(std::chrono::milliseconds wait) {
+  return commit(wait, false);
+}
+
+bool Prefs::finish(std::chrono::milliseconds wait) {
+  finished_ = true;
+  commit(wait, true);
+  if (queue_.empty()) return true;
+  std::string keys;
+  for (const std::string& k : unsavedKeys()) keys += (keys.empty() ? "" : ", ") + k;
+  std::string why = lastBusy_ ? fmt::format("another program held its lock for {:.1f} s",
+                                            std::chrono::duration<double>(wait).count())
+                              : lastError_;
+  log_.warning("preferences not stored in " + file_.string() + ": " + keys + " (" + why + ")");
+  return false;
+}
+
+std::vector<std::string> Prefs::unsavedKeys() const {
+  std::vector<std::string> keys;
+  auto note = [&keys](const std::string& k) {
+    if (std::find(keys.begin(), keys.end(), k) == keys.end()) keys.push_back(k);
+  };
+  for (const PrefsOp& op : queue_) {
+    note(op.key);
+    if (op.kind == PrefsOp::Kind::Purchase) note(op.bitsKey);
+  }
+  return keys;
+}
+
+bool Prefs::commit(std::chrono::milliseconds wait, bool quiet) {
+  if (queue_.empty() && !repairOwed_) return true;
+  using Status = PrefsStorage::Commit::Status;
+  PrefsStorage::Commit c = storage_->commit(queue_, wait);
+  if (!c.warning.empty()) log_.warning(c.warning);
+  lastBusy_ = c.status == Status::Busy;
+  if (c.status == Status::Busy) return false;
+  if (c.status == Status::Failed) {
+    lastError_ = c.error;
+    if (!quiet)
+      log_.error("cannot write preferences to " + file_.string() + ": " + c.error +
+                 " (the value is kept for this run only)");
+    // A purchase does not wait for a folder that may never be writable: its caller hears now,
+    // and its coins come back in this run's values.
+    bool dropped = false;
+    std::erase_if(queue_, [&](const PrefsOp& op) {
+      if (op.kind != PrefsOp::Kind::Purchase) return false;
+      outcomes_[op.ticket] = Purchase::Failed;
+      return dropped = true;
+    });
+    if (dropped) recompute();
     return false;
   }
-  pending_.clear();
-  values_ = std::move(*stored);
-  return true;
+  lastError_.clear();
+  repairOwed_ = false;
+  size_t applied = std::min(c.applied, queue_.size());
+  for (size_t i = 0; i < applied; ++i) {
+    const PrefsOp& op = queue_[i];
+    if (op.kind != PrefsOp::Kind::Purchase) continue;
+    PrefsOp::Outcome o = i < c.outcomes.size() ? c.outcomes[i] : PrefsOp::Outcome::Done;
+    outcomes_[op.ticket] = o == PrefsOp::Outcome::Done          ? Purchase::Bought
+                           : o == PrefsOp::Outcome::TooFewCoins ? Purchase::TooFewCoins
+                                                                : Purchase::AlreadyOwned;
+  }
+  queue_.erase(queue_.begin(), queue_.begin() + std::ptrdiff_t(applied));
+  stored_ = std::move(c.values);
+  recompute();
+  return queue_.empty();
+}
+
+void Prefs::recompute() {
+  values_ = stored_;
+  for (const PrefsOp& op : queue_) op.applyTo(values_);
 }
 
 }  // namespace fletch

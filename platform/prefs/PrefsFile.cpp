@@ -2,12 +2,15 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "platform/core/JsonErrors.h"
 
@@ -91,12 +94,26 @@ std::optional<PrefsFile::Values> PrefsFile::parse(std::string_view text, std::st
   return values;
 }
 
-std::optional<PrefsFile::Values> PrefsFile::read(std::string* problem) const {
+std::optional<PrefsFile::Values> PrefsFile::read(std::string* problem) {
   if (problem) problem->clear();
   // O_NOFOLLOW is not used here: a store kept behind a link by its owner still reads.
-  Fd fd(::open(file_.c_str(), O_RDONLY | O_CLOEXEC));
+  // O_NONBLOCK: opening a pipe put in the store's place would wait for a writer forever.
+  Fd fd(::open(file_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   if (!fd) {
     if (errno != ENOENT && problem) *problem = "cannot be read (" + failure("open", file_) + ")";
+    return std::nullopt;
+  }
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0) {
+    if (problem) *problem = "cannot be read (" + failure("stat", file_) + ")";
+    return std::nullopt;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    const char* kind = S_ISDIR(st.st_mode)                          ? "a folder"
+                       : S_ISFIFO(st.st_mode)                       ? "a pipe"
+                       : S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) ? "a device"
+                                                                    : "a socket";
+    if (problem) *problem = std::string("is not a regular file but ") + kind;
     return std::nullopt;
   }
   std::string text;
@@ -109,6 +126,11 @@ std::optional<PrefsFile::Values> PrefsFile::read(std::string* problem) const {
       return std::nullopt;
     }
     if (n == 0) break;
+    // Checked as it grows: the file may be growing while it is read.
+    if (text.size() + size_t(n) > kMaxBytes) {
+      if (problem) *problem = "is larger than " + std::to_string(kMaxBytes >> 20) + " MiB";
+      return std::nullopt;
+    }
     text.append(chunk, size_t(n));
   }
   return parse(text, problem);
@@ -125,26 +147,40 @@ fs::path PrefsFile::moveAside() const {
   return ec ? fs::path() : aside;
 }
 
-std::optional<PrefsFile::Values> PrefsFile::update(const Values& changes, std::string* error,
-                                                   std::string* warning) {
+PrefsStorage::Commit PrefsFile::commit(const std::vector<PrefsOp>& ops,
+                                       std::chrono::milliseconds wait) {
+  Commit c;
+  c.status = Commit::Status::Failed;
   std::error_code ec;
   fs::create_directories(dir_, ec);
   if (ec) {
     // Said here: the lock file's open would only say that the folder is missing.
-    *error = "cannot make the folder " + dir_.string() + ": " + ec.message();
-    return std::nullopt;
+    c.error = "cannot make the folder " + dir_.string() + ": " + ec.message();
+    return c;
   }
   // The lock file is never followed through a link, so a planted one cannot make us create
   // or lock a file elsewhere.
   Fd lock(::open(lock_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644));
   if (!lock) {
-    *error = failure("cannot open the lock file", lock_);
-    return std::nullopt;
+    c.error = failure("cannot open the lock file", lock_);
+    return c;
   }
-  while (::flock(lock.get(), LOCK_EX) != 0) {
+  // Tried, never waited on: another program may keep the lock for as long as it likes, and
+  // the caller is a frame that must not stop.
+  auto deadline = std::chrono::steady_clock::now() + wait;
+  while (::flock(lock.get(), LOCK_EX | LOCK_NB) != 0) {
     if (errno == EINTR) continue;
-    *error = failure("cannot lock", lock_);
-    return std::nullopt;
+    if (errno != EWOULDBLOCK) {
+      c.error = failure("cannot lock", lock_);
+      return c;
+    }
+    auto now = std::chrono::steady_clock::now();
+    if (now >= deadline) {
+      c.status = Commit::Status::Busy;
+      return c;
+    }
+    std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(
+        deadline - now, std::chrono::microseconds(250)));
   }
   std::string problem;
   std::optional<Values> stored = read(&problem);
@@ -153,14 +189,19 @@ std::optional<PrefsFile::Values> PrefsFile::update(const Values& changes, std::s
     values = std::move(*stored);
   } else if (!problem.empty()) {
     fs::path aside = moveAside();
-    if (warning)
-      *warning =
-          "preferences file " + file_.string() + " " + problem +
-          (aside.empty() ? "; it could not be moved aside" : "; moved aside to " + aside.string());
+    c.warning =
+        "preferences file " + file_.string() + " " + problem +
+        (aside.empty() ? "; it could not be moved aside" : "; moved aside to " + aside.string());
   }
-  for (const auto& [k, v] : changes) values[k] = v;
-  if (!writeLocked(values, error)) return std::nullopt;
-  return values;
+  for (const PrefsOp& op : ops) c.outcomes.push_back(op.applyTo(values));
+  if (!writeLocked(values, &c.error)) {
+    c.outcomes.clear();
+    return c;
+  }
+  c.status = Commit::Status::Stored;
+  c.applied = ops.size();
+  c.values = std::move(values);
+  return c;
 }
 
 bool PrefsFile::writeLocked(const Values& values, std::string* error) {

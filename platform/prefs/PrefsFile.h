@@ -1,8 +1,9 @@
 // The preferences file on disk, shared safely by every game that uses the same folder.
-// A write takes an advisory lock on prefs.json.lock beside the store, reads the file as it is
-// now, puts only this game's changes over it, and replaces it atomically: a new file made
-// exclusively (never through a link), synced, renamed over the old one, and the folder synced.
-// Readers need no lock: a rename is seen whole or not at all.
+// A write takes an advisory lock on prefs.json.lock beside the store (trying, never blocking
+// the caller past its wait), reads the file as it is now, applies this game's updates to it,
+// and replaces it atomically: a new file made exclusively (never through a link), synced,
+// renamed over the old one, and the folder synced. Readers need no lock: a rename is seen
+// whole or not at all.
 #pragma once
 
 #include <cstdint>
@@ -12,11 +13,16 @@
 #include <string>
 #include <string_view>
 
+#include "platform/prefs/PrefsStorage.h"
+
 namespace fletch {
 
-class PrefsFile {
+class PrefsFile : public PrefsStorage {
  public:
-  using Values = std::map<std::string, int32_t>;
+  using Values = PrefsValues;
+  // The store is a few keys: anything longer is not ours, and a device that never ends
+  // (a link to /dev/zero) must not be read until memory runs out.
+  static constexpr size_t kMaxBytes = size_t(1) << 20;
 
   explicit PrefsFile(std::filesystem::path dir);
 
@@ -26,18 +32,19 @@ class PrefsFile {
   // set, for anything else.
   static std::optional<Values> parse(std::string_view text, std::string* problem);
 
-  // Reads the file. Nothing and no problem when there is no file yet; nothing and a problem
-  // when it cannot be read or parsed.
-  std::optional<Values> read(std::string* problem) const;
+  std::string where() const override { return file_.string(); }
+
+  // Reads the file without waiting: anything but a regular file (a folder, a pipe, a device)
+  // and a file over kMaxBytes are problems. Nothing and no problem when there is no file yet.
+  std::optional<Values> read(std::string* problem) override;
 
   // Moves a broken file aside under a free name (prefs.json.corrupt, .corrupt.1, ...), never
   // deleting it. Returns the new name, or empty when it could not be moved.
   std::filesystem::path moveAside() const;
 
-  // Under the lock: the stored values with `changes` put over them, written back. Returns what
-  // the file now holds, or nothing with `error` naming the step and the system's reason.
-  // A broken file met here is moved aside and `warning` says so.
-  std::optional<Values> update(const Values& changes, std::string* error, std::string* warning);
+  // Under the lock, tried until `wait` has passed: `ops` applied to the values stored now and
+  // written back. A broken file met here is moved aside and the warning says so.
+  Commit commit(const std::vector<PrefsOp>& ops, std::chrono::milliseconds wait) override;
 
  private:
   bool writeLocked(const Values& values, std::string* error);

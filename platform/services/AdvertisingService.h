@@ -22,6 +22,15 @@ class AdvertisingService {
                                                    AdPosition position) = 0;
   // An interstitial of that unit, not loaded yet.
   virtual std::shared_ptr<InterstitialAd> createInterstitial(const std::string& unitId) = 0;
+
+  // The banner the game keeps up for the whole run, once it has made one (null before, and
+  // once the service itself has let it go). Kept here so that it outlives every scene and
+  // goes with the service that made it.
+  std::shared_ptr<BannerView> runBanner() const { return runBanner_.lock(); }
+  void keepRunBanner(const std::shared_ptr<BannerView>& banner) { runBanner_ = banner; }
+
+ private:
+  std::weak_ptr<BannerView> runBanner_;
 };
 
 }  // namespace fletch

@@ -72,10 +72,11 @@ TEST(PrefsStress, AGameKilledAtRandomMomentsOfItsWritesLeavesAWholeFile) {
   EXPECT_TRUE(leftovers(dir.path).empty()) << leftovers(dir.path)[0];
 }
 
-TEST(PrefsStress, GamesSharingAFolderKeepEachOthersValuesAndReportNoError) {
+TEST(PrefsStress, GamesSharingAFolderKeepEachOthersValuesAndCoinsAndReportNoError) {
   constexpr int kGames = 4;
   constexpr int kWrites = 150;
   TempDir dir;
+  dir.write("prefs.json", R"({"PlayerCoins": 1000})");
   std::vector<pid_t> games;
   for (int g = 0; g < kGames; ++g) {
     pid_t pid = ::fork();
@@ -84,13 +85,16 @@ TEST(PrefsStress, GamesSharingAFolderKeepEachOthersValuesAndReportNoError) {
       Log log;
       log.setEcho(false);
       Prefs prefs(dir.path, log);
-      // Each game its own key, and one key they all write.
+      // Each game its own key, one key they all set, and coins they all earn.
       for (int i = 1; i <= kWrites; ++i) {
         prefs.setInt("Game" + std::to_string(g), i);
         prefs.setInt("GAMEMODE", 1 + (i + g) % 2);
+        prefs.addInt("PlayerCoins", g + 1);
       }
+      // Whatever a busy lock kept waiting is stored before the game ends.
+      bool stored = prefs.finish(std::chrono::seconds(10));
       // The exit code says how many warnings or errors this game logged.
-      ::_exit(std::min<int>(int(log.lines().size()), 100));
+      ::_exit(stored ? std::min<int>(int(log.lines().size()), 100) : 101);
     }
     games.push_back(pid);
   }
@@ -106,6 +110,8 @@ TEST(PrefsStress, GamesSharingAFolderKeepEachOthersValuesAndReportNoError) {
   for (int g = 0; g < kGames; ++g)
     EXPECT_EQ(values->at("Game" + std::to_string(g)), kWrites) << "game " << g;
   EXPECT_TRUE(values->at("GAMEMODE") == 1 || values->at("GAMEMODE") == 2);
+  // Every coin of every game: 1000 + 150 * (1 + 2 + 3 + 4).
+  EXPECT_EQ(values->at("PlayerCoins"), 1000 + kWrites * kGames * (kGames + 1) / 2);
   EXPECT_TRUE(leftovers(dir.path).empty()) << leftovers(dir.path)[0];
 }
 

@@ -1,5 +1,6 @@
 // The preferences store: persistence, the corrupt-file path, and writes that never lose data.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,8 +12,10 @@
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/prefs/PrefsFile.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestEngine.h"
+#include "tests/support/Watchdog.h"
 
 namespace fletch::test {
 namespace {
@@ -54,6 +57,43 @@ TEST(Prefs, ACorruptFileIsMovedAsideWithOneWarningAndTheStoreStartsEmpty) {
     prefs.setInt("PlayerCoins", 10);
     Prefs again(dir.path, log);
     EXPECT_EQ(again.getInt("PlayerCoins"), 10);
+  }
+}
+
+TEST(Prefs, AStoreThatIsNoRegularFileOrIsTooLongIsMovedAsideWithOneWarning) {
+  Watchdog watchdog(20);  // opening a pipe, or reading /dev/zero, would never end
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> make;
+    const char* warning;
+  } cases[] = {
+      {"a folder", [](const fs::path& p) { fs::create_directory(p); },
+       "is not a regular file but a folder"},
+      {"a pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
+       "is not a regular file but a pipe"},
+      {"a link to /dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); },
+       "is not a regular file but a device"},
+      {"a file over 1 MiB",
+       [](const fs::path& p) {
+         std::ofstream(p) << std::string(PrefsFile::kMaxBytes, ' ') << R"({"PlayerCoins": 5})";
+       },
+       "is larger than 1 MiB"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    c.make(dir.path / "prefs.json");
+    Log log;
+    log.setEcho(false);
+    Prefs prefs(dir.path, log);
+    EXPECT_EQ(prefs.getInt("PlayerCoins"), 0);
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.lines()[0].level, LogLevel::Warning);
+    EXPECT_NE(log.lines()[0].text.find(c.warning), std::string::npos) << log.lines()[0].text;
+    EXPECT_NE(log.lines()[0].text.find("moved aside"), std::string::npos) << log.lines()[0].text;
+    EXPECT_TRUE(fs::exists(fs::symlink_status(dir.path / "prefs.json.corrupt")));
+    prefs.setInt("PlayerCoins", 10);
+    EXPECT_EQ(Prefs(dir.path, log).getInt("PlayerCoins"), 10);
   }
 }
 

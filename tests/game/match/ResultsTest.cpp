@@ -70,6 +70,45 @@ TEST(Results, AWonDuelShowsItsHeadlineSlidesInAndPaysIntoTheStoredTotal) {
   EXPECT_FLOAT_EQ(panel.transform().position().x, t.object("Main Camera").transform().position().x);
 }
 
+TEST(Results, AMatchPaysIntoTheTotalStoredNowWhichAnotherGameMayHaveRaised) {
+  struct Case {
+    const char* scene;
+    int mode;
+  } cases[] = {{"Game", 1}, {"BirdHunt", 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.scene);
+    TestEngine t;
+    t->prefs().setInt("PlayerCoins", 1000);
+    t->prefs().setInt("BirdHuntBestScore", 3);
+    loadWithMode(t, c.scene, c.mode);
+    waitForStart(t);
+    {
+      // A second game on the same store finishes its own match meanwhile.
+      Log log;
+      log.setEcho(false);
+      Prefs other(t.dataDir(), log);
+      other.setInt("PlayerCoins", 1600);
+      other.setInt("BirdHuntBestScore", 9);
+    }
+    if (c.mode == 2) {
+      GameController::birdsHit = 5;
+      GameController::gameTimer = 0.5f;
+    } else {
+      enemyArcher(t).enemyCurrentHealth = 0;
+    }
+    t.stepSeconds(1.6);
+    ASSERT_TRUE(GameController::gameIsFinished);
+    int coins = std::stoi(labelText(t, "Earned"));
+    EXPECT_GT(coins, 0);
+    Log log;
+    log.setEcho(false);
+    Prefs later(t.dataDir(), log);
+    EXPECT_EQ(later.getInt("PlayerCoins"), 1600 + coins);
+    // 5 beats the 3 this game read, not the 9 stored since.
+    EXPECT_EQ(later.getInt("BirdHuntBestScore"), 9);
+  }
+}
+
 TEST(Results, ButtonsLeadToTheMenuOrReplayAndAPulseBlocksASecondTap) {
   struct Case {
     const char* button;
