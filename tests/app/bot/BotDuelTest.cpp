@@ -32,7 +32,8 @@ int lastHealth(const std::vector<std::string>& log, const std::string& prefix, i
 
 TEST(BotDuel, SeededDuelsArePlayedToTheEndWithAlternatingTurnsAndPaidCoins) {
   int wins = 0, playerHurt = 0, enemyHurt = 0;
-  for (uint64_t seed : {1, 2, 3, 4, 5, 6}) {
+  // The player throws the weapon equipped in the armoury: a new player's arrow.
+  for (uint64_t seed : {1, 2, 3, 4, 5, 6, 7, 8}) {
     HeadlessDuel d = playDuel(seed);
     ASSERT_EQ(d.exitCode, 0) << seed;
     ASSERT_EQ(count(d.log, "Game Is Finished"), 1) << seed;
@@ -73,8 +74,8 @@ TEST(BotDuel, SeededDuelsArePlayedToTheEndWithAlternatingTurnsAndPaidCoins) {
     EXPECT_GE(d.storedCoins, low) << seed;
     EXPECT_LE(d.storedCoins, high) << seed;
   }
-  EXPECT_GE(wins, 4);
-  EXPECT_GE(enemyHurt, 4);
+  EXPECT_GE(wins, 5);
+  EXPECT_GE(enemyHurt, 5);
   EXPECT_GE(playerHurt + enemyHurt, 5);
 }
 
