@@ -2,8 +2,7 @@
 // logs, a throw by mouse and one by touch, the canvas at the page's size and pixel ratio, the
 // coins kept across a reload and between two tabs, a hidden tab pausing the match, an upright
 // phone covered by its notice, sound after the first tap and its switch, MORE GAMES in a new
-// tab, and a
-// screenshot fetched as a download.
+// tab, and a screenshot fetched as a download.
 // Usage: node test.js WEB_FOLDER DESKTOP_FLETCH [test name substring]
 'use strict';
 const assert = require('assert');
