@@ -1,7 +1,6 @@
 #include "game/archers/EnemyController.h"
 
-#include <fmt/format.h>
-
+#include "game/archers/ArcherThrow.h"
 #include "game/archers/Difficulty.h"
 #include "game/camera/CameraController.h"
 #include "game/match/GameController.h"
@@ -120,20 +119,15 @@ Sequence EnemyController::shootArrow() {
   float targetAngle = -float(e.random().range(55, 75));
   float t = 0;
   do {
-    t += e.time().deltaTime();
-    enemyTurnPivot->transform().setEulerAngles({0, 0, smoothStep(0, targetAngle, t)});
+    t = ArcherThrow::turnBow(*enemyTurnPivot, targetAngle, t);
     co_await waitFrame();
   } while (t < 1);
   e.log().info("Enemy Fired!");
   playSfx(randomClip(shootSfx, engine().random()));
-  GameObject& clone =
-      e.instantiate(arrow, enemyShootPosition->transform().position(), glm::vec3(0, 0, -45));
-  clone.setName(names::EnemyProjectile);
-  auto& launcher = clone.need<MainLauncherController>();
-  launcher.ownerID = 1;
-  launcher.enemyShootAngle = baseShootAngle + e.random().range(-shootAngleError, shootAngleError);
-  e.log().info(fmt::format("Final enemy shoot angle: {}", launcher.enemyShootAngle));
-  cam->need<CameraController>().targetToFollow = &clone;
+  auto& launcher =
+      ArcherThrow::release(arrow, *enemyShootPosition, MainLauncherController::owners::enemy,
+                           baseShootAngle, shootAngleError);
+  cam->need<CameraController>().targetToFollow = &launcher.gameObject();
   startSequence(reactiveEnemyShoot(), "reactiveEnemyShoot");
   startSequence(resetBodyRotation(), "resetBodyRotation");
 }

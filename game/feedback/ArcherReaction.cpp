@@ -128,7 +128,7 @@ Sequence ArcherReaction::fall() {
   float atFeet = 0, atHead = 0;
   if (StandOnGround::groundHeightAt(feet.x, feet.z, atFeet) &&
       StandOnGround::groundHeightAt(feet.x + side * kBodyLength, feet.z, atHead))
-    slope = std::atan2((atHead - atFeet) * side, kBodyLength) * 57.29578f;
+    slope = glm::degrees(std::atan2((atHead - atFeet) * side, kBodyLength));
   const float lying = fallAngle + slope;
   // Lying down, half of him would sink into the ground: lift him by half a body's width.
   // Straight up, so that his feet keep their x and the ground keeper leaves him be.

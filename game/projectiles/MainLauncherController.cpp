@@ -27,8 +27,6 @@ FLETCH_REGISTER(MainLauncherController);
 
 namespace {
 
-constexpr float kRadToDeg = 57.29578f;
-
 bool isOneOf(const std::string& s, std::initializer_list<const char*> options) {
   for (const char* o : options)
     if (s == o) return true;
@@ -62,10 +60,10 @@ void MainLauncherController::start() {
   Engine& e = engine();
   timeOfShot = float(e.time().sinceSceneLoad());
   stopUpdate = false;
-  if (ownerID == 0 || ownerID == 2) {
+  if (ownerID == owners::player || ownerID == owners::demo) {
     if (glm::length(playerShootVector) > 0)
       gameObject().need<Rigidbody>().addForce(playerShootVector, ForceMode::Impulse);
-  } else if (ownerID == 1) {
+  } else if (ownerID == owners::enemy) {
     enemyShoot();
   }
   e.scene().destroy(gameObject(), 45.0f);
@@ -115,13 +113,13 @@ void MainLauncherController::manageArrowRotation() {
   glm::vec3 velocity = gameObject().need<Rigidbody>().velocity();
   if (isZero(velocity) || stopUpdate) return;
   v = velocity;
-  if (ownerID == 0 || ownerID == 2) {
-    zDir = 180 + std::atan2(v.y, v.x) * kRadToDeg;
-    yDir = std::atan2(v.z, v.x) * kRadToDeg;
+  if (ownerID == owners::player || ownerID == owners::demo) {
+    zDir = 180 + glm::degrees(std::atan2(v.y, v.x));
+    yDir = glm::degrees(std::atan2(v.z, v.x));
     transform().setEulerAngles({0, -yDir, zDir});
-  } else if (ownerID == 1) {
-    zDir = std::atan2(v.y, v.x) * kRadToDeg;
-    yDir = std::atan2(v.z, v.x) * kRadToDeg;
+  } else if (ownerID == owners::enemy) {
+    zDir = glm::degrees(std::atan2(v.y, v.x));
+    yDir = glm::degrees(std::atan2(v.z, v.x));
     transform().setEulerAngles({0, yDir, -zDir});
   }
 }
@@ -177,11 +175,11 @@ Sequence MainLauncherController::contact(Ref<GameObject> other, std::string T, g
     }
     GameController::isArrowInScene = false;
     if (!bypassCode) {
-      if (ownerID == 1) {
+      if (ownerID == owners::enemy) {
         notePassedTurn();
         player->need<PlayerController>().changeTurns();
       }
-      if (ownerID == 0) {
+      if (ownerID == owners::player) {
         notePassedTurn();
         enemy->need<EnemyController>().changeTurns();
       }
