@@ -6,6 +6,7 @@
 #include "game/match/GameController.h"
 #include "game/match/GameModeController.h"
 #include "game/match/GameNames.h"
+#include "game/match/HitWatcher.h"
 #include "game/projectiles/MainLauncherController.h"
 #include "platform/audio/PlaySfx.h"
 #include "platform/core/ComponentRegistry.h"
@@ -143,6 +144,13 @@ void EnemyController::changeTurns() {
 
 void EnemyController::playSfx(const AudioClipRef& _clip) {
   playSfxOn(gameObject(), _clip);
+}
+
+void EnemyController::takeHit(int damage) {
+  enemyCurrentHealth -= damage;
+  gotLastHit = true;
+  HitWatcher::tell(gameObject(), {.damage = damage});
+  playRandomHitSound();
 }
 
 void EnemyController::playRandomHitSound() {

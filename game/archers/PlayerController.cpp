@@ -9,6 +9,7 @@
 #include "game/match/GameController.h"
 #include "game/match/GameModeController.h"
 #include "game/match/GameNames.h"
+#include "game/match/HitWatcher.h"
 #include "game/match/PauseManager.h"
 #include "game/match/ScreenTap.h"
 #include "game/projectiles/MainLauncherController.h"
@@ -203,6 +204,12 @@ void PlayerController::changeTurns() {
 
 void PlayerController::playSfx(const AudioClipRef& _clip) {
   playSfxOn(gameObject(), _clip);
+}
+
+void PlayerController::takeHit(int damage) {
+  playerCurrentHealth -= damage;
+  HitWatcher::tell(gameObject(), {.damage = damage});
+  playRandomHitSound();
 }
 
 void PlayerController::playRandomHitSound() {

@@ -60,14 +60,9 @@ std::string ArcherReaction::damageText(int damage) {
   return fmt::format("-{}", damage);
 }
 
-void ArcherReaction::hitOn(GameObject* archer, int damage) {
-  if (!archer) return;
-  if (auto* reaction = archer->getComponent<ArcherReaction>()) reaction->hit(damage);
-}
-
-void ArcherReaction::hit(int damage) {
+void ArcherReaction::onHit(const Hit& hit) {
   if (popupFx)
-    PopupText::spawn(popupFx, transform().position() + popupOffset, damageText(damage),
+    PopupText::spawn(popupFx, transform().position() + popupOffset, damageText(hit.damage),
                      {1.0f, 0.3f, 0.25f});
   if (fallen_) return;
   if (currentHealth() <= 0) {

@@ -57,6 +57,8 @@ class MainLauncherController : public Behaviour {
   void explodeOnTouch();
   Sequence contact(Ref<GameObject> other, std::string otherTag, glm::vec3 point);
   void pin();
+  // Hands the turn to the archer on `archer`, and keeps the frame on record.
+  void passTurnTo(GameObject& archer);
   void notePassedTurn();
   void spawnEffect(const TemplateRef& effect, const char* name, glm::vec3 at);
   bool turnPassedThisFrame() const;
