@@ -1,6 +1,7 @@
 #include "game/archers/WeaponRack.h"
 
 #include "game/archers/EnemyController.h"
+#include "game/archers/PlayerArsenal.h"
 #include "game/archers/PlayerController.h"
 #include "game/projectiles/WeaponTable.h"
 #include "platform/core/ComponentRegistry.h"
@@ -28,7 +29,7 @@ TemplateRef WeaponRack::weaponTemplate(const std::string& path) {
 }
 
 void WeaponRack::awake() {
-  const WeaponTable::Row& mine = pick();
+  const WeaponTable::Row& mine = PlayerArsenal::equipped(engine().prefs());
   const WeaponTable::Row& theirs = pick();
   player->need<PlayerController>().arrow = weaponTemplate(mine.playerTemplate);
   enemy->need<EnemyController>().arrow = weaponTemplate(theirs.rivalTemplate);

@@ -1,5 +1,6 @@
-// Deals each archer of a duel its weapon for the match from the weapon table, at random, so
-// that over a few matches a player meets every kind of throw.
+// Arms the archers of a duel from the weapon table: the player with the weapon equipped in the
+// armoury, the rival with one at random for the match, so that over a few matches a player
+// meets every kind of throw.
 #pragma once
 
 #include <string>

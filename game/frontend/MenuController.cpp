@@ -35,6 +35,16 @@ void MenuController::update() {
 Sequence MenuController::tapManager() {
   if (!tapped_) co_return;
   const std::string& name = hitInfo.gameObject->name();
+  if (name == names::ButtonArmoury) {
+    if (modeChosen_) co_return;
+    modeChosen_ = true;
+    playSfx(tapSfx);
+    startSequence(animateButton(hitInfo.gameObject), "animateButton");
+    // Long enough to see the pulse; the armoury is no match to get ready for.
+    co_await waitSeconds(0.3f);
+    engine().loadScene(scenes::Armoury);
+    co_return;
+  }
   GameMode mode = name == names::Button01   ? GameMode::duel
                   : name == names::Button02 ? GameMode::birdHunt
                                             : GameMode::none;

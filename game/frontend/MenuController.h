@@ -1,5 +1,6 @@
-// The main menu: shows the stored coins and turns a tap on one of its two 3D buttons into the
-// stored game mode and, a second later, the scene of that mode.
+// The main menu: shows the stored coins and turns a tap on one of its two mode buttons into the
+// stored game mode and, a second later, the scene of that mode; its ARMOURY button opens the
+// armoury, where the coins buy weapons.
 #pragma once
 
 #include "game/match/ButtonPress.h"
@@ -36,7 +37,8 @@ class MenuController : public Behaviour {
   void playSfx(const AudioClipRef& _clip);
 
   const float buttonAnimationSpeed = 12;
-  // A mode button was pressed in this visit of the menu; later presses are not taken.
+  // A mode button (or ARMOURY) was pressed in this visit of the menu; later presses are not
+  // taken.
   bool modeChosen_ = false;
 };
 

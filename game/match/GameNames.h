@@ -19,6 +19,7 @@ namespace scenes {
 inline constexpr const char* Menu = "Menu";
 inline constexpr const char* Game = "Game";
 inline constexpr const char* BirdHunt = "BirdHunt";
+inline constexpr const char* Armoury = "Armoury";
 }  // namespace scenes
 
 // Keys of the preferences store (32-bit integers; an absent key reads as 0).
@@ -28,6 +29,12 @@ inline constexpr const char* PlayerCoins = "PlayerCoins";
 inline constexpr const char* BirdHuntBestScore = "BirdHuntBestScore";
 // The pause screen's sound switch: 1 silences the game, absent or 0 lets it sound.
 inline constexpr const char* SoundMuted = "SoundMuted";
+// The weapons bought in the armoury: bit n set owns the weapon kind of stored value n (the
+// arrow is owned whatever its bit holds).
+inline constexpr const char* UnlockedWeapons = "UnlockedWeapons";
+// The stored value of the weapon kind the player throws in a duel; absent, out of range or not
+// owned means the arrow.
+inline constexpr const char* EquippedWeapon = "EquippedWeapon";
 // The duel's difficulty chosen on the menu: the rival's skill level, 0 easy to 3 Robinhood;
 // absent or out of range reads as easy.
 inline constexpr const char* EnemySkill = "EnemySkill";
@@ -79,6 +86,9 @@ inline constexpr const char* SoundBtn = "SoundBtn";
 // Main menu: one button per mode.
 inline constexpr const char* Button01 = "Button-01";
 inline constexpr const char* Button02 = "Button-02";
+inline constexpr const char* ButtonArmoury = "Button-Armoury";
+// The armoury's way back to the menu.
+inline constexpr const char* ButtonBack = "Button-Back";
 }  // namespace names
 
 }  // namespace fletch

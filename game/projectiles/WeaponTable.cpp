@@ -13,19 +13,20 @@ using Kind = WeaponTable::Kind;
 using Flight = WeaponTable::Flight;
 using MWM = MasterWeaponManager;
 
-// Prices: a duel pays 125 to 600 coins (throws, time and the win; 358 on average over 48 seeded
-// bot duels), so each weapon costs two to four matches of saving, cheapest first by damage.
+// Prices: a duel pays 75 to 600 coins for its throws, time and result; seeded bot duels with the
+// arrow earn 276 on average (190 lost, 319 won), so each weapon costs two to four matches of
+// saving.
 const std::array<WeaponTable::Row, 5> kRows{{
     {Kind::Arrow, "ARROW", &MWM::arrowDamage, Flight::alongPath, 0, false, tags::arrow,
      "templates/arrow.json", "templates/rival/arrow.json", "textures/arrow.png", 0},
     {Kind::Grenade, "GRENADE", &MWM::grenadeDamage, Flight::free, 0, false, tags::bomb,
-     "templates/grenade.json", "templates/rival/grenade.json", "textures/grenade.png", 850},
+     "templates/grenade.json", "templates/rival/grenade.json", "textures/grenade.png", 750},
     {Kind::Sword, "SWORD", &MWM::swordDamage, Flight::free, 0, false, tags::arrow,
-     "templates/sword.json", "templates/rival/sword.json", "textures/sword.png", 1200},
+     "templates/sword.json", "templates/rival/sword.json", "textures/sword.png", 1100},
     {Kind::Axe, "AXE", &MWM::axeDamage, Flight::spin, 500, false, tags::axe, "templates/axe.json",
-     "templates/rival/axe.json", "textures/axe.png", 700},
+     "templates/rival/axe.json", "textures/axe.png", 600},
     {Kind::Bomb, "BOMB", &MWM::bombDamage, Flight::spin, 150, true, tags::bomb,
-     "templates/bomb.json", "templates/rival/bomb.json", "textures/bomb.png", 1000},
+     "templates/bomb.json", "templates/rival/bomb.json", "textures/bomb.png", 900},
 }};
 
 }  // namespace

@@ -62,7 +62,11 @@ PhysicsWorld& Engine::physics() {
 
 void Engine::setRenderer(std::unique_ptr<Renderer> renderer) {
   renderer_ = std::move(renderer);
-  if (renderer_) setScreenSize(renderer_->drawableSize());
+  if (renderer_) {
+    setScreenSize(renderer_->drawableSize());
+    // Pictures loaded from here on are checked against the textures it takes.
+    screen_.setMaxTextureSide(renderer_->maxTextureSide());
+  }
   drawnChanges_.reset();  // a new surface holds no picture yet
 }
 

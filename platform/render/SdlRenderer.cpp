@@ -160,6 +160,17 @@ int SdlRenderer::refreshRate() const {
   return mode.refresh_rate;
 }
 
+int SdlRenderer::maxTextureSide() const {
+  SDL_RendererInfo info{};
+  int side = Screen::kMaxTextureSide;
+  // The software renderer gives no limit (0); a GPU renderer gives its own.
+  if (renderer_ && SDL_GetRendererInfo(renderer_.get(), &info) == 0) {
+    if (info.max_texture_width > 0) side = std::min(side, info.max_texture_width);
+    if (info.max_texture_height > 0) side = std::min(side, info.max_texture_height);
+  }
+  return side;
+}
+
 glm::ivec2 SdlRenderer::drawableSize() const {
   // Asked afresh: a window resized, turned or split since the last frame has its new size
   // before the frame's scripts place the HUD.

@@ -154,12 +154,18 @@ TEST(CommandLine, WrongFlagsAndValuesExitWithTwo) {
       {{"--height", "-600"}, "--height"},
       {{"--height", "6x0"}, "--height"},
       // A scene that is not there, or a path instead of a name, lists the scenes there are.
-      {{"--scene", "Nowhere"}, "no scene \"Nowhere\" (the scenes are: BirdHunt, Game, Menu"},
+      {{"--scene", "Nowhere"},
+       "no scene \"Nowhere\" (the scenes are: Armoury, BirdHunt, Game, Menu"},
       {{"--scene", "../../etc/passwd"}, "no scene \"../../etc/passwd\" (the scenes are: "},
       {{"--scene", "/etc/passwd"}, "no scene \"/etc/passwd\" (the scenes are: "},
       {{"--scene", "scenes/Game"}, "no scene \"scenes/Game\""},
-      {{"--scene", ""}, "--scene: expected a scene name (the scenes are: BirdHunt, Game, Menu"},
+      {{"--scene", ""},
+       "--scene: expected a scene name (the scenes are: Armoury, BirdHunt, Game, Menu"},
       {{"--scene="}, "--scene"},
+      // An empty folder would silently mean the default one (the player's real store).
+      {{"--data-dir", ""}, "--data-dir: expected a folder"},
+      {{"--data-dir="}, "--data-dir"},
+      {{"--headless", "--record", "", "--every", "1"}, "--record: expected a folder"},
   };
   for (const auto& c : cases) {
     std::string joined;

@@ -31,7 +31,8 @@ int lastHealth(const std::vector<std::string>& log, const std::string& prefix) {
 
 TEST(BotDuel, SeededDuelsArePlayedToTheEndWithAlternatingTurnsAndPaidCoins) {
   int wins = 0, playerHurt = 0, enemyHurt = 0;
-  for (uint64_t seed : {1, 2, 3, 4, 5, 6}) {
+  // The player throws the weapon equipped in the armoury: a new player's arrow.
+  for (uint64_t seed : {1, 2, 3, 4, 5, 6, 7, 8}) {
     HeadlessDuel d = playDuel(seed);
     ASSERT_EQ(d.exitCode, 0) << seed;
     ASSERT_EQ(count(d.log, "Game Is Finished"), 1) << seed;
@@ -45,7 +46,8 @@ TEST(BotDuel, SeededDuelsArePlayedToTheEndWithAlternatingTurnsAndPaidCoins) {
     for (const auto& l : d.log) {
       if (l.rfind("Round: ", 0) == 0) {
         EXPECT_EQ(std::stoi(l.substr(7)), round + 1) << seed;
-        EXPECT_TRUE(cued || round <= 1) << "round " << round << " of seed " << seed << " was cut short";
+        EXPECT_TRUE(cued || round <= 1)
+            << "round " << round << " of seed " << seed << " was cut short";
         round = std::stoi(l.substr(7));
         cued = false;
       }
@@ -67,8 +69,8 @@ TEST(BotDuel, SeededDuelsArePlayedToTheEndWithAlternatingTurnsAndPaidCoins) {
     EXPECT_GE(d.storedCoins, low) << seed;
     EXPECT_LE(d.storedCoins, high) << seed;
   }
-  EXPECT_GE(wins, 4);
-  EXPECT_GE(enemyHurt, 4);
+  EXPECT_GE(wins, 5);
+  EXPECT_GE(enemyHurt, 5);
   EXPECT_GE(playerHurt + enemyHurt, 5);
 }
 

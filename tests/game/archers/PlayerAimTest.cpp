@@ -86,11 +86,12 @@ TEST(PlayerAim, APullToTheRightThrowsNothingForward) {
   // The pull points back along -x: 180 degrees, held at 90 for the body.
   EXPECT_FLOAT_EQ(playerArcher(t).shootDirection, 90);
   EXPECT_EQ(thrown->need<MainLauncherController>().playerShootVector, glm::vec3(0));
-  // No impulse: it drops from its throw point.
-  glm::vec3 start = thrown->transform().position();
-  t.stepSeconds(0.3);
-  EXPECT_NEAR(thrown->transform().position().x, start.x, 1e-3);
-  EXPECT_LT(thrown->transform().position().y, start.y - 0.3f);
+  // No impulse: it only starts to fall from its throw point (until it meets the archer).
+  t.step(3);
+  glm::vec3 v = thrown->need<Rigidbody>().velocity();
+  EXPECT_NEAR(v.x, 0, 1e-3);
+  EXPECT_LT(v.y, 0);
+  EXPECT_GT(v.y, -1);
 }
 
 TEST(PlayerAim, NoAimingOutOfTurnWhilePausedOrWithAProjectileInFlight) {
