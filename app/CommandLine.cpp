@@ -27,6 +27,12 @@ const CLI::Validator kWritableFile(
     },
     "", "");
 
+// A folder the run reads or writes: an empty name would quietly mean the default one (for
+// --data-dir the player's real store).
+const CLI::Validator kFolderName(
+    [](std::string& path) -> std::string { return path.empty() ? "expected a folder" : ""; }, "",
+    "");
+
 // CLI11's own range check prints the largest double in full; this says it plainly.
 const CLI::Validator kAboveZero(
     [](std::string& text) -> std::string {
@@ -123,7 +129,9 @@ std::unique_ptr<CLI::App> makeParser(AppOptions& o, double& seconds, double& fps
   app->add_option("--seed", o.seed, "Seed of the random source (default 1)")
       ->check(kWholeNumber)
       ->type_name("N");
-  app->add_option("--data-dir", o.dataDir, "Folder of the preferences file")->type_name("DIR");
+  app->add_option("--data-dir", o.dataDir, "Folder of the preferences file")
+      ->check(kFolderName)
+      ->type_name("DIR");
   app->add_flag("--log-time", o.logTime, "Prefix log lines with the frame and the game clock");
   app->add_flag("--stats", o.stats,
                 "Print when the first frame is shown and, at the end, the frames drawn and "
@@ -133,6 +141,7 @@ std::unique_ptr<CLI::App> makeParser(AppOptions& o, double& seconds, double& fps
       ->type_name("FILE");
   CLI::Option* record =
       app->add_option("--record", o.recordDir, "Save numbered PNGs into DIR during the run")
+          ->check(kFolderName)
           ->type_name("DIR");
   CLI::Option* every =
       app->add_option("--every", o.every, "Seconds of running between PNGs, counted as --seconds")

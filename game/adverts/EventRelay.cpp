@@ -2,6 +2,7 @@
 
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/JsonErrors.h"
 #include "platform/engine/Engine.h"
 
 namespace fletch {
@@ -13,7 +14,7 @@ void EventRelay::declareFields(Fields& f) {
 }
 
 void EventRelay::awake() {
-  funAnyType.invoke("EventRelay on \"" + gameObject().name() + "\"", engine().log());
+  funAnyType.invoke("EventRelay on " + shortQuote(gameObject().name()), engine().log());
 }
 
 }  // namespace fletch

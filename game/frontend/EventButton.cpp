@@ -3,6 +3,7 @@
 #include "game/match/ButtonPulse.h"
 #include "platform/audio/PlaySfx.h"
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/JsonErrors.h"
 #include "platform/engine/Engine.h"
 
 namespace fletch {
@@ -27,7 +28,7 @@ void EventButton::update() {
   if (!released || !canTap_ || !isPartOfMe(released)) return;
   if (clickSfx) playSfxOn(gameObject(), clickSfx);
   startSequence(ButtonPulse::pulse(Ref<GameObject>(&gameObject()), kPulseSpeed, canTap_), "pulse");
-  onClick.invoke("EventButton on \"" + gameObject().name() + "\"", engine().log());
+  onClick.invoke("EventButton on " + shortQuote(gameObject().name()), engine().log());
 }
 
 }  // namespace fletch

@@ -4,6 +4,7 @@
 
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/AssetStore.h"
+#include "platform/core/JsonErrors.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/core/Systems.h"
 
@@ -11,17 +12,18 @@ namespace fletch {
 
 std::shared_ptr<const AudioClip> AudioClip::fromWav(const std::string& path, std::string bytes) {
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
-  if (!rw) throw FieldError("sound \"" + path + "\": " + SDL_GetError());
+  if (!rw) throw FieldError("sound " + shortQuote(path) + ": " + SDL_GetError());
   SDL_AudioSpec spec;
   Uint8* buffer = nullptr;
   Uint32 length = 0;
   // SDL decodes the formats a WAV may hold (PCM, float, ADPCM) and needs no audio device.
   if (!SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length))
-    throw FieldError("sound \"" + path + "\" is not a readable WAV file (" + SDL_GetError() + ")");
+    throw FieldError("sound " + shortQuote(path) + " is not a readable WAV file (" +
+                     SDL_GetError() + ")");
   SDL_FreeWAV(buffer);
   int frameBytes = int(SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
   if (frameBytes <= 0 || spec.freq <= 0)
-    throw FieldError("sound \"" + path + "\" has no usable sample format");
+    throw FieldError("sound " + shortQuote(path) + " has no usable sample format");
 
   auto clip = std::shared_ptr<AudioClip>(new AudioClip());
   clip->path_ = path;

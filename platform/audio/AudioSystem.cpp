@@ -7,6 +7,7 @@
 #include "platform/audio/GameClockBackend.h"
 #include "platform/audio/MixerBackend.h"
 #include "platform/core/AssetStore.h"
+#include "platform/core/JsonErrors.h"
 #include "platform/core/Log.h"
 
 namespace fletch {
@@ -69,7 +70,7 @@ AudioClipRef AudioSystem::clip(const std::string& path, AssetStore& assets) {
     } catch (const std::exception& e) {
       throw FieldError(std::string("sound: ") + e.what());
     }
-    if (!bytes) throw FieldError("no sound file \"" + p + "\"");
+    if (!bytes) throw FieldError("no sound file " + shortQuote(p));
     return AudioClip::fromWav(p, std::move(*bytes));
   })};
 }

@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+#include "platform/core/JsonErrors.h"
+
 namespace fletch {
 
 namespace {
@@ -62,7 +64,7 @@ Mix_Chunk* MixerBackend::chunkFor(const AudioClipRef& clip) {
   const std::string& bytes = clip.clip->bytes();
   ChunkHandle chunk(Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1));
   if (!chunk)
-    warn_("audio: the mixer cannot play \"" + clip.path() + "\" (" + Mix_GetError() +
+    warn_("audio: the mixer cannot play " + shortQuote(clip.path()) + " (" + Mix_GetError() +
           "); it stays silent");
   // A failure is remembered too, so that it is said once.
   Mix_Chunk* raw = chunk.get();

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "platform/core/JsonErrors.h"
+
 namespace fletch {
 
 namespace fs = std::filesystem;
@@ -53,7 +55,7 @@ fs::path AssetStore::defaultRoot() {
 fs::path AssetStore::resolve(const std::string& path) const {
   fs::path rel = fs::path(path).lexically_normal();
   if (rel.is_absolute() || rel.empty() || *rel.begin() == "..")
-    throw std::runtime_error("asset path \"" + path + "\" is outside the assets folder");
+    throw std::runtime_error("asset path " + shortQuote(path) + " is outside the assets folder");
   return root_ / rel;
 }
 
@@ -74,7 +76,7 @@ std::optional<std::string> AssetStore::readText(const std::string& path) const {
   // A folder opens like a file here and reads as nothing; say what it is instead.
   std::error_code ec;
   if (fs::is_directory(file, ec))
-    throw std::runtime_error("asset path \"" + path + "\" is a folder, not a file");
+    throw std::runtime_error("asset path " + shortQuote(path) + " is a folder, not a file");
 #endif
   RwFile rw = openForReading(file);
   if (!rw) return std::nullopt;

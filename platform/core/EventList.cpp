@@ -1,6 +1,7 @@
 #include "platform/core/EventList.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/JsonErrors.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneLoader.h"
 
@@ -10,18 +11,25 @@ using nlohmann::json;
 
 namespace {
 
-// "entry 1 (Coins Pulse.setSpeed)": how messages name a call.
-std::string describeEntry(size_t index, const EventList::Call& c) {
-  return "entry " + std::to_string(index) + " (" + c.target + " " + c.component + "." +
-         c.operation + ")";
+// A name as it stands, or quoted and escaped when it holds what a log line must not.
+std::string plainName(const std::string& name) {
+  std::string quoted = shortQuote(name);
+  return quoted == "\"" + name + "\"" ? name : quoted;
 }
 
-OperationArgument readArgument(const json& j) {
-  if (j.is_null()) return std::monostate{};
-  if (j.is_boolean()) return j.get<bool>();
-  if (j.is_number_integer()) return j.get<int>();
-  if (j.is_number()) return j.get<float>();
-  if (j.is_string()) return j.get<std::string>();
+// "entry 1 (Coins Pulse.setSpeed)": how messages name a call.
+std::string describeEntry(size_t index, const EventList::Call& c) {
+  return "entry " + std::to_string(index) + " (" + plainName(c.target) + " " +
+         plainName(c.component) + "." + plainName(c.operation) + ")";
+}
+
+// The kind of a stored argument as the file gives it (an index in OperationArgument).
+size_t argumentKind(const json& j) {
+  if (j.is_null()) return 0;
+  if (j.is_boolean()) return 1;
+  if (j.is_number_integer()) return 2;
+  if (j.is_number()) return 3;
+  if (j.is_string()) return 4;
   throw FieldError("\"argument\": expected true or false, a number or a string");
 }
 
@@ -31,18 +39,30 @@ std::string readName(const json& e, const char* key) {
   return e[key].get<std::string>();
 }
 
-// Checks the stored argument against what the operation takes; a whole number serves where
-// a number is wanted.
-void fitArgument(const Operation& op, OperationArgument& argument) {
-  size_t wanted = op.argument;
-  if (argument.index() == wanted) return;
-  constexpr size_t kInt = 2, kFloat = 3;
-  if (wanted == kFloat && argument.index() == kInt) {
-    argument = float(std::get<int>(argument));
-    return;
+// The stored argument as the operation takes it, with the checks a field of that kind gets;
+// a whole number serves where a number is wanted.
+OperationArgument readArgument(const Operation& op, const json& j) {
+  constexpr size_t kBool = 1, kInt = 2, kFloat = 3, kString = 4;
+  size_t given = argumentKind(j), wanted = op.argument;
+  if (given != wanted && !(wanted == kFloat && given == kInt))
+    throw FieldError(op.name + " takes " + Operations::describe(wanted) + ", the entry gives " +
+                     Operations::describe(given));
+  try {
+    switch (wanted) {
+      case kBool:
+        return j.get<bool>();
+      case kInt:
+        return readFieldInt(j);
+      case kFloat:
+        return readFieldFloat(j);
+      case kString:
+        return j.get<std::string>();
+      default:
+        return std::monostate{};
+    }
+  } catch (const FieldError& e) {
+    throw FieldError(op.name + " takes " + Operations::describe(wanted) + ": " + e.what());
   }
-  throw FieldError(op.name + " takes " + Operations::describe(wanted) + ", the entry gives " +
-                   Operations::describe(argument.index()));
 }
 
 }  // namespace
@@ -89,6 +109,7 @@ void FieldCodec<EventList>::read(const json& j, EventList& out, LoadContext& ctx
     throw FieldError(
         "expected a list of calls {\"target\", \"component\", \"operation\", \"argument\"}");
   out.calls_.clear();
+  std::vector<json> arguments;
   for (size_t i = 0; i < j.size(); ++i) {
     const json& e = j[i];
     std::string entry = "entry " + std::to_string(i);
@@ -98,12 +119,14 @@ void FieldCodec<EventList>::read(const json& j, EventList& out, LoadContext& ctx
       for (auto it = e.begin(); it != e.end(); ++it)
         if (it.key() != "target" && it.key() != "component" && it.key() != "operation" &&
             it.key() != "argument")
-          throw FieldError("unknown key \"" + it.key() + "\"");
+          throw FieldError("unknown key " + shortQuote(it.key()));
       EventList::Call c;
       c.target = readName(e, "target");
       c.component = readName(e, "component");
       c.operation = readName(e, "operation");
-      if (e.contains("argument")) c.argument = readArgument(e["argument"]);
+      // Checked against the operation once the target is known.
+      arguments.push_back(e.contains("argument") ? e["argument"] : json());
+      argumentKind(arguments.back());
       out.calls_.push_back(std::move(c));
     } catch (const FieldError& err) {
       throw FieldError(entry + ": " + err.what());
@@ -111,24 +134,25 @@ void FieldCodec<EventList>::read(const json& j, EventList& out, LoadContext& ctx
   }
   // The targets may come further down the file: resolve once the whole unit exists.
   std::string where = ctx.where;
-  ctx.defer([&out, where, &ctx] {
+  ctx.defer([&out, where, &ctx, arguments = std::move(arguments)] {
     for (size_t i = 0; i < out.calls_.size(); ++i) {
       EventList::Call& c = out.calls_[i];
       std::string entry = ctx.file() + ": " + where + ": " + describeEntry(i, c) + ": ";
       GameObject* target = ctx.findObject(c.target);
-      if (!target) throw SceneError(entry + "no object named \"" + c.target + "\"");
+      if (!target) throw SceneError(entry + "no object named " + shortQuote(c.target));
       Operations ops;
       if (!EventList::operationsOf(*target, c.component, ops))
-        throw SceneError(entry + "object \"" + c.target + "\" has no " + c.component);
+        throw SceneError(entry + "object " + shortQuote(c.target) + " has no " +
+                         shortQuote(c.component));
       const Operation* op = ops.find(c.operation);
       if (!op) {
         std::string known;
         for (const Operation& o : ops.list()) known += (known.empty() ? "" : ", ") + o.name;
-        throw SceneError(entry + c.component + " has no operation \"" + c.operation + "\" (" +
-                         (known.empty() ? "it offers none" : "it offers " + known) + ")");
+        throw SceneError(entry + c.component + " has no operation " + shortQuote(c.operation) +
+                         " (" + (known.empty() ? "it offers none" : "it offers " + known) + ")");
       }
       try {
-        fitArgument(*op, c.argument);
+        c.argument = readArgument(*op, arguments[i]);
       } catch (const FieldError& err) {
         throw SceneError(entry + err.what());
       }

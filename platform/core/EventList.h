@@ -4,7 +4,8 @@
 //   [{"target": "Music", "component": "AudioSource", "operation": "play"},
 //    {"target": "Coins", "component": "Pulse", "operation": "setSpeed", "argument": 1.2}]
 // Every call is resolved when its scene loads: an unknown object, component or operation, or
-// an argument of the wrong kind, is a load error that names the file and the entry.
+// an argument of the wrong kind or out of the range a field of its kind takes, is a load error
+// that names the file and the entry.
 #pragma once
 
 #include <string>

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/JsonErrors.h"
 #include "platform/core/Scene.h"
 #include "platform/core/VisibleChanges.h"
 
@@ -60,7 +61,7 @@ void GameObject::setActive(bool on) {
 void GameObject::setParent(GameObject* parent, bool worldPositionStays) {
   if (parent == parent_) return;
   for (GameObject* p = parent; p; p = p->parent_)
-    if (p == this) throw ScriptError("cannot make \"" + name_ + "\" a child of itself");
+    if (p == this) throw ScriptError("cannot make " + shortQuote(name_) + " a child of itself");
   stampChange();
   bool wasActive = activeInHierarchy();
   glm::vec3 pos = transform_.position();

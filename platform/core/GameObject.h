@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/JsonErrors.h"
 #include "platform/core/Ref.h"
 #include "platform/core/ScriptError.h"
 #include "platform/core/Transform.h"
@@ -60,7 +61,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   template <class T>
   T& need() const {
     if (T* t = getComponent<T>()) return *t;
-    throw ScriptError("object \"" + name_ + "\" has no " + std::string(T::kTypeName));
+    throw ScriptError("object " + shortQuote(name_) + " has no " + std::string(T::kTypeName));
   }
   template <class T>
   std::vector<T*> getComponents() const {

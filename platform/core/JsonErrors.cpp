@@ -1,5 +1,9 @@
 #include "platform/core/JsonErrors.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cstdint>
 #include <stdexcept>
 
 namespace fletch {
@@ -115,13 +119,60 @@ std::optional<json> parseJson(std::string_view text, JsonProblem* problem) {
   return std::nullopt;
 }
 
+namespace {
+
+// Length of the well-formed UTF-8 character at the start of `s`, or 0 when it is not one
+// (a stray continuation byte, a cut or overlong sequence, a surrogate, past U+10FFFF).
+size_t utf8Length(std::string_view s) {
+  auto byte = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
+  unsigned char c = byte(0);
+  size_t n = c < 0x80             ? 1
+             : (c & 0xE0) == 0xC0 ? 2
+             : (c & 0xF0) == 0xE0 ? 3
+             : (c & 0xF8) == 0xF0 ? 4
+                                  : 0;
+  if (n == 0 || n > s.size()) return 0;
+  for (size_t i = 1; i < n; ++i)
+    if ((byte(i) & 0xC0) != 0x80) return 0;
+  if (n == 1) return 1;
+  uint32_t code = c & (0x7F >> n);
+  for (size_t i = 1; i < n; ++i) code = code << 6 | (byte(i) & 0x3F);
+  static constexpr uint32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (code < kSmallest[n] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
+  return n;
+}
+
+}  // namespace
+
 std::string shortQuote(std::string_view text, size_t max) {
-  if (text.size() <= max) return "\"" + std::string(text) + "\"";
-  size_t cut = max;
+  size_t cut = std::min(text.size(), max);
   // Do not split a UTF-8 character: back up over continuation bytes.
-  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-  return "\"" + std::string(text.substr(0, cut)) + "...\" (" + std::to_string(text.size()) +
-         " bytes)";
+  if (cut < text.size())
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  // Outside text must not end the line, forge another, drive the terminal or cut the
+  // message: quotes, backslashes, control characters (C1 ones too) and bytes that are not
+  // UTF-8 are written as escapes.
+  std::string out = "\"";
+  for (size_t i = 0; i < cut;) {
+    size_t n = utf8Length(text.substr(i, cut - i));
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    uint32_t c1 = n == 2 ? uint32_t((c & 0x1F) << 6 | (text[i + 1] & 0x3F)) : 0;
+    if (n == 1 && (c == '"' || c == '\\')) {
+      out += '\\';
+      out += char(c);
+    } else if (n == 1 && (c == '\n' || c == '\r' || c == '\t')) {
+      out += c == '\n' ? "\\n" : c == '\r' ? "\\r" : "\\t";
+    } else if (n == 0 || (n == 1 && (c < 0x20 || c == 0x7F))) {
+      out += fmt::format("\\x{:02x}", c);
+    } else if (c1 >= 0x80 && c1 <= 0x9F) {
+      out += fmt::format("\\u{:04x}", c1);
+    } else {
+      out.append(text.substr(i, n));
+    }
+    i += n == 0 ? 1 : n;
+  }
+  if (cut == text.size()) return out + "\"";
+  return out + "...\" (" + std::to_string(text.size()) + " bytes)";
 }
 
 json parseJsonOrThrow(const std::string& text, const std::string& file) {

@@ -26,7 +26,9 @@ std::optional<nlohmann::json> parseJson(std::string_view text, JsonProblem* prob
 
 // The text in double quotes for a message, cut to its first `max` bytes (whole UTF-8
 // characters) with "..." and the full length when longer, so that one huge value cannot
-// flood the log.
+// flood the log; quotes, backslashes, control characters and bytes that are not UTF-8 are
+// escaped (\", \\, \n, \x1b, \u009b), so that it cannot forge a line or reach the terminal.
+// Every message that quotes text from outside (files, the command line) quotes it with this.
 std::string shortQuote(std::string_view text, size_t max = 40);
 
 // Throws std::runtime_error "FILE:LINE:COLUMN: what was wrong".

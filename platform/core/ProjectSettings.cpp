@@ -109,8 +109,8 @@ ProjectSettings ProjectSettings::load(const AssetStore& assets) {
   }
   if (!isAndroidPackageName(s.adverts.promotedStoreId))
     fail("adverts.promotedStoreId",
-         "\"" + s.adverts.promotedStoreId +
-             "\" is not an Android package name (two or more dot-separated parts, each a "
+         shortQuote(s.adverts.promotedStoreId) +
+             " is not an Android package name (two or more dot-separated parts, each a "
              "letter followed by letters, digits or underscores, e.g. \"com.example.game\")");
   return s;
 }

@@ -5,6 +5,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameTime.h"
+#include "platform/core/JsonErrors.h"
 #include "platform/core/Log.h"
 #include "platform/core/Systems.h"
 
@@ -75,8 +76,9 @@ void Scene::invoke(Behaviour& b, const char* stepName, const std::function<void(
   try {
     step();
   } catch (const std::exception& e) {
-    systems_.log.error(std::string(b.typeName()) + "." + stepName + " on \"" +
-                       b.gameObject().name() + "\": " + e.what() + " (rest of the step skipped)");
+    systems_.log.error(std::string(b.typeName()) + "." + stepName + " on " +
+                       shortQuote(b.gameObject().name()) + ": " + e.what() +
+                       " (rest of the step skipped)");
   }
 }
 

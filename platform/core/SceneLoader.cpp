@@ -44,7 +44,8 @@ void FieldCodec<Ref<GameObject>>::read(const json& j, Ref<GameObject>& out, Load
   // Objects further down the file may not exist yet: resolve once the unit is complete.
   ctx.defer([&out, path, where, &ctx] {
     GameObject* target = ctx.findObject(path);
-    if (!target) throw SceneError(ctx.file() + ": " + where + ": no object named \"" + path + "\"");
+    if (!target)
+      throw SceneError(ctx.file() + ": " + where + ": no object named " + shortQuote(path));
     out = Ref<GameObject>(target);
   });
 }
@@ -159,7 +160,7 @@ GameObject& SceneLoader::buildObject(Scene& scene, const json& def, GameObject* 
   for (auto it = def.begin(); it != def.end(); ++it)
     if (std::find_if(std::begin(known), std::end(known),
                      [&](const char* k) { return it.key() == k; }) == std::end(known))
-      throw fail("unknown key \"" + it.key() + "\"");
+      throw fail("unknown key " + shortQuote(it.key()));
 
   // Recursion is bounded here rather than by the stack: a file may nest only so deep.
   DepthLevel level(depth_);
@@ -204,12 +205,13 @@ GameObject& SceneLoader::buildObject(Scene& scene, const json& def, GameObject* 
         Component* target = nullptr;
         for (const auto& c : objPtr->components())
           if (it.key() == c->typeName()) target = c.get();
-        if (!target) throw fail("\"set\": the template has no " + it.key() + " on its root");
+        if (!target)
+          throw fail("\"set\": the template has no " + shortQuote(it.key()) + " on its root");
         if (!it.value().is_object()) throw fail("\"set\"." + it.key() + ": expected an object");
         Fields fields;
         target->declareFields(fields);
         applyFields(*target, fields, it.value(), ctx, place + "/set/" + it.key(),
-                    "object \"" + objPtr->name() + "\"");
+                    "object " + shortQuote(objPtr->name()));
       }
     }
   } else {
@@ -221,7 +223,7 @@ GameObject& SceneLoader::buildObject(Scene& scene, const json& def, GameObject* 
     objPtr = &scene.createObject(name, parent);
   }
   GameObject& obj = *objPtr;
-  std::string label = "object \"" + obj.name() + "\"";
+  std::string label = "object " + shortQuote(obj.name());
   if (def.contains("name") && def.contains("template")) {
     if (!def["name"].is_string()) throw fail("\"name\": expected a string");
     obj.setName(def["name"]);
@@ -310,7 +312,7 @@ void SceneLoader::buildScene(Scene& scene) {
     throw SceneError(file + ": top level: expected {\"objects\": [...]}");
   for (auto it = doc.begin(); it != doc.end(); ++it)
     if (it.key() != "objects")
-      throw SceneError(file + ": top level: unknown key \"" + it.key() + "\"");
+      throw SceneError(file + ": top level: unknown key " + shortQuote(it.key()));
   LoadContext ctx(*this, systems_, file);
   scene.beginBuild();
   const json& objects = doc["objects"];

@@ -5,6 +5,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/GameTime.h"
+#include "platform/core/JsonErrors.h"
 #include "platform/core/Log.h"
 
 namespace fletch {
@@ -94,8 +95,8 @@ void SequenceScheduler::start(Behaviour& owner, Sequence sequence, std::string_v
   std::string cls = p.contextClass ? p.contextClass : owner.typeName();
   e->label = cls + "." + (name.empty() ? std::string("sequence") : std::string(name));
   if (!object.activeInHierarchy()) {
-    log_.error(e->label + ": cannot start a sequence on the switched-off object \"" +
-               object.name() + "\"");
+    log_.error(e->label + ": cannot start a sequence on the switched-off object " +
+               shortQuote(object.name()));
     return;
   }
   e->owner = weakOwnerOf(object);

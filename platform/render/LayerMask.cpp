@@ -1,5 +1,6 @@
 #include "platform/render/LayerMask.h"
 
+#include "platform/core/JsonErrors.h"
 #include "platform/core/ProjectSettings.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/core/Systems.h"
@@ -10,7 +11,7 @@ LayerMask LayerMask::named(const std::vector<std::string>& names, const ProjectS
   LayerMask m{0};
   for (const auto& n : names) {
     int i = settings.layerIndex(n);
-    if (i < 0 || i > 31) throw FieldError("unknown layer \"" + n + "\"");
+    if (i < 0 || i > 31) throw FieldError("unknown layer " + shortQuote(n));
     m.bits |= 1u << i;
   }
   return m;

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/Screen.h"
+
 namespace fletch {
 
 class Scene;
@@ -41,6 +43,9 @@ class Renderer {
   virtual bool frameKept() const = 0;
   // Refresh rate of the window's display in Hz (60 on most), or 0 when unknown or headless.
   virtual int refreshRate() const { return 0; }
+  // The largest texture side in texels this renderer takes (16384 headless; a phone's GPU
+  // may say 4096). Pictures larger than that are refused when their scene loads.
+  virtual int maxTextureSide() const { return Screen::kMaxTextureSide; }
 
   // A resizable window of `size` points; null (with `error` set) when there is no display.
   static std::unique_ptr<Renderer> createWindow(const std::string& title, glm::ivec2 size,

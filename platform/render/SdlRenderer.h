@@ -46,6 +46,7 @@ class SdlRenderer : public Renderer {
   // The SDL window, or null when headless.
   SDL_Window* window() const { return window_.get(); }
   int refreshRate() const override;
+  int maxTextureSide() const override;
   void keepNextFrame() override { keepNext_ = window_ != nullptr; }
   bool wantsFrame() const override { return keepNext_ || redraw_; }
   bool frameKept() const override { return drawn_ && (!window_ || kept_); }

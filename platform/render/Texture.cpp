@@ -3,8 +3,13 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <optional>
+#include <utility>
+
 #include "platform/core/AssetStore.h"
+#include "platform/core/JsonErrors.h"
 #include "platform/core/SceneLoader.h"
+#include "platform/core/Screen.h"
 #include "platform/core/Systems.h"
 #include "platform/sdl/SdlHandles.h"
 
@@ -40,6 +45,18 @@ bool allOpaque(SDL_Surface* s) {
   return opaque;
 }
 
+// Width and height from the PNG's header chunk, which must come first: known before a byte of
+// the pixels is decoded. Nothing when the header is not there (the decoder then says why).
+std::optional<std::pair<uint32_t, uint32_t>> pngSize(const std::string& bytes) {
+  if (bytes.size() < 24 || bytes.compare(12, 4, "IHDR") != 0) return std::nullopt;
+  auto bigEndian = [&](size_t at) {
+    uint32_t v = 0;
+    for (size_t i = 0; i < 4; ++i) v = v << 8 | static_cast<unsigned char>(bytes[at + i]);
+    return v;
+  };
+  return std::pair{bigEndian(16), bigEndian(20)};
+}
+
 // One pixel format for every picture, so the renderer never converts at draw time.
 SDL_Surface* toArgb(SDL_Surface* decoded) {
   return SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
@@ -56,7 +73,7 @@ void Texture::Pixels::decode() const {
   if (surface) {
     opaque = allOpaque(surface.get());
   } else {
-    error = "picture \"" + path + "\" is not a readable PNG file (" + IMG_GetError() + ")";
+    error = "picture " + shortQuote(path) + " is not a readable PNG file (" + IMG_GetError() + ")";
   }
   std::string().swap(bytes);
 }
@@ -73,22 +90,30 @@ std::shared_ptr<const Texture::Pixels> Texture::adopt(const std::string& name,
   return p;
 }
 
-Texture Texture::load(AssetStore& assets, const std::string& path) {
-  auto pixels = assets.decoded<Pixels>(path, [&assets](const std::string& p) {
+Texture Texture::load(AssetStore& assets, const std::string& path, int maxSide) {
+  auto pixels = assets.decoded<Pixels>(path, [&assets, maxSide](const std::string& p) {
     std::optional<std::string> bytes;
     try {
       bytes = assets.readText(p);
     } catch (const std::exception& e) {
       throw FieldError(std::string("picture: ") + e.what());
     }
-    if (!bytes) throw FieldError("picture \"" + p + "\": no such file");
+    if (!bytes) throw FieldError("picture " + shortQuote(p) + ": no such file");
     SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), int(bytes->size()));
-    if (!rw) throw FieldError("picture \"" + p + "\": " + SDL_GetError());
+    if (!rw) throw FieldError("picture " + shortQuote(p) + ": " + SDL_GetError());
     // PNG only, whatever else the bytes might decode as; the pixels wait until needed.
     bool png = IMG_isPNG(rw) != 0;
     SDL_RWclose(rw);
     if (!png)
-      throw FieldError("picture \"" + p + "\" is not a readable PNG file (no PNG signature)");
+      throw FieldError("picture " + shortQuote(p) +
+                       " is not a readable PNG file (no PNG signature)");
+    // A few megabytes can claim tens of gigabytes of pixels, more than the decoder survives
+    // and more than any texture holds.
+    if (auto size = pngSize(*bytes);
+        size && (size->first > uint32_t(maxSide) || size->second > uint32_t(maxSide)))
+      throw FieldError("picture " + shortQuote(p) + " is " + std::to_string(size->first) + " x " +
+                       std::to_string(size->second) + " pixels; a texture side holds at most " +
+                       std::to_string(maxSide));
     auto out = std::make_shared<Pixels>();
     out->path = p;
     out->bytes = std::move(*bytes);
@@ -136,7 +161,8 @@ void FieldCodec<Texture>::read(const nlohmann::json& j, Texture& out, LoadContex
     return;
   }
   if (!j.is_string()) throw FieldError("expected a picture path such as \"textures/x.png\"");
-  out = Texture::load(ctx.systems().assets, j.get<std::string>());
+  out = Texture::load(ctx.systems().assets, j.get<std::string>(),
+                      ctx.systems().screen.maxTextureSide());
 }
 
 }  // namespace fletch

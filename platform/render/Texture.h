@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/core/Fields.h"
+#include "platform/core/Screen.h"
 
 struct SDL_Surface;
 
@@ -23,9 +24,11 @@ class Texture {
   Texture() = default;
 
   // The PNG at `path` under the assets folder, shared by every load of that path. Throws
-  // FieldError naming the path when it is missing, not a PNG or outside the folder; a PNG
-  // that fails to decode later draws nothing and says why in error().
-  static Texture load(AssetStore& assets, const std::string& path);
+  // FieldError naming the path when it is missing, not a PNG, outside the folder or, by its
+  // header, wider or taller than `maxSide` texels; a PNG that fails to decode later draws
+  // nothing and says why in error().
+  static Texture load(AssetStore& assets, const std::string& path,
+                      int maxSide = Screen::kMaxTextureSide);
   // Pixels drawn by code: copies `surface` (any format); `name` shows in messages.
   static Texture fromSurface(const std::string& name, SDL_Surface* surface);
 

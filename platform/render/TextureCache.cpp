@@ -56,8 +56,8 @@ TextureRegion TextureCache::picture(const Texture& texture) {
   }
   entry.texture.reset(SDL_CreateTextureFromSurface(&renderer_, pixels));
   if (!entry.texture) {
-    reportOnce(uploadFailed_,
-               "renderer: cannot upload picture \"" + texture.path() + "\": " + SDL_GetError());
+    reportOnce(uploadFailed_, "renderer: cannot upload picture " + shortQuote(texture.path()) +
+                                  ": " + SDL_GetError());
     pictures_.erase(texture.key());
     return {};
   }

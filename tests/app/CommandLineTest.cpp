@@ -162,6 +162,10 @@ TEST(CommandLine, WrongFlagsAndValuesExitWithTwo) {
       {{"--scene", ""},
        "--scene: expected a scene name (the scenes are: Armoury, BirdHunt, Game, Menu"},
       {{"--scene="}, "--scene"},
+      // An empty folder would silently mean the default one (the player's real store).
+      {{"--data-dir", ""}, "--data-dir: expected a folder"},
+      {{"--data-dir="}, "--data-dir"},
+      {{"--headless", "--record", "", "--every", "1"}, "--record: expected a folder"},
   };
   for (const auto& c : cases) {
     std::string joined;

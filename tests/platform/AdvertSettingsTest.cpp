@@ -101,5 +101,28 @@ TEST(AdvertSettings, ABadSettingIsALoadErrorNamingTheFileAndTheSetting) {
   }
 }
 
+// A store id from a hostile file reaches the log only short and escaped: it can neither
+// flood the line, forge another line, drive the terminal nor be cut short by a NUL.
+TEST(AdvertSettings, ABadStoreIdIsQuotedShortAndEscaped) {
+  struct Case {
+    const char* what;
+    std::string id;
+    const char* shows;  // in the message, as quoted
+  } cases[] = {
+      {"ten thousand characters", "com.x-" + std::string(9994, 'x'), "(10000 bytes)"},
+      {"a forged line", "com.x\nfletch: error: forged line", "\"com.x\\nfletch: error: forged"},
+      {"a terminal escape", "com.\x1b[31mred", "\"com.\\x1b[31mred\""},
+      {"a NUL", std::string("com.a\0b.c", 9), "\"com.a\\x00b.c\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string error =
+        loadError(projectWith([&](nlohmann::json& j) { j["adverts"]["promotedStoreId"] = c.id; }));
+    EXPECT_NE(error.find(c.shows), std::string::npos) << error;
+    EXPECT_LT(error.size(), 300u);
+    EXPECT_EQ(error.find_first_of(std::string("\n\x1b\0", 3)), std::string::npos) << error;
+  }
+}
+
 }  // namespace
 }  // namespace fletch

@@ -64,6 +64,21 @@ TEST(EventList, FiresEveryCallInOrderWithItsStoredArgument) {
   EXPECT_FALSE(t.object("Group").activeSelf());
 }
 
+// A whole number where a number is wanted keeps its value: no trip through 32 bits.
+TEST(EventList, ALargeWholeNumberServesAsANumber) {
+  TestEngine t;
+  t.loadJson("Calls", sceneWithCalls(R"([
+    {"target": "A", "component": "Switchboard", "operation": "level", "argument": 99999999999},
+    {"target": "A", "component": "Switchboard", "operation": "level",
+     "argument": 18446744073709551615}
+  ])"));
+  ASSERT_EQ(t->lastLoadError(), "");
+  t.object("Holder").need<CallHolder>().calls.invoke("test", t.log());
+  EXPECT_EQ(t.log().infoLines(),
+            (std::vector<std::string>{"A level " + std::to_string(float(99999999999.0)),
+                                      "A level " + std::to_string(float(18446744073709551615.0))}));
+}
+
 TEST(EventList, AnEmptyListDoesNothing) {
   TestEngine t;
   t.loadJson("Calls", sceneWithCalls("[]"));
@@ -83,7 +98,7 @@ TEST(EventList, AnUnresolvableCallIsALoadErrorNamingTheFileAndTheEntry) {
            {"target": "Nobody", "component": "Switchboard", "operation": "ring"}])",
        "entry 1 (Nobody Switchboard.ring): no object named \"Nobody\""},
       {"unknown component", R"([{"target": "A", "component": "AudioSource", "operation": "play"}])",
-       "entry 0 (A AudioSource.play): object \"A\" has no AudioSource"},
+       "entry 0 (A AudioSource.play): object \"A\" has no \"AudioSource\""},
       {"unknown operation",
        R"([{"target": "A", "component": "Switchboard", "operation": "shout"}])",
        "entry 0 (A Switchboard.shout): Switchboard has no operation \"shout\" (it offers ring, "
@@ -102,6 +117,25 @@ TEST(EventList, AnUnresolvableCallIsALoadErrorNamingTheFileAndTheEntry) {
        R"([{"target": "A", "component": "Switchboard", "operation": "ring", "delay": 1}])",
        "CallHolder.calls: entry 0: unknown key \"delay\""},
       {"not a list", R"({"target": "A"})", "CallHolder.calls: expected a list of calls"},
+      // Arguments meet the range checks of fields of their kind, not a silent wrap.
+      {"number past a float",
+       R"([{"target": "A", "component": "Switchboard", "operation": "level", "argument": 1e300}])",
+       "entry 0 (A Switchboard.level): level takes a number: expected a number from -3.4e38 to "
+       "3.4e38, not 1e+300"},
+      {"whole number past 64 bits wanting a whole number",
+       R"([{"target": "A", "component": "Switchboard", "operation": "count",
+            "argument": 18446744073709551615}])",
+       "entry 0 (A Switchboard.count): count takes a whole number: expected a whole number from "
+       "-2147483648 to 2147483647, not 18446744073709551615"},
+      {"whole number past 32 bits",
+       R"([{"target": "A", "component": "Switchboard", "operation": "count",
+            "argument": 99999999999}])",
+       "count takes a whole number: expected a whole number from -2147483648 to 2147483647, not "
+       "99999999999"},
+      {"a name that would forge a log line",
+       R"([{"target": "x\nfletch: error: forged", "component": "Switchboard", "operation": "ring"}])",
+       "entry 0 (\"x\\nfletch: error: forged\" Switchboard.ring): no object named "
+       "\"x\\nfletch: error: forged\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -12,6 +12,7 @@
 #include "platform/render/Texture.h"
 #include "platform/render/WrappedQuad.h"
 #include "tests/platform/RenderFixtures.h"
+#include "tests/support/CountingRenderer.h"
 
 namespace fletch {
 
@@ -231,6 +232,69 @@ TEST(RenderTexture, BadPicturesAreLoadErrorsNamingThePath) {
     EXPECT_NE(err.find("SpriteRenderer.texture"), std::string::npos) << err;
     EXPECT_NE(err.find(c.expect), std::string::npos) << err;
   }
+}
+
+// A PNG claiming `w` x `h` pixels in its header: a small real one with the sizes changed, as
+// a hostile file would be (a few megabytes that decode to tens of gigabytes).
+std::string pngClaiming(uint32_t w, uint32_t h) {
+  std::string bytes = pngBytes(1, 1, [](int, int) { return kWhite; });
+  for (int i = 0; i < 4; ++i) {
+    bytes[size_t(16 + i)] = char(w >> (24 - 8 * i));
+    bytes[size_t(20 + i)] = char(h >> (24 - 8 * i));
+  }
+  return bytes;
+}
+
+// Refused from the header alone, before a byte is decoded: such a picture used to crash
+// inside the decoder or run out of memory.
+TEST(RenderTexture, APictureLargerThanATextureSideIsALoadErrorBeforeDecoding) {
+  struct Case {
+    std::string bytes;
+    std::string expect;  // "" when it loads
+  };
+  const Case cases[] = {
+      {pngClaiming(60000, 60000),
+       R"(picture "textures/huge.png" is 60000 x 60000 pixels; a texture side holds at most 16384)"},
+      {pngClaiming(46000, 46000), "is 46000 x 46000 pixels"},
+      {pngClaiming(1, 16385), "is 1 x 16385 pixels"},
+      {pngClaiming(0xFFFFFFFFu, 1), "is 4294967295 x 1 pixels"},
+      {pngBytes(16384, 1, [](int, int) { return kWhite; }), ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.expect);
+    TestEngine t;
+    t.addFile("textures/huge.png", c.bytes);
+    t.loadJson("Huge", sceneWith(spriteObject("S", 0, 0, 0, "[1,1,1,1]",
+                                              R"(, "texture": "textures/huge.png")")));
+    const std::string& err = t->lastLoadError();
+    if (c.expect.empty()) {
+      EXPECT_EQ(err, "");
+      EXPECT_EQ(t.object("S").need<SpriteRenderer>().material().mainTexture().width(), 16384);
+      continue;
+    }
+    EXPECT_EQ(err.rfind("scenes/Huge.json: ", 0), 0u) << err;
+    EXPECT_NE(err.find("SpriteRenderer.texture: picture \"textures/huge.png\""), std::string::npos)
+        << err;
+    EXPECT_NE(err.find(c.expect), std::string::npos) << err;
+  }
+}
+
+// A renderer that takes smaller textures than the usual 16384 sets the limit.
+TEST(RenderTexture, TheRendererSaysHowLargeAPictureMayBe) {
+  class SmallTextures : public CountingRenderer {
+   public:
+    using CountingRenderer::CountingRenderer;
+    int maxTextureSide() const override { return 4096; }
+  };
+  int draws = 0;
+  TestEngine t;
+  t->setRenderer(std::make_unique<SmallTextures>(draws));
+  t.addFile("textures/big.png", pngClaiming(4097, 16));
+  t.loadJson("Big", sceneWith(spriteObject("S", 0, 0, 0, "[1,1,1,1]",
+                                           R"(, "texture": "textures/big.png")")));
+  EXPECT_NE(t->lastLoadError().find("is 4097 x 16 pixels; a texture side holds at most 4096"),
+            std::string::npos)
+      << t->lastLoadError();
 }
 
 TEST(RenderTexture, EachPathIsDecodedOnceAndListsOfPicturesLoad) {

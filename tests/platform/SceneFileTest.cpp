@@ -238,7 +238,7 @@ TEST(SceneFiles, APlacedTemplateCanSetFieldsThatNameSceneObjects) {
   EXPECT_EQ(probe.other->name(), "Panel");
   t.loadJson("SetBad", R"({"objects": [
     {"template": "templates/archer.json", "set": {"Settings": {"count": 1}}}]})");
-  EXPECT_NE(t->lastLoadError().find("the template has no Settings on its root"), std::string::npos)
+  EXPECT_NE(t->lastLoadError().find("the template has no \"Settings\" on its root"), std::string::npos)
       << t->lastLoadError();
 }
 
