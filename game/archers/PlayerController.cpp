@@ -9,6 +9,7 @@
 #include "game/match/GameController.h"
 #include "game/match/GameModeController.h"
 #include "game/match/GameNames.h"
+#include "game/match/HitWatcher.h"
 #include "game/match/PauseManager.h"
 #include "game/match/ScreenTap.h"
 #include "game/projectiles/MainLauncherController.h"
@@ -116,7 +117,7 @@ void PlayerController::turnPlayerBody() {
   inputPosY = hitInfo.point.y;
   glm::vec2 anchor = anchorPoint();
   inputDirection = glm::vec2(anchor.x - inputPosX, anchor.y - inputPosY);
-  shootDirection = std::atan2(inputDirection.y, inputDirection.x) * 57.29578f;
+  shootDirection = glm::degrees(std::atan2(inputDirection.y, inputDirection.x));
   shootDirection = std::clamp(shootDirection, 0.0f, 90.0f);
   playerTurnPivot->transform().setEulerAngles({0, 0, shootDirection});
   distanceFromFirstClick = glm::length(inputDirection) * 0.25f;
@@ -153,8 +154,14 @@ glm::vec3 PlayerController::launchVelocity(float mass) const {
   return clampedShootDirection() * launchFactor() / mass;
 }
 
-glm::vec3 PlayerController::clampedShootDirection() const {
-  glm::vec3 d(inputDirection.x, inputDirection.y, 0.0f);
+glm::vec3 PlayerController::launchVelocityFor(glm::vec2 pull, float mass) const {
+  if (mass <= 0) return glm::vec3(0.0f);
+  float power = clamp01(glm::length(pull) * 0.25f) * 100.0f;
+  return clampedDirection(pull) * launchFactor(power) / mass;
+}
+
+glm::vec3 PlayerController::clampedDirection(glm::vec2 pull) {
+  glm::vec3 d(pull.x, pull.y, 0.0f);
   float length = glm::length(d);
   if (length <= 0) return glm::vec3(0.0f);
   d /= length;
@@ -171,7 +178,7 @@ void PlayerController::shootArrow() {
                                     glm::vec3(0, 180, -shootDirection));
   clone.setName(names::PlayerProjectile);
   auto& launcher = clone.need<MainLauncherController>();
-  launcher.ownerID = 0;
+  launcher.ownerID = MainLauncherController::owners::player;
   shootDirectionVector = clampedShootDirection();
   launcher.playerShootVector = shootDirectionVector * launchFactor();
   e.log().info(fmt::format("shootPower: {} --- shootDirectionVector: ({:.2f}, {:.2f}, {:.2f})",
@@ -210,6 +217,12 @@ void PlayerController::changeTurns() {
 
 void PlayerController::playSfx(const AudioClipRef& _clip) {
   playSfxOn(gameObject(), _clip);
+}
+
+void PlayerController::takeHit(int damage) {
+  playerCurrentHealth -= damage;
+  HitWatcher::tell(gameObject(), {.damage = damage});
+  playRandomHitSound();
 }
 
 void PlayerController::playRandomHitSound() {

@@ -89,13 +89,17 @@ void ShotReport::landed(GameObject& projectile) {
   if (projectile.parent()) return;
   if (gameObject().getComponent<AudioSource>() && landSfx) playSfxOn(gameObject(), landSfx);
   auto& launcher = projectile.need<MainLauncherController>();
-  if (launcher.ownerID != 0 || !GameModeController::isEnemyRequired()) return;
+  if (launcher.ownerID != MainLauncherController::owners::player ||
+      !GameModeController::isEnemyRequired())
+    return;
   GameObject* rival = engine().scene().findWithTag(tags::enemy);
   GameObject* player = engine().scene().findWithTag(tags::Player);
   if (!rival || !player) return;
   glm::vec3 at = projectile.transform().position();
   std::string text =
       missText(at.x, rival->transform().position().x, player->transform().position().x);
+  // The log tells each throw's miss as the screen does, so a run reads from its log alone.
+  engine().log().info("Missed: " + text);
   if (popupFx) PopupText::spawn(popupFx, at + kPopupLift, text, {1.0f, 0.85f, 0.35f});
   if (label) {
     label->need<TextLabel>().setText(text);
