@@ -243,7 +243,7 @@ int App::loop() {
   FramePacer pacer(hz);
 
   StopSignals signals;
-  double runTime = 0;  // seconds of frame time fed to the engine, unscaled
+  double runTime = 0;  // seconds of running, unscaled and uncapped
   double nextShot = options_.every;
   int shots = 0;
   bool lastDrawn = false;
@@ -285,7 +285,9 @@ int App::loop() {
     if (driver_ && !driver_(engine)) break;
 
     // Decide before the frame whether it is drawn: headless runs draw only what they save.
-    double endTime = runTime + std::min(dt, double(GameTime::kMaxFrameTime));
+    // Real time, as --seconds and --every promise: a frame longer than the game clock's cap
+    // (below 10 frames a second) still counts in full here.
+    double endTime = runTime + dt;
     bool last = options_.seconds && endTime >= *options_.seconds - kTimeSlack;
     bool shoot = !options_.recordDir.empty() && endTime >= nextShot - kTimeSlack;
     bool draw = !options_.headless || shoot || (last && !options_.screenshot.empty());
