@@ -16,6 +16,9 @@
 #include "platform/sdl/SdlSession.h"
 #include "platform/services/DesktopAddressOpener.h"
 #include "platform/services/StandInAdvertising.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/prefs/IndexedDbStorage.h"
+#endif
 
 namespace fletch {
 
@@ -90,6 +93,11 @@ class RunStats {
   ~RunStats() {
     if (!on_) return;
     double seconds = secondsSince(start_);
+#ifdef __EMSCRIPTEN__
+    // A browser has no CPU clock for its thread: the page's own run reports wall times.
+    std::cout << fmt::format("fletch: drawn {} of {} frames in {:.1f} s", drawn_, frames_, seconds)
+              << std::endl;
+#else
     double cpu = threadCpuSeconds() - cpuStart_;
     std::cout << fmt::format(
                      "fletch: drawn {} of {} frames in {:.1f} s; main thread {:.3f} ms of CPU a "
@@ -97,6 +105,7 @@ class RunStats {
                      drawn_, frames_, seconds, frames_ ? 1000 * cpu / double(frames_) : 0.0,
                      seconds > 0 ? 100 * cpu / seconds : 0.0)
               << std::endl;
+#endif
   }
 
  private:
@@ -109,22 +118,74 @@ class RunStats {
 
 }  // namespace
 
+// What lives from the start of a run to its finish.
+struct App::Loop {
+  explicit Loop(const AppOptions& o) : stats(o.stats), session(o.headless), nextShot(o.every) {}
+  RunStats stats;
+  SdlSession session;
+  std::optional<FramePacer> pacer;
+  std::optional<StopSignals> signals;
+  double runTime = 0;  // seconds of running, unscaled and uncapped
+  double nextShot;
+  int shots = 0;
+  bool lastDrawn = false;
+  Clock::time_point frameStart;
+  bool firstFrame = true;
+  bool wokeEarly = false;  // this beat already had a frame run early for input
+  bool still = false;      // the last frame showed a still picture with time standing
+};
+
 App::App(AppOptions options, std::ostream& errors)
     : options_(std::move(options)), errors_(errors) {}
 
 App::~App() {
+  loop_.reset();
   // The engine goes first: its scene's components unregister from the renderer and audio.
   engine_.reset();
   pump_.reset();
 }
 
 int App::run() {
+  if (start()) {
+    while (frame()) waitForNextFrame();
+  }
+  return finish();
+}
+
+template <typename Part>
+bool App::guarded(Part part) {
+  if (exitCode_) return false;
   try {
-    return loop();
+    return part();
   } catch (const std::exception& e) {
     errors_ << "fletch: error: " << e.what() << "\n";
-    return 1;
+    exitCode_ = 1;
+    return false;
   }
+}
+
+bool App::start() {
+  return guarded([this] { return startRun(); });
+}
+
+bool App::frame() {
+  return guarded([this] { return runFrame(); });
+}
+
+int App::finish() {
+  int code = exitCode_ ? *exitCode_ : 0;
+  if (!exitCode_ && loop_) {
+    try {
+      code = finishRun();
+    } catch (const std::exception& e) {
+      errors_ << "fletch: error: " << e.what() << "\n";
+      code = 1;
+    }
+  }
+  // The run's stats and SDL settings end here; the engine stays for the tests to read.
+  loop_.reset();
+  exitCode_ = code;
+  return code;
 }
 
 void App::feed(uint64_t frame, const InputReplay::Event& event) {
@@ -134,6 +195,14 @@ void App::feed(uint64_t frame, const InputReplay::Event& event) {
   } else {
     event.applyTo(engine_->input(), engine_->screenSize());
   }
+}
+
+void App::appEvent(AppEvent app) {
+  if (!engine_ || !loop_) return;
+  InputReplay::Event event;
+  event.device = InputReplay::Event::Device::App;
+  event.app = app;
+  feed(engine_->time().frame(), event);
 }
 
 bool App::save(const std::filesystem::path& png) {
@@ -149,21 +218,23 @@ void App::updateScreenSize() {
   if (pump_ && renderer->hasWindow()) pump_->setWindowSize(renderer->windowPoints());
 }
 
-int App::loop() {
+bool App::startRun() {
   // Everything that can be wrong with the files of the command line is found before the run.
   if (!options_.inputFile.empty()) {
     std::string error;
     replay_ = InputReplay::load(options_.inputFile, &error);
     if (!replay_) {
       errors_ << "fletch: error: " << error << "\n";
-      return 2;
+      exitCode_ = 2;
+      return false;
     }
   }
   if (!options_.recordInputFile.empty()) {
     std::string error;
     if (!recorder_.open(options_.recordInputFile, &error)) {
       errors_ << "fletch: error: " << error << "\n";
-      return 1;
+      exitCode_ = 1;
+      return false;
     }
   }
   if (!options_.recordDir.empty()) {
@@ -172,20 +243,24 @@ int App::loop() {
     if (ec) {
       errors_ << "fletch: error: cannot make the folder " << options_.recordDir.string() << ": "
               << ec.message() << "\n";
-      return 1;
+      exitCode_ = 1;
+      return false;
     }
   }
 
-  RunStats stats(options_.stats);
-  SdlSession session(options_.headless);
+  loop_ = std::make_unique<Loop>(options_);
+  Loop& loop = *loop_;
   EventPump::configureSdl();
-
   EngineOptions eo;
   eo.dataDir = options_.dataDir;
   eo.seed = options_.seed;
   eo.echoLog = echoLog_;
   // A headless run may go faster than real time, so sounds end by the game's clock.
   eo.gameTimeAudio = options_.headless;
+#ifdef __EMSCRIPTEN__
+  // A page has no folder that outlives it: the store is the page's IndexedDB.
+  eo.prefsStorage = [] { return std::make_unique<IndexedDbStorage>(); };
+#endif
   engine_ = std::make_unique<Engine>(eo);
   Engine& engine = *engine_;
   const ProjectSettings& settings = engine.settings();
@@ -201,7 +276,7 @@ int App::loop() {
     if (window) {
       engine.setRenderer(std::move(window));
       pump_ = std::make_unique<EventPump>();
-      stats.windowMade();
+      loop.stats.windowMade();
     } else {
       errors_ << "fletch: no display to open a window on (" << error << "); playing headless\n";
       options_.headless = true;
@@ -213,7 +288,8 @@ int App::loop() {
     if (!surface) {
       errors_ << "fletch: error: cannot make a " << size.x << " x " << size.y
               << " drawing surface: " << error << "\n";
-      return 1;
+      exitCode_ = 1;
+      return false;
     }
     engine.setRenderer(std::move(surface));
   }
@@ -240,88 +316,97 @@ int App::loop() {
   } else if (int refresh = engine.renderer()->refreshRate(); refresh > 0) {
     hz = refresh * kBeatAboveDisplay;
   }
-  FramePacer pacer(hz);
+  loop.pacer.emplace(hz);
+  loop.signals.emplace();
+  loop.frameStart = Clock::now();
+  return true;
+}
 
-  StopSignals signals;
-  double runTime = 0;  // seconds of running, unscaled and uncapped
-  double nextShot = options_.every;
-  int shots = 0;
-  bool lastDrawn = false;
-  Clock::time_point frameStart = Clock::now();
-  bool firstFrame = true;
-  bool wokeEarly = false;  // this beat already had a frame run early for input
+bool App::runFrame() {
+  Loop& loop = *loop_;
+  Engine& engine = *engine_;
+  if (loop.signals->raised()) return false;
+  // The first frame has no measured predecessor; it counts as a nominal one. The others
+  // last what they really lasted, so while time runs no game time is lost.
+  Clock::time_point now = Clock::now();
+  double dt = options_.fast || loop.firstFrame
+                  ? kFrame
+                  : std::chrono::duration<double>(now - loop.frameStart).count();
+  loop.frameStart = now;
+  loop.firstFrame = false;
+  if (now >= loop.pacer->nextTick()) loop.wokeEarly = false;
+  loop.pacer->beginFrame(now);
 
-  while (!signals.raised()) {
-    // The first frame has no measured predecessor; it counts as a nominal one. The others
-    // last what they really lasted, so while time runs no game time is lost.
-    Clock::time_point now = Clock::now();
-    double dt = options_.fast || firstFrame
-                    ? kFrame
-                    : std::chrono::duration<double>(now - frameStart).count();
-    frameStart = now;
-    firstFrame = false;
-    if (now >= pacer.nextTick()) wokeEarly = false;
-    pacer.beginFrame(now);
-
-    uint64_t frame = engine.time().frame();
-    if (pump_) {
-      pump_->poll();
-      // Before a quit: the store is written out on "terminating".
-      for (AppEvent app : pump_->takeAppEvents()) {
-        InputReplay::Event event;
-        event.device = InputReplay::Event::Device::App;
-        event.app = app;
-        feed(frame, event);
-      }
-      if (pump_->quitRequested()) break;
-      if (pump_->takeResized()) updateScreenSize();
-      if (pump_->takeExposed()) engine.redrawNextFrame();
-      if (pump_->takeTexturesLost()) engine.renderer()->texturesLost();
-      for (const InputReplay::Event& e : pump_->take()) feed(frame, e);
+  uint64_t frame = engine.time().frame();
+  if (pump_) {
+    pump_->poll();
+    // Before a quit: the store is written out on "terminating".
+    for (AppEvent app : pump_->takeAppEvents()) {
+      InputReplay::Event event;
+      event.device = InputReplay::Event::Device::App;
+      event.app = app;
+      feed(frame, event);
     }
-    if (replay_)
-      for (const InputReplay::Entry& entry : replay_->take(frame)) feed(frame, entry.event);
+    if (pump_->quitRequested()) return false;
+    if (pump_->takeResized()) updateScreenSize();
+    if (pump_->takeExposed()) engine.redrawNextFrame();
+    if (pump_->takeTexturesLost()) engine.renderer()->texturesLost();
+    for (const InputReplay::Event& e : pump_->take()) feed(frame, e);
+  }
+  if (replay_)
+    for (const InputReplay::Entry& entry : replay_->take(frame)) feed(frame, entry.event);
 
-    if (driver_ && !driver_(engine)) break;
+  if (driver_ && !driver_(engine)) return false;
 
-    // Decide before the frame whether it is drawn: headless runs draw only what they save.
-    // Real time, as --seconds and --every promise: a frame longer than the game clock's cap
-    // (below 10 frames a second) still counts in full here.
-    double endTime = runTime + dt;
-    bool last = options_.seconds && endTime >= *options_.seconds - kTimeSlack;
-    bool shoot = !options_.recordDir.empty() && endTime >= nextShot - kTimeSlack;
-    bool draw = !options_.headless || shoot || (last && !options_.screenshot.empty());
-    engine.setDrawing(draw);
-    if (shoot || (last && !options_.screenshot.empty())) engine.renderer()->keepNextFrame();
-    engine.frame(dt);
-    runTime = endTime;
-    lastDrawn = draw;
-    stats.frameDone(engine.drewLastFrame());
+  // Decide before the frame whether it is drawn: headless runs draw only what they save.
+  // Real time, as --seconds and --every promise: a frame longer than the game clock's cap
+  // (below 10 frames a second) still counts in full here.
+  double endTime = loop.runTime + dt;
+  bool last = options_.seconds && endTime >= *options_.seconds - kTimeSlack;
+  bool shoot = !options_.recordDir.empty() && endTime >= loop.nextShot - kTimeSlack;
+  bool draw = !options_.headless || shoot || (last && !options_.screenshot.empty());
+  engine.setDrawing(draw);
+  if (shoot || (last && !options_.screenshot.empty())) engine.renderer()->keepNextFrame();
+  engine.frame(dt);
+  loop.runTime = endTime;
+  loop.lastDrawn = draw;
+  loop.stats.frameDone(engine.drewLastFrame());
 
-    // The start scene failed: the engine has logged why, in one line.
-    if (frame == 0 && !engine.lastLoadError().empty()) return 1;
-
-    if (shoot) {
-      if (!save(options_.recordDir / fmt::format("{:04}.png", ++shots))) return 1;
-      while (nextShot <= endTime + kTimeSlack) nextShot += options_.every;
-    }
-    if (last) break;
-    if (options_.fast) continue;
-
-    // A still picture with time standing (the pause screen): nothing can change before the
-    // next input or the next beat, so sleep until one of them. Input wakes at most one extra
-    // frame a beat, so a mouse moving over the paused window does not spin the loop.
-    bool still = engine.time().timeScale() == 0 && !engine.drewLastFrame();
-    if (pump_ && still && !wokeEarly) {
-      wokeEarly = pump_->waitUntil(pacer.nextTick());
-    } else {
-      pacer.sleepUntilTick();
-    }
+  // The start scene failed: the engine has logged why, in one line.
+  if (frame == 0 && !engine.lastLoadError().empty()) {
+    exitCode_ = 1;
+    return false;
   }
 
+  if (shoot) {
+    if (!save(options_.recordDir / fmt::format("{:04}.png", ++loop.shots))) {
+      exitCode_ = 1;
+      return false;
+    }
+    while (loop.nextShot <= endTime + kTimeSlack) loop.nextShot += options_.every;
+  }
+  loop.still = engine.time().timeScale() == 0 && !engine.drewLastFrame();
+  return !last;
+}
+
+void App::waitForNextFrame() {
+  if (options_.fast || !loop_ || exitCode_) return;
+  Loop& loop = *loop_;
+  // A still picture with time standing (the pause screen): nothing can change before the
+  // next input or the next beat, so sleep until one of them. Input wakes at most one extra
+  // frame a beat, so a mouse moving over the paused window does not spin the loop.
+  if (pump_ && loop.still && !loop.wokeEarly) {
+    loop.wokeEarly = pump_->waitUntil(loop.pacer->nextTick());
+  } else {
+    loop.pacer->sleepUntilTick();
+  }
+}
+
+int App::finishRun() {
+  Engine& engine = *engine_;
   if (!options_.screenshot.empty()) {
     // Stopped by a signal or the window: the scene is as the last frame left it.
-    if (!lastDrawn || !engine.renderer()->frameKept()) {
+    if (!loop_->lastDrawn || !engine.renderer()->frameKept()) {
       engine.renderer()->keepNextFrame();
       engine.renderer()->draw(engine.scene());
     }

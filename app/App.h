@@ -1,7 +1,9 @@
 // The fletch executable's run: makes the engine and its window (or a headless surface), loads
 // the start scene and runs the frame loop until the window closes, --seconds have passed, or
 // SIGINT/SIGTERM arrives. Feeds the frame loop with live input and replays, records input,
-// and saves screenshots.
+// and saves screenshots. The run is three parts, start, one frame at a time, and finish: the
+// desktop loop calls them in turn and paces the frames itself, a browser calls one frame per
+// display refresh.
 #pragma once
 
 #include <functional>
@@ -11,6 +13,7 @@
 #include <string>
 
 #include "app/CommandLine.h"
+#include "platform/core/AppEvent.h"
 #include "platform/input/InputRecorder.h"
 #include "platform/input/InputReplay.h"
 
@@ -31,6 +34,22 @@ class App {
   // a scene that fails to load at start, a file it cannot write), 2 a malformed replay file.
   int run();
 
+  // The run in parts, as run() calls them. start() checks the files of the command line, makes
+  // the engine and its surface and loads the start scene; false when the run cannot go on.
+  bool start();
+  // Runs one frame; false when the run is over (the window closed, --seconds, a signal, the
+  // driver, an error).
+  bool frame();
+  // Desktop pacing: sleeps until the next frame is due (at once with --fast).
+  void waitForNextFrame();
+  // Ends the run: the last screenshot and the input recording. Returns the exit code.
+  int finish();
+  // Whether frames wait for real time (false with --fast).
+  bool paced() const { return !options_.fast; }
+  // An event of the app's life that comes from outside the frame loop (a browser tab hidden,
+  // say): handled at once as the event pump's own are, and recorded with the input.
+  void appEvent(AppEvent event);
+
   // --- For tests ---
   // Whether the engine prints its log (tests read it from engine()->log() instead).
   void setEchoLog(bool echo) { echoLog_ = echo; }
@@ -46,7 +65,13 @@ class App {
   static constexpr double kFrame = 1.0 / 60.0;
 
  private:
-  int loop();
+  struct Loop;
+  bool startRun();
+  bool runFrame();
+  int finishRun();
+  // Runs one part of the run, turning an exception into an error line and exit code 1.
+  template <typename Part>
+  bool guarded(Part part);
   void feed(uint64_t frame, const InputReplay::Event& event);
   bool save(const std::filesystem::path& png);
   void updateScreenSize();
@@ -60,6 +85,9 @@ class App {
   InputRecorder recorder_;
   std::unique_ptr<EventPump> pump_;
   std::unique_ptr<Engine> engine_;
+  std::unique_ptr<Loop> loop_;
+  // Set once the run has its exit code (a failed start, a failed frame).
+  std::optional<int> exitCode_;
 };
 
 }  // namespace fletch

@@ -1,20 +1,33 @@
-// fletch: the game's executable. See CommandLine for the flags and App for the run.
+// fletch: the game's executable. See CommandLine for the flags and App for the run; in a
+// browser, WebRun hands the run's frames to the page.
 #include <cstdio>
 #include <iostream>
+#include <memory>
 
 #include "app/App.h"
 #include "app/CommandLine.h"
 #include "app/bot/AutoPlayer.h"
+#ifdef __EMSCRIPTEN__
+#include "app/web/WebRun.h"
+#endif
 
 int main(int argc, char** argv) {
   fletch::CommandLineResult cli = fletch::CommandLine::parse(argc, argv);
   if (!cli.options) {
     std::fputs(cli.message.c_str(), cli.exitCode == 0 ? stdout : stderr);
+#ifdef __EMSCRIPTEN__
+    fletch::WebRun::ended(cli.exitCode);
+#endif
     return cli.exitCode;
   }
-  fletch::App app(*cli.options, std::cerr);
-  fletch::AutoPlayer bot(cli.options->seed, cli.options->oneMatch);
+  auto app = std::make_unique<fletch::App>(*cli.options, std::cerr);
+  auto bot = std::make_unique<fletch::AutoPlayer>(cli.options->seed, cli.options->oneMatch);
   if (cli.options->autoplay)
-    app.setDriver([&bot](fletch::Engine& engine) { return bot.beforeFrame(engine); });
-  return app.run();
+    app->setDriver([bot = bot.get()](fletch::Engine& engine) { return bot->beforeFrame(engine); });
+#ifdef __EMSCRIPTEN__
+  fletch::WebRun::start(std::move(app), std::move(bot), cli.options->stats);
+  return 0;
+#else
+  return app->run();
+#endif
 }

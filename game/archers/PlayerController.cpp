@@ -61,6 +61,12 @@ void PlayerController::awake() {
 
 void PlayerController::update() {
   aiming_ = false;
+  // A press on a pause button is the pause's through to its release: it never begins an aim,
+  // so nothing of one (the angle and power panel) is left over the match after RESUME.
+  const Input& input = engine().input();
+  if (input.getMouseButtonDown(0)) pressIsThePause_ = PauseManager::takesPress(input);
+  const bool pausePress = pressIsThePause_;
+  if (!input.getMouseButton(0)) pressIsThePause_ = false;
   if (!GameController::gameIsStarted || GameController::gameIsFinished) return;
   if (playerCurrentHealth <= 0) {
     engine().log().info("Player is dead...");
@@ -68,7 +74,8 @@ void PlayerController::update() {
     isPlayerDead = true;
     return;
   }
-  if (!GameController::playersTurn || GameController::isArrowInScene || !PauseManager::enableInput)
+  if (!GameController::playersTurn || GameController::isArrowInScene ||
+      !PauseManager::enableInput || pausePress)
     return;
   Engine& e = engine();
   const Input& in = e.input();

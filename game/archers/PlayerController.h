@@ -95,6 +95,7 @@ class PlayerController : public Behaviour {
   glm::vec2 cameraXY() const;
 
   bool aiming_ = false;
+  bool pressIsThePause_ = false;  // the current press began on a pause button
   const int minShootPower = 15;
   const float helperCreationDelay = 0.12f;
   const float helperShowDelay = 0.2f;

@@ -232,6 +232,7 @@ Sequence GameController::finishTheGame(int res) {
     setLabel(uiStatBirdHits, std::to_string(birdsHit));
     int best = e.prefs().getInt(keys::BirdHuntBestScore, 0);
     setLabel(uiStatBestScore, std::to_string(best));
+    beatBestScore = birdsHit > best;
     if (birdsHit > best) {
       e.prefs().maxInt(keys::BirdHuntBestScore, birdsHit);
       setLabel(uiStatBestScore, std::to_string(birdsHit));
@@ -255,6 +256,9 @@ Sequence GameController::finishTheGame(int res) {
     co_await waitFrame();
   } while (t < 1);
 
+  // Nobody would see an advert while the app is out of the player's sight: it waits for the
+  // focus (and the foreground) to come back.
+  while (!e.hasFocus() || e.inBackground()) co_await waitFrame();
   if (auto* ad = InterstitialAdCls::Instance.get()) ad->ShowInterstitiallyAd();
 }
 

@@ -92,6 +92,8 @@ class GameController : public Behaviour {
   float enemyHealthScale = 1;
   RaycastHit hitInfo;
   Ray ray;
+  // Set by the hunt's finish when its birds beat the stored best score.
+  bool beatBestScore = false;
   // The frame in which a projectile last handed the turn over in this match, so that one
   // press (or a press as a bomb strikes) hands it over only once, however many bombs go.
   std::optional<uint64_t> turnPassFrame;

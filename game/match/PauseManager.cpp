@@ -3,6 +3,7 @@
 #include "game/adverts/InterstitialAdCls.h"
 #include "game/match/GameController.h"
 #include "game/match/GameNames.h"
+#include "game/match/ScreenTap.h"
 #include "game/match/SoundSwitch.h"
 #include "game/match/TimeDefaults.h"
 #include "platform/audio/AudioSystem.h"
@@ -26,6 +27,19 @@ void PauseManager::awake() {
   TimeDefaults::apply(engine().time());
   SoundSwitch::applyStored();
   if (pausePlane) pausePlane->setActive(false);
+}
+
+bool PauseManager::takesPress(const Input& input) {
+  if (!input.getMouseButtonDown(0)) return false;
+  Ray ray;
+  RaycastHit hit;
+  if (!ScreenTap::castFromMainCamera(input.mousePosition(), ray, hit) || !hit.gameObject)
+    return false;
+  const std::string& name = hit.gameObject->name();
+  for (const char* button :
+       {names::PauseBtn, names::ResumeBtn, names::RestartBtn, names::MenuBtn, names::SoundBtn})
+    if (name == button) return true;
+  return false;
 }
 
 bool PauseManager::matchOver() {

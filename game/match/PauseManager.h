@@ -11,6 +11,8 @@
 
 namespace fletch {
 
+class Input;
+
 class PauseManager : public Behaviour {
   FLETCH_COMPONENT(PauseManager)
  public:
@@ -23,6 +25,11 @@ class PauseManager : public Behaviour {
   // would see it); only the player resumes it.
   void onApplicationFocus(bool hasFocus) override;
   void onApplicationPause(bool paused) override;
+
+  // Whether the press that begins this frame lands on one of the pause screen's buttons. Such
+  // a press is the pause's from its start to its release: the aiming leaves it alone, whatever
+  // order the steps of the frame run in.
+  static bool takesPress(const Input& input);
 
   static inline bool isGamePaused = false;
   // False from a pause until 0.25 s of game time after the resume: the player may aim only

@@ -28,12 +28,16 @@ Engine::Engine(EngineOptions options)
       loader_(systems_) {
   live_.push_back(this);
   log_.setEcho(options.echoLog);
-  std::filesystem::path dataDir = options.dataDir;
-  if (dataDir.empty()) {
-    dataDir = Prefs::defaultDataDir();
-    Prefs::adoptLegacyStore(dataDir, log_);
+  if (options.prefsStorage) {
+    prefs_ = std::make_unique<Prefs>(options.prefsStorage(), log_);
+  } else {
+    std::filesystem::path dataDir = options.dataDir;
+    if (dataDir.empty()) {
+      dataDir = Prefs::defaultDataDir();
+      Prefs::adoptLegacyStore(dataDir, log_);
+    }
+    prefs_ = std::make_unique<Prefs>(dataDir, log_);
   }
-  prefs_ = std::make_unique<Prefs>(dataDir, log_);
   addressOpener_ = std::make_unique<DesktopAddressOpener>(log_, nullptr);
   scene_ = std::make_unique<Scene>(systems_, "");
 }

@@ -22,6 +22,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
@@ -67,6 +68,9 @@ struct EngineOptions {
   bool gameTimeAudio = true;
   // Drawable size in pixels; the window updates it.
   glm::ivec2 screenSize{1280, 720};
+  // Makes the store's storage when it is not prefs.json in dataDir (the browser build's
+  // IndexedDB); null: the file.
+  std::function<std::unique_ptr<PrefsStorage>()> prefsStorage;
 };
 
 class Engine {

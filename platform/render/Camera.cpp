@@ -28,6 +28,32 @@ void Camera::declareFields(Fields& f) {
   });
   f.add("background", background_);
   f.add("clear", clear_);
+  f.add("viewport", viewport_);
+}
+
+namespace {
+// A viewport held inside the screen (a scene file may give any numbers); NaN draws nothing.
+glm::vec4 heldInScreen(glm::vec4 rect) {
+  if (!std::isfinite(rect.x + rect.y + rect.z + rect.w)) return glm::vec4(0.0f);
+  glm::vec2 lo = glm::clamp(glm::vec2(rect.x, rect.y), 0.0f, 1.0f);
+  glm::vec2 hi = glm::clamp(glm::vec2(rect.x + rect.z, rect.y + rect.w), lo, glm::vec2(1.0f));
+  return {lo, hi - lo};
+}
+}  // namespace
+
+void Camera::setViewport(glm::vec4 rect) {
+  glm::vec4 held = heldInScreen(rect);
+  if (held != viewport_) VisibleChanges::mark();
+  viewport_ = held;
+}
+
+ScreenRect Camera::pixelRect() const {
+  glm::ivec2 s = gameObject().scene().systems().screen.size();
+  glm::vec2 screen(float(std::max(s.x, 1)), float(std::max(s.y, 1)));
+  glm::vec4 v = heldInScreen(viewport_);
+  // Whole pixels, so that an inset's edges and what it draws agree.
+  return {glm::round(glm::vec2(v.x, v.y) * screen),
+          glm::round(glm::vec2(v.x + v.z, v.y + v.w) * screen)};
 }
 
 void Camera::setOrthographicSize(float worldUnits) {
@@ -60,8 +86,7 @@ Camera* Camera::main(const Scene& scene) {
 }
 
 glm::vec2 Camera::screenSize() const {
-  glm::ivec2 s = gameObject().scene().systems().screen.size();
-  return {float(std::max(s.x, 1)), float(std::max(s.y, 1))};
+  return glm::max(pixelRect().size(), glm::vec2(1.0f));
 }
 
 float Camera::pixelsPerUnit() const {
@@ -82,7 +107,7 @@ glm::mat4 Camera::worldToView() const {
 Ray Camera::screenPointToRay(glm::vec2 pixels) const {
   const Transform& t = transform();
   glm::vec2 half = screenSize() * 0.5f;
-  glm::vec2 local = (pixels - half) / pixelsPerUnit();
+  glm::vec2 local = (pixels - pixelRect().min - half) / pixelsPerUnit();
   glm::quat q = t.rotation();
   return Ray{t.position() + q * glm::vec3(local, 0.0f), glm::normalize(q * glm::vec3(0, 0, 1))};
 }
@@ -93,7 +118,7 @@ glm::vec3 Camera::screenToWorldPoint(glm::vec2 pixels) const {
 
 glm::vec2 Camera::worldToScreenPoint(glm::vec3 world) const {
   glm::vec4 v = worldToView() * glm::vec4(world, 1.0f);
-  return screenSize() * 0.5f + glm::vec2(v) * pixelsPerUnit();
+  return pixelRect().min + screenSize() * 0.5f + glm::vec2(v) * pixelsPerUnit();
 }
 
 }  // namespace fletch

@@ -10,6 +10,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Ray.h"
+#include "platform/core/ScreenRect.h"
 #include "platform/core/VisibleChanges.h"
 #include "platform/render/LayerMask.h"
 
@@ -45,7 +46,17 @@ class Camera : public Component {
     if (rgba != background_) VisibleChanges::mark();
     background_ = rgba;
   }
-  // True: fills the screen with the background first; false: draws over earlier cameras.
+  // The part of the screen it draws into, as fractions of the screen from its bottom-left
+  // corner: (x, y, width, height), (0, 0, 1, 1) for the whole screen (the default). The view's
+  // height in world units stays 2 × orthographicSize, so a smaller rectangle shows the same
+  // view smaller: an inset drawn over another camera.
+  glm::vec4 viewport() const { return viewport_; }
+  // Held inside the screen; a rectangle with no area draws nothing.
+  void setViewport(glm::vec4 rect);
+  // The viewport in screen pixels (bottom-left origin).
+  ScreenRect pixelRect() const;
+
+  // True: fills its viewport with the background first; false: draws over earlier cameras.
   bool clears() const { return clear_; }
   void setClears(bool on) {
     if (on != clear_) VisibleChanges::mark();
@@ -63,9 +74,9 @@ class Camera : public Component {
   // The screen point (pixels, bottom-left origin) where a world point is drawn.
   glm::vec2 worldToScreenPoint(glm::vec3 world) const;
 
-  // The screen it maps to: the engine's Screen, in pixels.
+  // The size of its viewport in pixels: the engine's Screen unless the viewport is smaller.
   glm::vec2 screenSize() const;
-  // Screen pixels per world unit (screen height / visible height; 18 for 180 px and size 5).
+  // Screen pixels per world unit (viewport height / visible height; 18 for 180 px and size 5).
   float pixelsPerUnit() const;
   // Half the visible width and height in world units: (size × aspect, size); (10.67, 6) for
   // size 6 on a 16:9 screen.
@@ -81,6 +92,7 @@ class Camera : public Component {
   float depth_ = 0.0f;
   LayerMask layers_;
   bool layersGiven_ = false;  // by the scene file or setLayers; else all but "UI"
+  glm::vec4 viewport_{0.0f, 0.0f, 1.0f, 1.0f};
   glm::vec4 background_{0.0f, 0.0f, 0.0f, 1.0f};
   bool clear_ = true;
 };

@@ -27,6 +27,9 @@ class QuadPainter {
 
   // A new frame of `screenSize` pixels; the first failure of each kind goes to `log`.
   void beginFrame(glm::ivec2 screenSize, Log* log);
+  // The next quads go to a viewport of `pixels` (a camera that draws into part of the
+  // screen); beginFrame sets the whole screen.
+  void setView(glm::ivec2 pixels) { screen_ = pixels; }
   // Paints one sprite or label; `modelView` takes its local space to the camera's view,
   // `ppu` is the camera's pixels per world unit.
   void sprite(const SpriteRenderer& sprite, const glm::mat4& modelView, float ppu);

@@ -221,13 +221,33 @@ void SdlRenderer::draw(Scene& scene) {
   painter_->beginFrame(size_, log_);
   gather(scene);
   for (const CameraEntry& c : cameras_) {
+    // SDL's viewport is in its top-left pixel space; it also clips what is drawn.
+    ScreenRect r = c.camera->pixelRect();
+    SDL_Rect view{int(r.min.x), size_.y - int(r.max.y), int(r.size().x), int(r.size().y)};
+    if (view.w < 1 || view.h < 1) continue;
+    bool whole = view.x == 0 && view.y == 0 && view.w == size_.x && view.h == size_.y;
+    SDL_RenderSetViewport(sdl, whole ? nullptr : &view);
+    painter_->setView({view.w, view.h});
     if (c.camera->clears()) {
       SDL_Color bg = QuadPainter::toColor(c.camera->background());
-      SDL_SetRenderDrawColor(sdl, bg.r, bg.g, bg.b, 255);
-      SDL_RenderClear(sdl);
+      if (whole) {
+        SDL_SetRenderDrawColor(sdl, bg.r, bg.g, bg.b, 255);
+        SDL_RenderClear(sdl);
+      } else {
+        // A clear ignores the viewport; an inset fills only its own rectangle, and may let
+        // the view under it show through.
+        SDL_SetRenderDrawBlendMode(sdl, bg.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(sdl, bg.r, bg.g, bg.b, bg.a);
+        SDL_RenderFillRect(sdl, nullptr);
+      }
       painter_->endRun();
     }
     drawCamera(*c.camera);
+    if (!whole) {
+      painter_->endRun();
+      SDL_RenderSetViewport(sdl, nullptr);
+      painter_->setView(size_);
+    }
   }
   painter_->endRun();
   drawOverlays(scene.systems().overlays.all());

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <fstream>
@@ -13,6 +14,7 @@
 #include <sstream>
 
 #include "app/App.h"
+#include "app/bot/AutoPlayer.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
@@ -208,6 +210,59 @@ TEST_F(AppRun, AReplayedLossOfFocusPausesTheMatchUntilThePlayerResumes) {
   EXPECT_EQ(log.count("Game is Paused..."), 1);
   EXPECT_EQ(log.count("Unpause"), 0);
   EXPECT_EQ(app.engine()->time().timeScale(), 0);
+}
+
+// The browser calls the run one frame at a time: start, frames, finish play what run() plays.
+TEST_F(AppRun, TheRunInPartsPlaysWhatTheWholeRunPlays) {
+  auto play = [&](bool inParts) {
+    AppOptions o = headless();
+    o.scene = "Game";
+    o.seconds = 14;
+    o.seed = 5;
+    o.autoplay = true;
+    std::filesystem::remove_all(dir_ / "data");
+    std::ostringstream errors;
+    App app(o, errors);
+    app.setEchoLog(false);
+    AutoPlayer bot(o.seed, false);
+    app.setDriver([&bot](Engine& e) { return bot.beforeFrame(e); });
+    int code = 0;
+    if (inParts) {
+      if (app.start())
+        while (app.frame()) {
+        }
+      code = app.finish();
+    } else {
+      code = app.run();
+    }
+    EXPECT_EQ(code, 0) << errors.str();
+    return app.engine()->log().infoLines();
+  };
+  std::vector<std::string> whole = play(false);
+  EXPECT_NE(std::find_if(whole.begin(), whole.end(),
+                         [](const std::string& l) { return l.rfind("shootPower:", 0) == 0; }),
+            whole.end());
+  EXPECT_EQ(play(true), whole);
+}
+
+// A browser tab hidden mid-match: the event comes between frames, from outside the loop.
+TEST_F(AppRun, AnAppEventBetweenFramesPausesTheMatchAndIsIgnoredBeforeTheStart) {
+  AppOptions o = headless();
+  o.scene = "Game";
+  std::ostringstream errors;
+  App app(o, errors);
+  app.setEchoLog(false);
+  app.appEvent(AppEvent::WillEnterBackground);  // nothing runs yet
+  ASSERT_TRUE(app.start());
+  for (int i = 0; i < 120; ++i) ASSERT_TRUE(app.frame());
+  Log& log = app.engine()->log();
+  EXPECT_EQ(log.count("app: will enter background"), 0);
+  app.appEvent(AppEvent::WillEnterBackground);
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(app.frame());
+  EXPECT_EQ(log.count("app: will enter background"), 1);
+  EXPECT_EQ(log.count("Game is Paused..."), 1);
+  EXPECT_EQ(app.engine()->time().timeScale(), 0);
+  EXPECT_EQ(app.finish(), 0) << errors.str();
 }
 
 TEST_F(AppRun, MalformedReplayStopsTheRunBeforeItStarts) {

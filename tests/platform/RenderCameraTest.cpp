@@ -200,3 +200,60 @@ TEST(RenderCamera, BadLayerNamesAndSizesAreRefused) {
 
 }  // namespace
 }  // namespace fletch::test
+
+namespace fletch::test {
+namespace {
+
+// A red square at the world's origin, seen by the main camera (navy, whole screen) and by a
+// second camera that draws into the screen's bottom-right quarter over a grey fill.
+TEST(RenderCamera, AViewportDrawsTheCamerasViewIntoItsRectangleOnly) {
+  TestEngine t;
+  useHeadless(t);
+  std::string inset =
+      R"({"name": "Inset", "position": [0, 0, -10], "components": [{"type": "Camera", )"
+      R"("depth": 0.5, "orthographicSize": 5, "viewport": [0.5, 0, 0.5, 0.5], )"
+      R"("background": [0.5, 0.5, 0.5, 1]}]})";
+  t.loadJson("Inset", sceneWith(inset + ", " + spriteObject("Red", 0, 0, 0, "[1,0,0,1]"), 0, 0, 5,
+                                R"(, "background": [0, 0, 0.2, 1])"));
+  ASSERT_EQ(t->lastLoadError(), "");
+  const Camera& cam = t.object("Inset").need<Camera>();
+  // A quarter of 320 x 180: the same height of world (10 units) in 90 pixels.
+  EXPECT_EQ(cam.pixelRect().min, glm::vec2(160, 0));
+  EXPECT_EQ(cam.pixelRect().max, glm::vec2(320, 90));
+  EXPECT_FLOAT_EQ(cam.pixelsPerUnit(), 9.0f);
+  EXPECT_EQ(cam.worldToScreenPoint({0, 0, 0}), glm::vec2(240, 45));
+  EXPECT_NEAR(cam.screenPointToRay({249, 54}).origin.x, 1.0f, 1e-5);
+  EXPECT_NEAR(cam.screenPointToRay({249, 54}).origin.y, 1.0f, 1e-5);
+  Shot shot = shoot(t);
+  const Rgb navy{0, 0, 51}, grey{128, 128, 128};
+  EXPECT_EQ(shot.at(160, 90), kRed) << "the main view";
+  EXPECT_EQ(shot.at(240, 45), kRed) << "the inset's view of the same square";
+  EXPECT_EQ(shot.at(300, 10), grey) << "the inset's own background";
+  EXPECT_EQ(shot.at(300, 120), navy) << "above the inset: the main view";
+  EXPECT_EQ(shot.at(20, 10), navy) << "left of the inset";
+  // The main camera's square is 1 unit across: nothing of the inset leaks over it.
+  EXPECT_EQ(shot.at(150, 80), navy);
+}
+
+TEST(RenderCamera, AViewportIsHeldInsideTheScreen) {
+  TestEngine t;
+  useHeadless(t);
+  t.loadJson("Held", sceneWith(spriteObject("Red", 0, 0, 0, "[1,0,0,1]")));
+  Camera* cam = Camera::main(t.scene());
+  ASSERT_NE(cam, nullptr);
+  struct Case {
+    glm::vec4 asked, held;
+  } cases[] = {{{0.25f, 0.25f, 0.5f, 0.5f}, {0.25f, 0.25f, 0.5f, 0.5f}},
+               {{-0.5f, 0.5f, 1, 1}, {0, 0.5f, 0.5f, 0.5f}},
+               {{0.9f, 0, 0.5f, -1}, {0.9f, 0, 0.1f, 0}},
+               {{NAN, 0, 1, 1}, {0, 0, 0, 0}}};
+  for (const auto& c : cases) {
+    cam->setViewport(c.asked);
+    for (int i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(cam->viewport()[i], c.held[i]) << i;
+  }
+  // With no area it draws nothing: the screen stays black.
+  EXPECT_EQ(shoot(t).at(160, 90), kBlack);
+}
+
+}  // namespace
+}  // namespace fletch::test

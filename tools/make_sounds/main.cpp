@@ -337,6 +337,23 @@ Wave cancel() {
   return w;
 }
 
+// A won duel: a quick rising fanfare of bright notes landing on a full chord, with a sparkle
+// on top as the confetti flies.
+Wave winFanfare() {
+  const double len = 1.6;
+  Wave w(len);
+  const double run[] = {523.25, 659.25, 783.99, 1046.5};
+  for (int k = 0; k < 4; ++k) w.mix(bell(run[k], len - 0.1 * k, 0.12), 0.1 * k, 0.7f);
+  const double chord = 0.42;
+  for (double hz : {1046.5, 1318.5, 1568.0, 523.25})
+    w.mix(bell(hz, len - chord, 0.5), chord, hz < 600 ? 0.4f : 0.55f);
+  const double sparkle[] = {2093.0, 2637.0, 3136.0, 2637.0, 3136.0};
+  for (int k = 0; k < 5; ++k) w.mix(bell(sparkle[k], 0.3, 0.06), chord + 0.08 * k, 0.25f);
+  w.fadeEdges(0.001, 0.2);
+  w.normalise(0.8f);
+  return w;
+}
+
 struct Recipe {
   const char* file;
   std::function<Wave()> make;
@@ -369,6 +386,7 @@ int main(int argc, char** argv) {
       {"turn_rival.wav", [] { return turnCue(392.0, 311.13, 0.14, 0.55f); }},
       {"bonus.wav", bonus},
       {"cancel.wav", cancel},
+      {"win.wav", winFanfare},
   };
 
   std::error_code ec;

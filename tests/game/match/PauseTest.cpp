@@ -7,7 +7,7 @@
 #include "platform/render/TextLabel.h"
 #include "platform/services/StandInAdvertising.h"
 #include "tests/support/CountingRenderer.h"
-#include "tests/support/MatchFixture.h"
+#include "tests/support/DuelFixture.h"
 
 namespace fletch::test {
 namespace {
@@ -235,6 +235,71 @@ TEST(Pause, TheSoundSwitchMutesBeneathTheVolumeAndIsKeptAcrossRuns) {
   EXPECT_FALSE(again->audio().muted());
   EXPECT_EQ(again->audio().outputVolume(), 1);
   EXPECT_EQ(again->prefs().getInt("SoundMuted", -1), 0);
+}
+
+TEST(Pause, APressOnThePauseButtonIsThePausesAndLeavesNoAimBehind) {
+  struct Case {
+    const char* what;
+    glm::vec3 releaseOffset;  // from the button, world units
+    bool pauses;
+  } cases[] = {{"let go on the button", {0, 0, 0}, true},
+               {"slid off before it was let go", {3, -4, 0}, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestEngine t;
+    startDuel(t);
+    ASSERT_TRUE(GameController::playersTurn);
+    GameObject& panel = t.object("AimInfo");
+    glm::vec3 at = t.object("PauseBtn").transform().position();
+    t->input().pressMouse(t.screenOf(at));
+    t.step();
+    EXPECT_FALSE(panel.activeSelf()) << "the press began no aim";
+    EXPECT_FALSE(t.log().contains("icp:"));
+    t->input().moveMouse(t.screenOf(at + c.releaseOffset));
+    t.step();
+    t->input().releaseMouse(t.screenOf(at + c.releaseOffset));
+    t.step();
+    EXPECT_EQ(PauseManager::isGamePaused, c.pauses);
+    if (c.pauses) t.tap("ResumeBtn");
+    t.stepSeconds(0.5);
+    EXPECT_FALSE(panel.activeSelf()) << "no angle and power panel over the match";
+    EXPECT_EQ(GameController::playerArrowShot, 0);
+    EXPECT_FALSE(t.log().contains("icp:"));
+    // The next press elsewhere aims as ever.
+    glm::vec3 anchor{2, -1, 0};
+    pull(t, anchor, anchor - glm::vec3(1.5f, 1.5f, 0), 0.05, false);
+    EXPECT_TRUE(panel.activeSelf());
+    EXPECT_TRUE(t.log().contains("icp:"));
+  }
+}
+
+TEST(Pause, TheAdvertAfterTheResultsWaitsWhileTheAppIsOutOfSight) {
+  struct Case {
+    AppEvent lost, back;
+  } cases[] = {{AppEvent::FocusLost, AppEvent::FocusGained},
+               {AppEvent::WillEnterBackground, AppEvent::DidEnterForeground}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(appEventName(c.lost));
+    TestEngine t;
+    auto service = std::make_unique<StandInAdvertising>(t.engine().systems(), AdsMode::Fast);
+    StandInAdvertising* ads = service.get();
+    t->setAdvertising(std::move(service));
+    startDuel(t);
+    t.stepSeconds(1.5);  // the stand-in's interstitial has loaded
+    enemyArcher(t).enemyCurrentHealth = 0;
+    t.step(2);
+    ASSERT_TRUE(GameController::gameIsFinished);
+    t.stepSeconds(0.5);  // within the finish: the results are not in yet
+    t->postAppEvent(c.lost);
+    t.stepSeconds(3);
+    EXPECT_TRUE(t.object("GameOver").activeSelf()) << "the results came in meanwhile";
+    EXPECT_FALSE(ads->interstitialShowing());
+    EXPECT_FALSE(t.log().contains("Interstitial"));
+    t->postAppEvent(c.back);
+    t.step(2);
+    EXPECT_TRUE(ads->interstitialShowing()) << "shown once the player is back";
+    EXPECT_EQ(t.log().count("Interstitial"), 1);
+  }
 }
 
 }  // namespace

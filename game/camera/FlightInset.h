@@ -1,0 +1,69 @@
+// The whole field in a small picture while a shot is in the air: the main camera follows the
+// projectile closely and, on a long throw, shows nothing but sky, so a second camera draws the
+// ground, both archers and the shot's path so far into an inset in a corner of the screen. The
+// inset sits in a frame on the heads-up display, clear of the banner and the other panels; its
+// marks (the projectile's dot and its trail) keep one size on screen whatever the zoom.
+#pragma once
+
+#include <glm/glm.hpp>
+#include <vector>
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Fields.h"
+#include "platform/core/Template.h"
+
+namespace fletch {
+
+class Camera;
+
+class FlightInset : public Behaviour {
+  FLETCH_COMPONENT(FlightInset)
+ public:
+  void declareFields(Fields& f) override;
+  void awake() override;
+  void lateUpdate() override;
+
+  // The world rectangle (min x, min y, max x, max y) that an inset of `aspect` (width over
+  // height) shows to hold `field`: all of it, ground at the bottom edge, centred across.
+  static glm::vec4 framing(glm::vec4 field, float aspect);
+
+  Ref<GameObject> insetCamera;  // a Camera, switched on only while the inset shows
+  Ref<GameObject> frame;        // the HUD's frame around the inset (display camera units)
+  glm::vec2 size{6.4f, 2.6f};   // inside of the frame, display camera units
+  Ref<GameObject> shotMark;     // the projectile's dot in the inset
+  Ref<GameObject> playerMark;   // over the player's archer in the inset (his head icon)
+  Ref<GameObject> rivalMark;    // over the rival's
+  float archerMarkPixels = 16;  // an archer's mark across, screen pixels
+  TemplateRef trailDot;         // a dot of the path so far
+  float markPixels = 9;         // the shot's dot across, screen pixels
+  float trailPixels = 4;        // a trail dot across, screen pixels
+  float trailGapPixels = 7;     // between trail dots
+  float margin = 4;             // world units of field beyond each archer
+  float holdSeconds = 0.8f;     // the inset stays this long after the shot came down
+
+  // Whether the inset is drawn this frame.
+  bool showing() const { return showing_; }
+  // The world rectangle it showed last (min x, min y, max x, max y).
+  glm::vec4 shownField() const { return shown_; }
+
+ private:
+  // The projectile in the air now, or null.
+  GameObject* flyingShot() const;
+  void show(GameObject* shot);
+  // Out of sight (paused, the match over); `endFlight` also forgets the flight and its path.
+  void hide(bool endFlight);
+  void startFlight(GameObject& shot);
+  void placeViewport(Camera& inset);
+  void dropTrail(glm::vec3 at, float unitsPerPixel);
+  void placeArcherMark(GameObject* mark, const char* archerTag, float unitsPerPixel);
+
+  Ref<GameObject> flight_;  // the projectile of the flight shown
+  std::vector<Ref<GameObject>> trail_;
+  glm::vec4 field_{0.0f};  // what must be in view: min x, min y, max x, max y
+  glm::vec4 shown_{0.0f};
+  glm::vec3 lastDrop_{0.0f};
+  float sinceLanding_ = 0;
+  bool showing_ = false;
+};
+
+}  // namespace fletch

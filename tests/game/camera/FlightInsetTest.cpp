@@ -1,0 +1,129 @@
+// While a shot is in the air a second camera shows the whole field in an inset: the ground,
+// both archers and the shot, in every frame of the flight, at every screen shape.
+#include <gtest/gtest.h>
+
+#include "game/camera/FlightInset.h"
+#include "game/match/PauseManager.h"
+#include "platform/render/Camera.h"
+#include "tests/support/DuelFixture.h"
+
+namespace fletch::test {
+namespace {
+
+bool inside(glm::vec4 field, glm::vec3 p) {
+  return p.x >= field.x && p.x <= field.z && p.y >= field.y && p.y <= field.w;
+}
+
+bool flying(TestEngine& t) {
+  const Ref<GameObject>& shot = cameraDirector(t).targetToFollow;
+  return shot && !shot->need<MainLauncherController>().stopUpdate;
+}
+
+TEST(FlightInset, FramingHoldsTheFieldWithTheGroundOnTheBottomEdge) {
+  struct Case {
+    glm::vec4 field;
+    float aspect;
+    glm::vec4 shown;
+  } cases[] = {
+      // Wide and low: taller to fill the inset's shape, the ground kept at the bottom.
+      {{-4, -6, 36, 2}, 2.5f, {-4, -6, 36, 10}},
+      // High: wider, centred on the field.
+      {{0, -6, 10, 14}, 2, {-15, -6, 25, 14}},
+      // A broken aspect counts as square.
+      {{0, 0, 4, 2}, 0, {0, 0, 4, 4}},
+  };
+  for (const auto& c : cases) {
+    glm::vec4 got = FlightInset::framing(c.field, c.aspect);
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(got[i], c.shown[i], 1e-4) << i;
+  }
+}
+
+TEST(FlightInset, ShowsTheShotTheArchersAndTheGroundInEveryFrameOfAFlight) {
+  struct Case {
+    glm::ivec2 screen;
+    float rivalX;
+    int owner;  // 0: the player's pull; 1: a rival's throw back at him
+  } cases[] = {{{900, 600}, 20, 0}, {{1560, 720}, 55, 0}, {{1280, 720}, 40, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.screen.x << " x " << c.screen.y << ", owner " << c.owner);
+    TestEngine t;
+    t->setScreenSize(c.screen);
+    startDuel(t, c.rivalX);
+    auto& inset = t.object("FlightInset").need<FlightInset>();
+    GameObject& insetCamera = t.object("InsetCamera");
+    EXPECT_FALSE(inset.showing());
+    EXPECT_FALSE(insetCamera.activeSelf());
+    glm::vec3 anchor{2, -1, 0};
+    pull(t, anchor, anchor - glm::vec3(2.9f, 2.9f, 0), 0.05, false);
+    t.release(anchor - glm::vec3(2.9f, 2.9f, 0));
+    if (c.owner == 1) {
+      // Past the player's throw, to the rival's answer.
+      auto rivalFlies = [&] {
+        return flying(t) && cameraDirector(t).targetToFollow->name() == names::EnemyProjectile;
+      };
+      for (int i = 0; i < 1800 && !rivalFlies(); ++i) t.step();
+      ASSERT_TRUE(rivalFlies());
+    }
+    const Camera& ui = t.object("UICamera").need<Camera>();
+    int frames = 0;
+    for (int i = 0; i < 600; ++i) {
+      if (i > 0 || c.owner == 0) t.step();
+      if (!flying(t)) {
+        if (frames > 0) break;
+        continue;
+      }
+      ++frames;
+      ASSERT_TRUE(inset.showing()) << "frame " << frames;
+      const Camera& cam = insetCamera.need<Camera>();
+      ASSERT_TRUE(insetCamera.activeInHierarchy() && cam.enabled());
+      glm::vec4 field = inset.shownField();
+      EXPECT_TRUE(inside(field, cameraDirector(t).targetToFollow->transform().position()));
+      EXPECT_TRUE(inside(field, t.object("Player").transform().position()));
+      EXPECT_TRUE(inside(field, t.object("Enemy").transform().position()));
+      // The ground under both archers, at the bottom edge.
+      EXPECT_LT(field.y, t.object("Player").transform().position().y - 1.0f);
+      // What the camera sees is that field, drawn inside the frame on the HUD.
+      glm::vec2 lo = cam.worldToScreenPoint({field.x, field.y, 0});
+      glm::vec2 hi = cam.worldToScreenPoint({field.z, field.w, 0});
+      ScreenRect px = cam.pixelRect();
+      EXPECT_NEAR(lo.x, px.min.x, 1.5);
+      EXPECT_NEAR(hi.y, px.max.y, 1.5);
+      glm::vec2 centre = ui.worldToScreenPoint(t.object("InsetFrame").transform().position());
+      glm::vec2 half = inset.size * 0.5f * ui.pixelsPerUnit();
+      EXPECT_NEAR(px.min.x, centre.x - half.x, 1.0);
+      EXPECT_NEAR(px.max.y, centre.y + half.y, 1.0);
+      EXPECT_TRUE(t.object("InsetFrame").activeInHierarchy());
+    }
+    EXPECT_GT(frames, 30) << "a flight of some length";
+    // It stays a moment for the landing, then goes.
+    t.stepSeconds(inset.holdSeconds + 0.1);
+    EXPECT_FALSE(inset.showing());
+    EXPECT_FALSE(insetCamera.activeSelf());
+    EXPECT_FALSE(t.object("InsetFrame").activeSelf());
+  }
+}
+
+TEST(FlightInset, APauseHidesItAndTheResumeBringsItBack) {
+  TestEngine t;
+  startDuel(t, 30);
+  GameObject& shot = throwWeapon(t, "arrow", 0, {1, -1, 0}, {8, 12, 0});
+  cameraDirector(t).targetToFollow = &shot;
+  t.step(20);
+  auto& inset = t.object("FlightInset").need<FlightInset>();
+  ASSERT_TRUE(inset.showing());
+  int dots = 0;
+  for (const auto& o : t.scene().objects()) dots += o->name() == "InsetDot" && !o->isGone();
+  ASSERT_GT(dots, 0);
+  t.pressKey(Key::P);
+  ASSERT_TRUE(PauseManager::isGamePaused);
+  EXPECT_FALSE(inset.showing()) << "the pause screen is drawn by the main camera, under it";
+  EXPECT_FALSE(t.object("InsetCamera").activeSelf());
+  t.pressKey(Key::P);
+  EXPECT_TRUE(inset.showing());
+  int after = 0;
+  for (const auto& o : t.scene().objects()) after += o->name() == "InsetDot" && !o->isGone();
+  EXPECT_GE(after, dots) << "the path so far is kept through the pause";
+}
+
+}  // namespace
+}  // namespace fletch::test

@@ -1,0 +1,103 @@
+// The figures on the results panel: throws, hits, accuracy and the best hit of a duel; throws,
+// accuracy and "NEW BEST" of a hunt.
+#include <gtest/gtest.h>
+
+#include "game/match/MatchTally.h"
+#include "game/match/ResultsStats.h"
+#include "tests/support/DuelFixture.h"
+
+namespace fletch::test {
+namespace {
+
+TEST(ResultsStats, AccuracyInWholePercentAndTheZonesInTheirOrder) {
+  struct Case {
+    int hits, throws, percent;
+  } cases[] = {{2, 3, 67}, {1, 3, 33}, {0, 0, 0}, {0, 5, 0}, {5, 5, 100}, {7, 5, 100}, {1, 8, 13}};
+  for (const auto& c : cases)
+    EXPECT_EQ(MatchTally::accuracy(c.hits, c.throws), c.percent) << c.hits << "/" << c.throws;
+  using Zone = MatchTally::Zone;
+  EXPECT_GT(Zone::head, Zone::body);
+  EXPECT_GT(Zone::body, Zone::leg);
+  EXPECT_GT(Zone::leg, Zone::blast);
+  EXPECT_EQ(MatchTally::rivalZone("enemyHead"), Zone::head);
+  EXPECT_EQ(MatchTally::rivalZone("enemyLeg"), Zone::leg);
+  EXPECT_EQ(MatchTally::rivalZone("playerHead"), Zone::none) << "his own side is no hit";
+  EXPECT_STREQ(MatchTally::zoneName(Zone::none), "-");
+}
+
+// Throws the player's arrow flat at `target` (a zone of the rival, or empty ground) as the
+// archer would: counted, and handed to the camera.
+void throwAt(TestEngine& t, glm::vec3 target) {
+  Ref<GameObject> p = &throwWeapon(t, "arrow", 0, target + glm::vec3(-3, 0, 0), glm::vec3(0));
+  p->need<Rigidbody>().setUseGravity(false);
+  GameController::playerArrowShot += 1;
+  cameraDirector(t).targetToFollow = p;
+  t.step();
+  ASSERT_TRUE(p);
+  p->need<Rigidbody>().setVelocity({15, 0, 0});
+  t.stepSeconds(0.6);
+}
+
+TEST(ResultsStats, ADuelShowsItsThrowsHitsAccuracyAndBestHit) {
+  struct Case {
+    std::vector<std::string> targets;  // zones of the rival, or "" for a miss
+    const char *hits, *accuracy, *best;
+  } cases[] = {{{"Legs", "Head", "", "Body"}, "3", "75%", "Head"},
+               {{"Legs", ""}, "1", "50%", "Leg"},
+               {{"", ""}, "0", "0%", "-"}};
+  for (const auto& c : cases) {
+    TestEngine t;
+    startDuel(t, 20);
+    for (const std::string& zone : c.targets) {
+      glm::vec3 at = zone.empty() ? glm::vec3(10, -3.5f, 0)
+                                  : t.object("Enemy").findChild(zone)->transform().position();
+      throwAt(t, at);
+    }
+    enemyArcher(t).enemyCurrentHealth = 0;
+    t.stepSeconds(1.2);
+    ASSERT_TRUE(t.object("GameOver").activeSelf());
+    EXPECT_EQ(labelText(t, "Throws"), std::to_string(c.targets.size()));
+    EXPECT_EQ(labelText(t, "RivalHits"), c.hits);
+    EXPECT_EQ(labelText(t, "Accuracy"), c.accuracy);
+    EXPECT_EQ(labelText(t, "BestHit"), c.best);
+    EXPECT_TRUE(t.object("DuelRows").activeSelf());
+    EXPECT_FALSE(t.object("NewBest").activeSelf());
+    // The headline and the coins are there as ever.
+    EXPECT_EQ(labelText(t, "Headline"), "You have Won !");
+    EXPECT_NE(labelText(t, "Earned"), "0");
+  }
+}
+
+TEST(ResultsStats, AHuntShowsThrowsAccuracyAndNewBestOnlyWhenTheBestWasBeaten) {
+  struct Case {
+    int stored;  // -1: no best stored yet
+    int birds, throws;
+    bool newBest;
+    const char* accuracy;
+  } cases[] = {{5, 6, 8, true, "75%"},
+               {5, 5, 8, false, "63%"},
+               {-1, 0, 0, false, "0%"},
+               {-1, 1, 4, true, "25%"}};
+  for (const auto& c : cases) {
+    TestEngine t;
+    if (c.stored >= 0) t->prefs().setInt("BirdHuntBestScore", c.stored);
+    loadWithMode(t, "BirdHunt", 2);
+    GameController::birdsHit = c.birds;
+    GameController::playerArrowShot = c.throws;
+    GameController::gameTimer = 0.5f;
+    t.stepSeconds(1.6);
+    ASSERT_TRUE(t.object("GameOver").activeSelf());
+    EXPECT_EQ(labelText(t, "Throws"), std::to_string(c.throws));
+    EXPECT_EQ(labelText(t, "Accuracy"), c.accuracy);
+    EXPECT_EQ(labelText(t, "Hits"), std::to_string(c.birds));
+    EXPECT_FALSE(t.object("DuelRows").activeSelf());
+    GameObject& badge = t.object("NewBest");
+    EXPECT_EQ(badge.activeSelf(), c.newBest) << c.stored << " then " << c.birds;
+    if (c.newBest) {
+      EXPECT_EQ(badge.need<TextLabel>().text(), ResultsStats::kNewBestText);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace fletch::test

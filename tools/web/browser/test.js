@@ -1,0 +1,315 @@
+// The web build played in headless Chromium: a seeded bot duel logs what the desktop build
+// logs, a throw by mouse and one by touch, the canvas at the page's size and pixel ratio, the
+// coins kept across a reload and between two tabs, a hidden tab pausing the match, an upright
+// phone covered by its notice, sound after the first tap, MORE GAMES in a new tab, and a
+// screenshot fetched as a download.
+// Usage: node test.js WEB_FOLDER DESKTOP_FLETCH [test name substring]
+'use strict';
+const assert = require('assert');
+const { execFileSync } = require('child_process');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const { launch, serve, pageUrl, watchConsole } = require('./browser');
+
+const [folder, desktop, only] = process.argv.slice(2);
+const duelArgs = (seed) =>
+  ['--headless', '--fast', '--autoplay', '--one-match', '--scene', 'Game', '--seed', String(seed),
+   '--seconds', '600'];
+
+const tests = [];
+const test = (name, body) => tests.push({ name, body });
+
+let browser, server;
+
+// A fresh profile (its own store) with a page on it.
+async function newPage(options = {}) {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 720 }, ...options });
+  const page = await context.newPage();
+  return { context, page, run: watchConsole(page) };
+}
+
+// The page's store as IndexedDB holds it now.
+function storedValues(page) {
+  return page.evaluate(
+    () =>
+      new Promise((resolve, reject) => {
+        const req = indexedDB.open('fletch', 1);
+        req.onerror = () => reject(String(req.error));
+        req.onsuccess = () => {
+          const store = req.result.transaction('prefs', 'readonly').objectStore('prefs');
+          const keys = store.getAllKeys(), vals = store.getAll();
+          vals.onsuccess = () => {
+            const out = {};
+            keys.result.forEach((k, i) => (out[k] = vals.result[i]));
+            req.result.close();
+            resolve(out);
+          };
+        };
+      }),
+  );
+}
+
+// The desktop build's standard output for `args`, line by line.
+function desktopLines(args) {
+  const data = fs.mkdtempSync(path.join(os.tmpdir(), 'fletch-web-test-'));
+  try {
+    const out = execFileSync(desktop, [...args, '--data-dir', data], {
+      env: { ...process.env, SDL_VIDEODRIVER: 'offscreen', SDL_AUDIODRIVER: 'dummy' },
+      stdio: ['ignore', 'pipe', 'ignore'],
+    });
+    return out.toString().split('\n').filter((l) => l.length > 0);
+  } finally {
+    fs.rmSync(data, { recursive: true, force: true });
+  }
+}
+
+// Presses at `from`, drags to `to` over a few frames and lets go, by mouse or by touch.
+async function dragThrow(page, from, to, touch) {
+  const steps = 20;
+  const at = (i) => ({ x: from.x + ((to.x - from.x) * i) / steps, y: from.y + ((to.y - from.y) * i) / steps });
+  if (!touch) {
+    await page.mouse.move(from.x, from.y);
+    await page.mouse.down();
+    for (let i = 1; i <= steps; ++i) {
+      await page.mouse.move(at(i).x, at(i).y);
+      await page.waitForTimeout(16);
+    }
+    await page.waitForTimeout(200);
+    await page.mouse.up();
+    return;
+  }
+  const cdp = await page.context().newCDPSession(page);
+  const point = (p) => [{ x: p.x, y: p.y, id: 1, radiusX: 4, radiusY: 4, force: 1 }];
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point(from) });
+  for (let i = 1; i <= steps; ++i) {
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: point(at(i)) });
+    await page.waitForTimeout(16);
+  }
+  await page.waitForTimeout(200);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+}
+
+// A match in a window, waiting until the player may throw: the camera has shown the rival
+// and come back to them (about 8.5 s).
+async function playerTurn(page, run, seed) {
+  await page.goto(pageUrl(server.url, ['--scene', 'Game', '--seed', String(seed), '--ads', 'off']));
+  await run.waitFor(/^Round: 1$/);
+  await page.waitForTimeout(9500);
+}
+
+// Headless Chromium keeps every tab visible (a tab in front of another, or a minimised
+// window, changes nothing), so the page is told as a browser tells it: document.hidden and a
+// visibilitychange event.
+function setHidden(page, hidden) {
+  return page.evaluate((h) => {
+    if (h) {
+      Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
+      Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
+    } else {
+      delete document.hidden;
+      delete document.visibilityState;
+    }
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+}
+
+test('a seeded duel logs line for line what the desktop build logs', async () => {
+  for (const seed of [1, 2]) {
+    const { context, page, run } = await newPage();
+    await page.goto(pageUrl(server.url, duelArgs(seed)));
+    assert.strictEqual(await run.ended, 0, `seed ${seed}: ${run.err.join('\n')}`);
+    const want = desktopLines(duelArgs(seed));
+    assert.ok(want.includes('Game Is Finished'), `seed ${seed}: the desktop duel did not finish`);
+    assert.deepStrictEqual(run.out, want, `seed ${seed}`);
+    await context.close();
+  }
+});
+
+test('a throw by mouse', async () => {
+  const { context, page, run } = await newPage();
+  await playerTurn(page, run, 3);
+  const before = run.all.length;
+  await dragThrow(page, { x: 640, y: 360 }, { x: 470, y: 520 }, false);
+  await run.waitFor(/^shootPower: /, 5000);
+  assert.ok(run.all.slice(before).some((l) => /^icp: /.test(l)), 'the press was not seen');
+  await context.close();
+});
+
+test('a throw by touch on a phone, the canvas at its size and pixel ratio', async () => {
+  const { context, page, run } = await newPage({
+    viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
+  });
+  await playerTurn(page, run, 3);
+  const canvas = await page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    return { w: c.width, h: c.height, cssW: c.clientWidth, cssH: c.clientHeight };
+  });
+  assert.deepStrictEqual(canvas, { w: 844 * 3, h: 390 * 3, cssW: 844, cssH: 390 });
+  assert.ok(await page.evaluate(() => document.getElementById('upright').hidden),
+            'the notice covers a phone held sideways');
+  await dragThrow(page, { x: 422, y: 195 }, { x: 310, y: 300 }, true);
+  await run.waitFor(/^shootPower: /, 5000);
+  // The page follows a new size.
+  await page.setViewportSize({ width: 740, height: 360 });
+  await page.waitForFunction(() => document.getElementById('canvas').width === 740 * 3);
+  await context.close();
+});
+
+test('the coins stay after a reload', async () => {
+  const { context, page, run } = await newPage();
+  await page.goto(pageUrl(server.url, duelArgs(1)));
+  assert.strictEqual(await run.ended, 0, run.err.join('\n'));
+  const coins = (await storedValues(page)).PlayerCoins;
+  assert.ok(coins > 0, `a won duel stores coins, got ${coins}`);
+  const again = watchConsole(page);
+  await page.goto(pageUrl(server.url, ['--headless', '--seconds', '0.5']));
+  assert.strictEqual(await again.ended, 0);
+  // What the game read before its first scene.
+  assert.strictEqual(await page.evaluate(() => fletch.store.atStart.PlayerCoins), coins);
+  await context.close();
+});
+
+test('two tabs on one store keep both tabs\' coins', async () => {
+  const one = await newPage();
+  await one.page.goto(pageUrl(server.url, duelArgs(1)));
+  assert.strictEqual(await one.run.ended, 0);
+  const single = (await storedValues(one.page)).PlayerCoins;
+  await one.context.close();
+
+  const { context, page, run } = await newPage();
+  const other = await context.newPage();
+  const otherRun = watchConsole(other);
+  await Promise.all([page.goto(pageUrl(server.url, duelArgs(1))),
+                     other.goto(pageUrl(server.url, duelArgs(1)))]);
+  assert.strictEqual(await run.ended, 0);
+  assert.strictEqual(await otherRun.ended, 0);
+  assert.strictEqual((await storedValues(page)).PlayerCoins, 2 * single);
+  await context.close();
+});
+
+test('the store\'s batch is applied to the values as stored; a bad one is refused whole', async () => {
+  const { context, page, run } = await newPage();
+  await page.goto(pageUrl(server.url, ['--headless', '--seconds', '0.2']));
+  assert.strictEqual(await run.ended, 0);
+  const op = (kind, key, value, bit = 0, bitsKey = '') => ({ kind, key, value, bitsKey, bit, ticket: 1 });
+  const cases = [
+    // add 3 to 5; the larger of 2 and 7; bit 4 into 1
+    [{ values: { C: 5, B: 7, O: 1 }, ops: [op(1, 'C', 3), op(2, 'B', 2), op(3, 'O', 0, 4)] },
+     { changed: { C: 8, O: 17 }, values: { B: 7, C: 8, O: 17 }, outcomes: [0, 0, 0] }],
+    // a purchase of 10 with 8 coins is refused, one of 5 goes through
+    [{ values: { C: 8 }, ops: [op(4, 'C', 10, 2, 'W'), op(4, 'C', 5, 2, 'W')] },
+     { changed: { C: 3, W: 4 }, values: { C: 3, W: 4 }, outcomes: [1, 0] }],
+    // a value that is no integer is left alone
+    [{ values: { C: 'x', D: 1 }, ops: [op(1, 'D', 1)] },
+     { changed: { D: 2 }, values: { D: 2 }, outcomes: [0] }],
+  ];
+  const apply = (req) =>
+    page.evaluate((r) => JSON.parse(ccall('fletch_store_apply', 'string', ['string'], [r])), req);
+  for (const [req, want] of cases) assert.deepStrictEqual(await apply(JSON.stringify(req)), want);
+  for (const bad of ['not json', '{"ops": 3}',
+                     JSON.stringify({ values: {}, ops: [op(1, 'C', 1), op(9, 'C', 1)] }),
+                     JSON.stringify({ values: {}, ops: [op(3, 'C', 0, 40)] })]) {
+    const got = await apply(bad);
+    assert.ok(typeof got.error === 'string' && !got.changed, `${bad}: ${JSON.stringify(got)}`);
+  }
+  await context.close();
+});
+
+test('a hidden tab is the app in the background: the match pauses', async () => {
+  const { context, page, run } = await newPage();
+  await playerTurn(page, run, 1);
+  assert.ok(!run.all.includes('Game is Paused...'));
+  await setHidden(page, true);
+  await run.waitFor(/^app: will enter background$/, 5000);
+  await run.waitFor(/^Game is Paused\.\.\.$/, 5000);
+  await setHidden(page, false);
+  await run.waitFor(/^app: did enter foreground$/, 5000);
+  await context.close();
+});
+
+test('an upright phone shows the notice: over a match it pauses, over the menu it only covers', async () => {
+  const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+  const menu = await newPage(phone);
+  await menu.page.goto(pageUrl(server.url, ['--ads', 'off']));
+  await menu.run.waitFor(/^app: focus lost$/, 20000);
+  assert.ok(!(await menu.page.evaluate(() => document.getElementById('upright').hidden)));
+  await menu.page.waitForTimeout(500);
+  assert.ok(!menu.run.all.includes('Game is Paused...'), 'the menu has no match to pause');
+  await menu.context.close();
+
+  const { context, page, run } = await newPage({ ...phone, viewport: { width: 844, height: 390 } });
+  await playerTurn(page, run, 1);
+  await page.setViewportSize({ width: 390, height: 844 });
+  await run.waitFor(/^Game is Paused\.\.\.$/, 5000);
+  assert.ok(!(await page.evaluate(() => document.getElementById('upright').hidden)));
+  await page.setViewportSize({ width: 844, height: 390 });
+  await page.waitForFunction(() => document.getElementById('upright').hidden);
+  await context.close();
+});
+
+test('sound starts at the first tap, and MORE GAMES opens the store page in a new tab', async () => {
+  const { context, page, run } = await newPage();
+  await page.goto(pageUrl(server.url, ['--ads', 'off']));
+  await run.waitFor(/^app: focus gained$/);
+  await page.waitForTimeout(3000);
+  const audio = () => page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext.state);
+  assert.strictEqual(await audio(), 'suspended', 'browsers keep sound off until a gesture');
+  const request = context.waitForEvent('request', {
+    predicate: (r) => r.url().startsWith('https://play.google.com/store/apps/details?id='),
+    timeout: 5000,
+  });
+  const tab = context.waitForEvent('page', { timeout: 5000 });
+  await page.mouse.click(640, 555);  // MORE GAMES at 1280 x 720
+  await tab;
+  await request;
+  await run.waitFor(/^Opening https:\/\/play\.google\.com\/store\/apps\/details\?id=/, 2000);
+  assert.strictEqual(await audio(), 'running');
+  await context.close();
+});
+
+test('a screenshot of a web run is saved as a download', async () => {
+  const { context, page, run } = await newPage({ acceptDownloads: true });
+  const download = page.waitForEvent('download');
+  await page.goto(pageUrl(server.url, ['--headless', '--scene', 'Game', '--seconds', '0.5',
+                                       '--screenshot', 'shot.png']));
+  assert.strictEqual(await run.ended, 0, run.err.join('\n'));
+  const file = await (await download).path();
+  const bytes = fs.readFileSync(file);
+  assert.strictEqual(bytes.subarray(1, 4).toString(), 'PNG');
+  assert.strictEqual((await download).suggestedFilename(), 'shot.png');
+  await context.close();
+});
+
+async function main() {
+  if (!folder || !desktop) {
+    console.error('usage: node test.js WEB_FOLDER DESKTOP_FLETCH [test name substring]');
+    return 2;
+  }
+  server = await serve(folder);
+  browser = await launch();
+  let failed = 0;
+  try {
+    for (const t of tests) {
+      if (only && !t.name.includes(only)) continue;
+      const start = Date.now();
+      try {
+        await t.body();
+        console.log(`web test: ok   ${t.name} (${((Date.now() - start) / 1000).toFixed(1)} s)`);
+      } catch (e) {
+        ++failed;
+        console.log(`web test: FAIL ${t.name}: ${e.message}`);
+      }
+    }
+  } finally {
+    await browser.close();
+    server.stop();
+  }
+  console.log(failed ? `web test: ${failed} failed` : 'web test: every test passed');
+  return failed ? 1 : 0;
+}
+
+main().then((code) => process.exit(code), (e) => {
+  console.error(`web test: ${e.stack}`);
+  process.exit(1);
+});
