@@ -1,8 +1,6 @@
 #include "game/archers/DemoCharacter.h"
 
-#include <fmt/format.h>
-
-#include "game/match/GameNames.h"
+#include "game/archers/ArcherThrow.h"
 #include "game/projectiles/MainLauncherController.h"
 #include "platform/audio/PlaySfx.h"
 #include "platform/core/ComponentRegistry.h"
@@ -56,22 +54,17 @@ Sequence DemoCharacter::shootArrow() {
   float targetAngle = float(e.random().range(55, 75));
   float t = 0;
   do {
-    t += e.time().deltaTime();
-    enemyTurnPivot->transform().setEulerAngles({0, 0, smoothStep(0, targetAngle, t)});
+    t = ArcherThrow::turnBow(*enemyTurnPivot, targetAngle, t);
     co_await waitFrame();
   } while (t < 1);
   e.log().info("Fire!");
   playSfx(randomClip(shootSfx, engine().random()));
   if (weapons.empty()) throw ScriptError("DemoCharacter.weapons is empty");  // set by code
   const TemplateRef& weapon = weapons[size_t(e.random().range(0, int(weapons.size())))];
-  GameObject& clone =
-      e.instantiate(weapon, enemyShootPosition->transform().position(), glm::vec3(0, 0, -45));
-  clone.setName(names::EnemyProjectile);
-  auto& launcher = clone.need<MainLauncherController>();
-  launcher.ownerID = 2;
+  auto& launcher =
+      ArcherThrow::release(weapon, *enemyShootPosition, MainLauncherController::owners::demo,
+                           baseShootAngle, shootAngleError);
   launcher.playerShootVector = kShootVector;
-  launcher.enemyShootAngle = baseShootAngle + e.random().range(-shootAngleError, shootAngleError);
-  e.log().info(fmt::format("Final enemy shoot angle: {}", launcher.enemyShootAngle));
   startSequence(reactiveEnemyShoot(), "reactiveEnemyShoot");
   startSequence(resetBodyRotation(), "resetBodyRotation");
 }

@@ -1,12 +1,12 @@
 #include "game/archers/EnemyController.h"
 
-#include <fmt/format.h>
-
+#include "game/archers/ArcherThrow.h"
 #include "game/archers/Difficulty.h"
 #include "game/camera/CameraController.h"
 #include "game/match/GameController.h"
 #include "game/match/GameModeController.h"
 #include "game/match/GameNames.h"
+#include "game/match/HitWatcher.h"
 #include "game/projectiles/MainLauncherController.h"
 #include "platform/audio/PlaySfx.h"
 #include "platform/core/ComponentRegistry.h"
@@ -120,20 +120,15 @@ Sequence EnemyController::shootArrow() {
   float targetAngle = -float(e.random().range(55, 75));
   float t = 0;
   do {
-    t += e.time().deltaTime();
-    enemyTurnPivot->transform().setEulerAngles({0, 0, smoothStep(0, targetAngle, t)});
+    t = ArcherThrow::turnBow(*enemyTurnPivot, targetAngle, t);
     co_await waitFrame();
   } while (t < 1);
   e.log().info("Enemy Fired!");
   playSfx(randomClip(shootSfx, engine().random()));
-  GameObject& clone =
-      e.instantiate(arrow, enemyShootPosition->transform().position(), glm::vec3(0, 0, -45));
-  clone.setName(names::EnemyProjectile);
-  auto& launcher = clone.need<MainLauncherController>();
-  launcher.ownerID = 1;
-  launcher.enemyShootAngle = baseShootAngle + e.random().range(-shootAngleError, shootAngleError);
-  e.log().info(fmt::format("Final enemy shoot angle: {}", launcher.enemyShootAngle));
-  cam->need<CameraController>().targetToFollow = &clone;
+  auto& launcher =
+      ArcherThrow::release(arrow, *enemyShootPosition, MainLauncherController::owners::enemy,
+                           baseShootAngle, shootAngleError);
+  cam->need<CameraController>().targetToFollow = &launcher.gameObject();
   startSequence(reactiveEnemyShoot(), "reactiveEnemyShoot");
   startSequence(resetBodyRotation(), "resetBodyRotation");
 }
@@ -149,6 +144,13 @@ void EnemyController::changeTurns() {
 
 void EnemyController::playSfx(const AudioClipRef& _clip) {
   playSfxOn(gameObject(), _clip);
+}
+
+void EnemyController::takeHit(int damage) {
+  enemyCurrentHealth -= damage;
+  gotLastHit = true;
+  HitWatcher::tell(gameObject(), {.damage = damage});
+  playRandomHitSound();
 }
 
 void EnemyController::playRandomHitSound() {

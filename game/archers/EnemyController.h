@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "game/archers/Archer.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Fields.h"
@@ -14,7 +15,7 @@
 
 namespace fletch {
 
-class EnemyController : public Behaviour {
+class EnemyController : public Behaviour, public Archer {
   FLETCH_COMPONENT(EnemyController)
  public:
   enum class enemySkillLevels { easy = 0, normal = 1, hard = 2, Robinhood = 3 };
@@ -26,7 +27,8 @@ class EnemyController : public Behaviour {
 
   // The turn passes to the computer archer: logs its health and starts the next round, or
   // stops the shooting when it has no health left.
-  void changeTurns();
+  void changeTurns() override;
+  void takeHit(int damage) override;
   // Plays one of its hit sounds, picked at random.
   void playRandomHitSound();
 

@@ -9,6 +9,7 @@
 #include "game/match/GameController.h"
 #include "game/match/GameModeController.h"
 #include "game/match/GameNames.h"
+#include "game/match/HitWatcher.h"
 #include "game/match/PauseManager.h"
 #include "game/match/ScreenTap.h"
 #include "game/projectiles/MainLauncherController.h"
@@ -116,7 +117,7 @@ void PlayerController::turnPlayerBody() {
   inputPosY = hitInfo.point.y;
   glm::vec2 anchor = anchorPoint();
   inputDirection = glm::vec2(anchor.x - inputPosX, anchor.y - inputPosY);
-  shootDirection = std::atan2(inputDirection.y, inputDirection.x) * 57.29578f;
+  shootDirection = glm::degrees(std::atan2(inputDirection.y, inputDirection.x));
   shootDirection = std::clamp(shootDirection, 0.0f, 90.0f);
   playerTurnPivot->transform().setEulerAngles({0, 0, shootDirection});
   distanceFromFirstClick = glm::length(inputDirection) * 0.25f;
@@ -171,7 +172,7 @@ void PlayerController::shootArrow() {
                                     glm::vec3(0, 180, -shootDirection));
   clone.setName(names::PlayerProjectile);
   auto& launcher = clone.need<MainLauncherController>();
-  launcher.ownerID = 0;
+  launcher.ownerID = MainLauncherController::owners::player;
   shootDirectionVector = clampedShootDirection();
   launcher.playerShootVector = shootDirectionVector * launchFactor();
   e.log().info(fmt::format("shootPower: {} --- shootDirectionVector: ({:.2f}, {:.2f}, {:.2f})",
@@ -210,6 +211,12 @@ void PlayerController::changeTurns() {
 
 void PlayerController::playSfx(const AudioClipRef& _clip) {
   playSfxOn(gameObject(), _clip);
+}
+
+void PlayerController::takeHit(int damage) {
+  playerCurrentHealth -= damage;
+  HitWatcher::tell(gameObject(), {.damage = damage});
+  playRandomHitSound();
 }
 
 void PlayerController::playRandomHitSound() {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "game/archers/Archer.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Fields.h"
@@ -17,7 +18,7 @@
 
 namespace fletch {
 
-class PlayerController : public Behaviour {
+class PlayerController : public Behaviour, public Archer {
   FLETCH_COMPONENT(PlayerController)
  public:
   void declareFields(Fields& f) override;
@@ -26,7 +27,8 @@ class PlayerController : public Behaviour {
 
   // The turn comes back to the player: logs the health and starts the next round, or stops
   // the shooting when the player has no health left.
-  void changeTurns();
+  void changeTurns() override;
+  void takeHit(int damage) override;
   // Plays one of the player's hit sounds, picked at random.
   void playRandomHitSound();
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/feedback/BirdFall.h"
 #include "game/match/GameController.h"
 #include "game/match/GameModeController.h"
 #include "game/match/GameNames.h"
+#include "game/match/HitWatcher.h"
 #include "platform/audio/PlaySfx.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
@@ -58,7 +58,7 @@ void BirdsController::die() {
     bonus = GameController::bonusTime;
   }
   // The falling body takes the look before it goes out.
-  BirdFall::fallOf(gameObject(), bonus);
+  HitWatcher::tell(gameObject(), {.bonusSeconds = bonus});
   if (auto* look = gameObject().getComponentInChildren<SpriteRenderer>()) look->setEnabled(false);
   e.scene().destroy(gameObject(), 1.0f);
 }

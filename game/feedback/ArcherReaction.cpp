@@ -60,14 +60,9 @@ std::string ArcherReaction::damageText(int damage) {
   return fmt::format("-{}", damage);
 }
 
-void ArcherReaction::hitOn(GameObject* archer, int damage) {
-  if (!archer) return;
-  if (auto* reaction = archer->getComponent<ArcherReaction>()) reaction->hit(damage);
-}
-
-void ArcherReaction::hit(int damage) {
+void ArcherReaction::onHit(const Hit& hit) {
   if (popupFx)
-    PopupText::spawn(popupFx, transform().position() + popupOffset, damageText(damage),
+    PopupText::spawn(popupFx, transform().position() + popupOffset, damageText(hit.damage),
                      {1.0f, 0.3f, 0.25f});
   if (fallen_) return;
   if (currentHealth() <= 0) {
@@ -128,7 +123,7 @@ Sequence ArcherReaction::fall() {
   float atFeet = 0, atHead = 0;
   if (StandOnGround::groundHeightAt(feet.x, feet.z, atFeet) &&
       StandOnGround::groundHeightAt(feet.x + side * kBodyLength, feet.z, atHead))
-    slope = std::atan2((atHead - atFeet) * side, kBodyLength) * 57.29578f;
+    slope = glm::degrees(std::atan2((atHead - atFeet) * side, kBodyLength));
   const float lying = fallAngle + slope;
   // Lying down, half of him would sink into the ground: lift him by half a body's width.
   // Straight up, so that his feet keep their x and the ground keeper leaves him be.

@@ -5,6 +5,7 @@
 #include <glm/glm.hpp>
 #include <vector>
 
+#include "game/match/HitWatcher.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Fields.h"
@@ -12,17 +13,15 @@
 
 namespace fletch {
 
-class ArcherReaction : public Behaviour {
+class ArcherReaction : public Behaviour, public HitWatcher {
   FLETCH_COMPONENT(ArcherReaction)
  public:
   void declareFields(Fields& f) override;
   void start() override;
   void update() override;
 
-  // The hit resolution took `damage` off this archer.
-  void hit(int damage);
-  // Tells the reaction on `archer`, if it has one.
-  static void hitOn(GameObject* archer, int damage);
+  // The archer took `hit.damage`: the pop-up shows it, and he flinches or falls.
+  void onHit(const Hit& hit) override;
 
   // The damage pop-up's text: "-25".
   static std::string damageText(int damage);

@@ -24,11 +24,8 @@ std::string BirdFall::bonusText(int seconds) {
   return fmt::format("+{} s", seconds);
 }
 
-void BirdFall::fallOf(GameObject& bird, int bonusSeconds) {
-  if (auto* f = bird.getComponent<BirdFall>()) f->fall(bonusSeconds);
-}
-
-void BirdFall::fall(int bonusSeconds) {
+void BirdFall::onHit(const Hit& hit) {
+  const int bonusSeconds = hit.bonusSeconds;
   Engine& e = engine();
   glm::vec3 at = transform().position();
   if (bonusSeconds > 0 && popupFx) {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "game/match/HitWatcher.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Fields.h"
@@ -11,15 +12,14 @@
 
 namespace fletch {
 
-class BirdFall : public Behaviour {
+class BirdFall : public Behaviour, public HitWatcher {
   FLETCH_COMPONENT(BirdFall)
  public:
   void declareFields(Fields& f) override;
 
-  // The bird was hit; `bonusSeconds` is the time it added to the hunt's clock (0 for none).
-  void fall(int bonusSeconds);
-  // Tells the bird's BirdFall, if it has one.
-  static void fallOf(GameObject& bird, int bonusSeconds);
+  // The bird was hit; `hit.bonusSeconds` is the time it added to the hunt's clock (0 for
+  // none).
+  void onHit(const Hit& hit) override;
   // "+3 s"
   static std::string bonusText(int seconds);
 

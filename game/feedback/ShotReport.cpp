@@ -89,7 +89,9 @@ void ShotReport::landed(GameObject& projectile) {
   if (projectile.parent()) return;
   if (gameObject().getComponent<AudioSource>() && landSfx) playSfxOn(gameObject(), landSfx);
   auto& launcher = projectile.need<MainLauncherController>();
-  if (launcher.ownerID != 0 || !GameModeController::isEnemyRequired()) return;
+  if (launcher.ownerID != MainLauncherController::owners::player ||
+      !GameModeController::isEnemyRequired())
+    return;
   GameObject* rival = engine().scene().findWithTag(tags::enemy);
   GameObject* player = engine().scene().findWithTag(tags::Player);
   if (!rival || !player) return;

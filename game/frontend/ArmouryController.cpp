@@ -109,7 +109,14 @@ void ArmouryController::refresh() {
     if (GameObject* panel = view.object->findChild("Panel"))
       panel->need<SpriteRenderer>().material().setColor(&weapon == &equipped ? kEquippedPanel
                                                                              : kPanel);
-    if (&weapon == &equipped) {
+    if (&weapon == buying_) {
+      // Not owned until the store says so.
+      price.setText(std::to_string(weapon.price));
+      if (GameObject* coin = view.object->findChild("Coin")) coin->setActive(true);
+      button.material().setMainTexture(buyPicture);
+      action.setText("SAVING");
+      button.material().setColor(kDimmed);
+    } else if (&weapon == &equipped) {
       action.setText("EQUIPPED");
       button.material().setColor(kDimmed);
     } else if (owned) {
@@ -151,6 +158,7 @@ void ArmouryController::act(const RowView& row) {
   startSequence(ButtonPulse::pulse(row.action, kPulseSpeed, canTap_), "pulse");
   Prefs& prefs = engine().prefs();
   const WeaponTable::Row& weapon = *row.weapon;
+  if (&weapon == buying_) return;  // still being saved
   if (PlayerArsenal::owns(prefs, weapon)) {
     if (&PlayerArsenal::equipped(prefs) != &weapon) {
       PlayerArsenal::equip(prefs, weapon);
@@ -165,23 +173,52 @@ void ArmouryController::act(const RowView& row) {
 }
 
 void ArmouryController::buy(const WeaponTable::Row& weapon) {
-  Prefs& prefs = engine().prefs();
-  int coins = prefs.getInt(keys::PlayerCoins, 0);
-  if (coins < weapon.price) {
-    playSfx(deniedSfx);
-    say(fmt::format("Not enough coins: the {} costs {}, you have {}", weapon.label, weapon.price,
-                    coins));
-    return;
-  }
-  uint32_t bits = uint32_t(prefs.getInt(keys::UnlockedWeapons, 0));
-  prefs.setInt(keys::PlayerCoins, coins - weapon.price);
-  prefs.setInt(keys::UnlockedWeapons, int32_t(bits | (1u << weapon.storedValue())));
-  playSfx(boughtSfx);
-  say(fmt::format("{} bought! EQUIP it to throw it in your duels", weapon.label));
-  refresh();
+  // One purchase at a time: the first is still being saved.
+  if (purchase_) return;
+  buying_ = &weapon;
+  // Paid only if the coins on disk cover the price and the weapon is not owned there yet, so
+  // two games sharing the store can never spend the same coins twice.
+  purchase_ = engine().prefs().purchase(keys::PlayerCoins, weapon.price, keys::UnlockedWeapons,
+                                        weapon.storedValue());
+  followPurchase();
 }
 
-void ArmouryController::followPurchase() {}
+void ArmouryController::followPurchase() {
+  if (!purchase_ || !buying_) return;
+  Prefs& prefs = engine().prefs();
+  const WeaponTable::Row& weapon = *buying_;
+  Prefs::Purchase outcome = prefs.purchaseStatus(*purchase_);
+  if (outcome == Prefs::Purchase::Pending) {
+    // Another game holds the store: the coins already show as spent, and go back if the store
+    // refuses the purchase once it can be asked.
+    say(fmt::format("Saving... (buying the {})", weapon.label));
+    refresh();
+    return;
+  }
+  purchase_.reset();
+  buying_ = nullptr;
+  switch (outcome) {
+    case Prefs::Purchase::Bought:
+      playSfx(boughtSfx);
+      say(fmt::format("{} bought! EQUIP it to throw it in your duels", weapon.label));
+      break;
+    case Prefs::Purchase::TooFewCoins:
+      playSfx(deniedSfx);
+      say(fmt::format("Not enough coins: the {} costs {}, you have {}", weapon.label, weapon.price,
+                      prefs.getInt(keys::PlayerCoins, 0)));
+      break;
+    case Prefs::Purchase::AlreadyOwned:
+      say(fmt::format("You own the {} already: EQUIP it to throw it", weapon.label));
+      break;
+    case Prefs::Purchase::Failed:
+    case Prefs::Purchase::Unknown:
+    case Prefs::Purchase::Pending:
+      playSfx(deniedSfx);
+      say("The store could not be saved, so nothing was bought");
+      break;
+  }
+  refresh();
+}
 
 void ArmouryController::back() {
   leaving_ = true;

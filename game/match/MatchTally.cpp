@@ -76,7 +76,9 @@ void MatchTally::follow() {
   if (!director || !director->targetToFollow) return;
   GameObject* shot = director->targetToFollow.get();
   auto* launcher = shot->getComponent<MainLauncherController>();
-  if (!launcher || launcher->ownerID != 0 || launcher->stopUpdate) return;
+  if (!launcher || launcher->ownerID != MainLauncherController::owners::player ||
+      launcher->stopUpdate)
+    return;
   bool known = std::any_of(shots_.begin(), shots_.end(),
                            [shot](const Shot& s) { return s.projectile.get() == shot; });
   if (!known) shots_.push_back({shot, rivalHealth()});

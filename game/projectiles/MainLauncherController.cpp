@@ -4,10 +4,9 @@
 
 #include <cmath>
 
+#include "game/archers/Archer.h"
 #include "game/archers/EnemyController.h"
-#include "game/archers/PlayerController.h"
 #include "game/birdhunt/BirdsController.h"
-#include "game/feedback/ArcherReaction.h"
 #include "game/match/GameController.h"
 #include "game/match/GameModeController.h"
 #include "game/match/GameNames.h"
@@ -26,8 +25,6 @@ namespace fletch {
 FLETCH_REGISTER(MainLauncherController);
 
 namespace {
-
-constexpr float kRadToDeg = 57.29578f;
 
 bool isOneOf(const std::string& s, std::initializer_list<const char*> options) {
   for (const char* o : options)
@@ -62,10 +59,10 @@ void MainLauncherController::start() {
   Engine& e = engine();
   timeOfShot = float(e.time().sinceSceneLoad());
   stopUpdate = false;
-  if (ownerID == 0 || ownerID == 2) {
+  if (ownerID == owners::player || ownerID == owners::demo) {
     if (glm::length(playerShootVector) > 0)
       gameObject().need<Rigidbody>().addForce(playerShootVector, ForceMode::Impulse);
-  } else if (ownerID == 1) {
+  } else if (ownerID == owners::enemy) {
     enemyShoot();
   }
   e.scene().destroy(gameObject(), 45.0f);
@@ -115,13 +112,13 @@ void MainLauncherController::manageArrowRotation() {
   glm::vec3 velocity = gameObject().need<Rigidbody>().velocity();
   if (isZero(velocity) || stopUpdate) return;
   v = velocity;
-  if (ownerID == 0 || ownerID == 2) {
-    zDir = 180 + std::atan2(v.y, v.x) * kRadToDeg;
-    yDir = std::atan2(v.z, v.x) * kRadToDeg;
+  if (ownerID == owners::player || ownerID == owners::demo) {
+    zDir = 180 + glm::degrees(std::atan2(v.y, v.x));
+    yDir = glm::degrees(std::atan2(v.z, v.x));
     transform().setEulerAngles({0, -yDir, zDir});
-  } else if (ownerID == 1) {
-    zDir = std::atan2(v.y, v.x) * kRadToDeg;
-    yDir = std::atan2(v.z, v.x) * kRadToDeg;
+  } else if (ownerID == owners::enemy) {
+    zDir = glm::degrees(std::atan2(v.y, v.x));
+    yDir = glm::degrees(std::atan2(v.z, v.x));
     transform().setEulerAngles({0, yDir, -zDir});
   }
 }
@@ -177,14 +174,8 @@ Sequence MainLauncherController::contact(Ref<GameObject> other, std::string T, g
     }
     GameController::isArrowInScene = false;
     if (!bypassCode) {
-      if (ownerID == 1) {
-        notePassedTurn();
-        player->need<PlayerController>().changeTurns();
-      }
-      if (ownerID == 0) {
-        notePassedTurn();
-        enemy->need<EnemyController>().changeTurns();
-      }
+      if (ownerID == owners::enemy) passTurnTo(*player);
+      if (ownerID == owners::player) passTurnTo(*enemy);
     }
   }
   if (isOneOf(T, {tags::enemyBody, tags::enemyLeg, tags::enemyHead}) && sticks) {
@@ -197,13 +188,8 @@ Sequence MainLauncherController::contact(Ref<GameObject> other, std::string T, g
       e.scene().destroy(gameObject(), 0.01f);
       isGoing = true;
     }
-    auto& archer = enemy->need<EnemyController>();
-    archer.enemyCurrentHealth -= damage;
-    archer.gotLastHit = true;
-    ArcherReaction::hitOn(enemy.get(), damage);
-    archer.playRandomHitSound();
-    notePassedTurn();
-    archer.changeTurns();
+    Archer::of(*enemy).takeHit(damage);
+    passTurnTo(*enemy);
   }
   if (isOneOf(T, {tags::playerBody, tags::playerLeg, tags::playerHead}) && sticks) {
     // In the bird hunt a touch of the thrower's own body ends all handling for good.
@@ -212,12 +198,8 @@ Sequence MainLauncherController::contact(Ref<GameObject> other, std::string T, g
     GameController::isArrowInScene = false;
     if (other) gameObject().setParent(other.get());
     spawnEffect(bloodFx, names::BloodFX, point);
-    auto& archer = player->need<PlayerController>();
-    archer.playerCurrentHealth -= damage;
-    ArcherReaction::hitOn(player.get(), damage);
-    archer.playRandomHitSound();
-    notePassedTurn();
-    archer.changeTurns();
+    Archer::of(*player).takeHit(damage);
+    passTurnTo(*player);
   }
   if (T == tags::bird) {
     if (other) other->need<BirdsController>().die();
@@ -225,6 +207,11 @@ Sequence MainLauncherController::contact(Ref<GameObject> other, std::string T, g
   }
   co_await waitSeconds(0.5f);
   isChecking = false;
+}
+
+void MainLauncherController::passTurnTo(GameObject& archer) {
+  notePassedTurn();
+  Archer::of(archer).changeTurns();
 }
 
 void MainLauncherController::notePassedTurn() {
@@ -246,21 +233,16 @@ void MainLauncherController::explodeOnTouch() {
   if (enemy) {
     float d = glm::distance(transform().position(), enemy->transform().position());
     e.log().info(fmt::format("Bomb - distanceToTarget: {}", d));
-    auto& archer = enemy->need<EnemyController>();
-    if (d <= MasterWeaponManager::bombExplosionRadius) {
-      archer.enemyCurrentHealth -= MasterWeaponManager::bombExplosionDamage;
-      archer.gotLastHit = true;
-      ArcherReaction::hitOn(enemy.get(), MasterWeaponManager::bombExplosionDamage);
-      archer.playRandomHitSound();
-    }
+    Archer& archer = Archer::of(*enemy);
+    if (d <= MasterWeaponManager::bombExplosionRadius)
+      archer.takeHit(MasterWeaponManager::bombExplosionDamage);
   }
   e.scene().destroy(gameObject(), 0.01f);
   GameController::isArrowInScene = false;
   // Every bomb a press sets off explodes, but the press hands the turn over once; so does a
   // bomb set off as it strikes, whose strike has handed it over already.
   if (!enemy || isGoing || turnPassedThisFrame()) return;
-  notePassedTurn();
-  enemy->need<EnemyController>().changeTurns();
+  passTurnTo(*enemy);
 }
 
 }  // namespace fletch

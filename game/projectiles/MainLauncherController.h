@@ -3,6 +3,7 @@
 // what its first contact does: pinning, damage, blood or an explosion, and the turn hand-over.
 #pragma once
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <string>
 
@@ -16,6 +17,9 @@ class MainLauncherController : public Behaviour {
   FLETCH_COMPONENT(MainLauncherController)
  public:
   enum class arrowTypes { Arrow = 0, Grenade = 1, Sword = 2, Axe = 3, Bomb = 4 };
+  // Who threw it: the values are the owner codes the archers write. Any other value launches
+  // nothing and leaves an arrow's rotation alone.
+  enum class owners : std::int32_t { player = 0, enemy = 1, demo = 2 };
 
   void declareFields(Fields& f) override;
   void awake() override;
@@ -23,7 +27,7 @@ class MainLauncherController : public Behaviour {
   void update() override;
   void onCollisionEnter(const Collision& collision) override;
 
-  int ownerID = 0;
+  owners ownerID = owners::player;
   glm::vec3 playerShootVector{0.0f};
   float enemyShootAngle = 0;
   float timeOfShot = 0;
@@ -53,6 +57,8 @@ class MainLauncherController : public Behaviour {
   void explodeOnTouch();
   Sequence contact(Ref<GameObject> other, std::string otherTag, glm::vec3 point);
   void pin();
+  // Hands the turn to the archer on `archer`, and keeps the frame on record.
+  void passTurnTo(GameObject& archer);
   void notePassedTurn();
   void spawnEffect(const TemplateRef& effect, const char* name, glm::vec3 at);
   bool turnPassedThisFrame() const;

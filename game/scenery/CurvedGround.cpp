@@ -38,7 +38,7 @@ std::vector<CurvedGround::TilePlacement> CurvedGround::layout(glm::vec3 start, f
     // The chord between the two curve points, never the tangent at the start.
     float angle = std::atan2(y1 - y0, x1 - x0);
     float length = glm::distance(glm::vec3(x0, y0, start.z), glm::vec3(x1, y1, start.z));
-    tiles.push_back({{x0, y0, start.z}, {length * 1.4f, 3.8f, 1.0f}, angle * 57.29578f});
+    tiles.push_back({{x0, y0, start.z}, {length * 1.4f, 3.8f, 1.0f}, glm::degrees(angle)});
     x0 += segmentSize;
   }
   return tiles;

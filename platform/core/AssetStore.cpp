@@ -1,11 +1,12 @@
 #include "platform/core/AssetStore.h"
 
-#include <SDL2/SDL.h>
-
 #include <cstdlib>
+#include <optional>
 #include <stdexcept>
+#include <vector>
 
 #include "platform/core/JsonErrors.h"
+#include "platform/sdl/SdlFile.h"
 
 namespace fletch {
 
@@ -13,37 +14,19 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// SDL_RWops reads the same relative path from a folder on a desktop and from the APK's
-// assets on Android, so every asset goes through it.
-struct RwCloser {
-  void operator()(SDL_RWops* rw) const { SDL_RWclose(rw); }
-};
-using RwFile = std::unique_ptr<SDL_RWops, RwCloser>;
-
-RwFile openForReading(const fs::path& file) {
-  return RwFile(SDL_RWFromFile(file.string().c_str(), "rb"));
-}
-
 #if !defined(__ANDROID__)
 bool holdsAssets(const fs::path& dir) {
   std::error_code ec;
   return fs::is_regular_file(dir / "project.json", ec);
 }
-#endif
 
-}  // namespace
-
-namespace {
-
-#if !defined(__ANDROID__)
 // Beside the executable (a packed build), in the share folder of an installed one, or in the
 // source tree above a build folder (build/release/fletch) during development; else the
 // working folder's.
 std::vector<fs::path> candidateRoots() {
   std::vector<fs::path> out;
-  if (char* base = SDL_GetBasePath()) {
-    fs::path exe(base);
-    SDL_free(base);
+  if (std::optional<fs::path> folder = SdlFile::executableFolder()) {
+    const fs::path& exe = *folder;
     for (const fs::path& c : {exe / "assets", exe / ".." / "share" / "fletch" / "assets",
                               exe / ".." / "assets", exe / ".." / ".." / "assets"})
       out.push_back(c.lexically_normal());
@@ -111,7 +94,8 @@ bool AssetStore::exists(const std::string& path) const {
   std::error_code ec;
   if (fs::is_directory(resolve(path), ec)) return false;
 #endif
-  return openForReading(resolve(path)) != nullptr;
+  // Through SDL_RWops, which also reads the APK's assets on Android.
+  return SdlFile::opens(resolve(path));
 }
 
 std::optional<std::string> AssetStore::readText(const std::string& path) const {
@@ -123,13 +107,7 @@ std::optional<std::string> AssetStore::readText(const std::string& path) const {
   if (fs::is_directory(file, ec))
     throw std::runtime_error("asset path " + shortQuote(path) + " is a folder, not a file");
 #endif
-  RwFile rw = openForReading(file);
-  if (!rw) return std::nullopt;
-  std::string text;
-  if (Sint64 size = SDL_RWsize(rw.get()); size > 0) text.reserve(size_t(size));
-  char chunk[16384];
-  while (size_t got = SDL_RWread(rw.get(), chunk, 1, sizeof chunk)) text.append(chunk, got);
-  return text;
+  return SdlFile::read(file);
 }
 
 }  // namespace fletch

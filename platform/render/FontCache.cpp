@@ -5,8 +5,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
+#include <string>
+#include <utility>
 
 #include "platform/core/AssetStore.h"
+#include "platform/sdl/SdlFile.h"
 
 namespace fletch {
 
@@ -63,14 +67,12 @@ TTF_Font* FontCache::at(int pointSize) {
 
 bool FontCache::loadBytes() {
   if (!bytes_.empty()) return true;
-  SDL_RWops* rw = SDL_RWFromFile(path_.c_str(), "rb");
-  if (!rw) {
+  std::optional<std::string> bytes = SdlFile::read(path_);
+  if (!bytes) {
     error_ = "cannot open font \"" + path_ + "\": " + SDL_GetError();
     return false;
   }
-  char chunk[16384];
-  while (size_t got = SDL_RWread(rw, chunk, 1, sizeof chunk)) bytes_.append(chunk, got);
-  SDL_RWclose(rw);
+  bytes_ = std::move(*bytes);
   if (bytes_.empty()) error_ = "the font \"" + path_ + "\" is empty";
   return !bytes_.empty();
 }

@@ -33,7 +33,7 @@ inline GameObject& throwWeapon(TestEngine& t, const std::string& name, int owner
                                glm::vec3 velocity, glm::vec3 euler = {0, 180, 0}) {
   GameObject& p = t->instantiate(weapon(t, name), from, euler);
   auto& launcher = p.need<MainLauncherController>();
-  launcher.ownerID = owner;
+  launcher.ownerID = MainLauncherController::owners(owner);
   launcher.playerShootVector = velocity * p.need<Rigidbody>().mass();
   return p;
 }

@@ -53,7 +53,7 @@ TEST(DemoArcher, ThrowsCarryOwnerTwoAndTheFixedPushAndNoBomb) {
   GameObject* thrown = t.scene().find("EnemyProjectile");
   ASSERT_NE(thrown, nullptr);
   auto& launcher = thrown->need<MainLauncherController>();
-  EXPECT_EQ(launcher.ownerID, 2);
+  EXPECT_EQ(launcher.ownerID, MainLauncherController::owners::demo);
   EXPECT_EQ(launcher.playerShootVector, glm::vec3(1, 1.1f, 0));
   EXPECT_GE(launcher.enemyShootAngle, 60.0f);
   EXPECT_LE(launcher.enemyShootAngle, 63.0f);

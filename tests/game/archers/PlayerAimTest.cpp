@@ -42,7 +42,7 @@ TEST(PlayerAim, TheFirstFrameOfAPressAimsAgainstTheOrigin) {
   t.step();
   auto& p = playerArcher(t);
   // Against (0, 0): the pull is (3, 2), so 33.7 degrees, until the anchor is taken.
-  EXPECT_NEAR(p.shootDirection, std::atan2(2.0f, 3.0f) * 57.29578f, 0.05);
+  EXPECT_NEAR(p.shootDirection, glm::degrees(std::atan2(2.0f, 3.0f)), 0.05);
   EXPECT_EQ(p.icp, glm::vec2(-3, -2));
   EXPECT_TRUE(t.log().contains("icp: (-3.00, -2.00)"));
 }

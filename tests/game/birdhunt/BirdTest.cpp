@@ -35,9 +35,8 @@ TEST(Birds, GroupsComeFromOneSideTwoSecondsInAndCrossTheSky) {
   Ref<GameObject> first = group[0];
   float x0 = first->transform().position().x;
   t.step(10);
-  if (first) {
-    EXPECT_LT((first->transform().position().x - x0) * side, 0);
-  }
+  ASSERT_TRUE(first) << "the first bird went within ten frames of coming";
+  EXPECT_LT((first->transform().position().x - x0) * side, 0);
 }
 
 TEST(Birds, AHitCountsAndAddsThreeSecondsOnlyInTheBirdHunt) {

@@ -47,7 +47,16 @@ TEST(CameraDirector, FollowsAThrownProjectileWithinTheHeightBandAndStopsWhenItGo
   EXPECT_EQ(cameraObject.transform().position(), rest);
 }
 
-TEST(CameraDirector, TheSizeIsKeptBetweenFiveAndSix) {
+// Puts the class-wide size back however the test ends (a failed ASSERT skips the rest of it).
+class CameraDirectorSize : public ::testing::Test {
+ protected:
+  void TearDown() override { CameraController::cps = saved_; }
+
+ private:
+  float saved_ = CameraController::cps;
+};
+
+TEST_F(CameraDirectorSize, IsKeptBetweenFiveAndSix) {
   struct Case {
     float cps, kept;
   } cases[] = {{6, 6}, {4, 5}, {7, 6}, {5.5f, 5.5f}};
@@ -59,7 +68,6 @@ TEST(CameraDirector, TheSizeIsKeptBetweenFiveAndSix) {
     EXPECT_FLOAT_EQ(CameraController::cps, c.kept);
     EXPECT_FLOAT_EQ(t.object("Main Camera").need<Camera>().orthographicSize(), c.kept);
   }
-  CameraController::cps = 6;
 }
 
 }  // namespace

@@ -8,6 +8,9 @@
 #include "game/frontend/ArmouryController.h"
 #include "game/match/GameNames.h"
 #include "game/projectiles/WeaponTable.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/prefs/PrefsFile.h"
+#include "tests/support/HeldLock.h"
 #include "tests/support/MatchFixture.h"
 
 namespace fletch::test {
@@ -51,6 +54,15 @@ void pressAction(TestEngine& t, Kind kind) {
   t.release(at);
   t.step();
   t.stepSeconds(0.3);
+}
+
+// The value under `key` in the store's file now, as another game would read it (0 when absent).
+int onDisk(const std::filesystem::path& dir, const char* key) {
+  std::string problem;
+  auto values = PrefsFile(dir).read(&problem);
+  EXPECT_TRUE(problem.empty()) << problem;
+  if (!values || !values->count(key)) return 0;
+  return values->at(key);
 }
 
 ArmouryController& armoury(TestEngine& t) {
@@ -195,6 +207,59 @@ TEST(Armoury, TheMenuOpensItAndBackEscapeAndTheBackKeyReturn) {
   t.step();
   EXPECT_EQ(t.scene().name(), scenes::Menu);
   EXPECT_EQ(errorLines(t), 0);
+}
+
+TEST(Armoury, WhileAnotherGameHoldsTheStoreTheScreenSaysItIsSavingThenBuys) {
+  TestEngine t;
+  openArmoury(t, 1000);
+  const int price = rowOf(Kind::Axe).price;
+  {
+    HeldLock lock(t.dataDir());
+    pressAction(t, Kind::Axe);
+    EXPECT_NE(armoury(t).status().find("Saving"), std::string::npos) << armoury(t).status();
+    // Not owned, nor to be equipped, until the store has it.
+    EXPECT_EQ(rowText(t, Kind::Axe, "Action"), "SAVING");
+    pressAction(t, Kind::Axe);
+    EXPECT_FALSE(t->prefs().hasKey(keys::EquippedWeapon));
+    // A second BUY waits for the first.
+    pressAction(t, Kind::Grenade);
+    EXPECT_NE(armoury(t).status().find("Saving"), std::string::npos) << armoury(t).status();
+    EXPECT_EQ(onDisk(t.dataDir(), keys::PlayerCoins), 1000);
+  }
+  t.step(2);
+  EXPECT_NE(armoury(t).status().find("AXE bought"), std::string::npos) << armoury(t).status();
+  EXPECT_EQ(onDisk(t.dataDir(), keys::PlayerCoins), 1000 - price);
+  EXPECT_EQ(onDisk(t.dataDir(), keys::UnlockedWeapons), bitOf(Kind::Axe));
+  EXPECT_EQ(labelText(t, "Count"), std::to_string(1000 - price));
+  EXPECT_EQ(rowText(t, Kind::Axe, "Action"), "EQUIP");
+}
+
+TEST(Armoury, TheStoreOnDiskDecidesAPurchaseThatAnotherGameOvertook) {
+  struct Case {
+    const char* what;
+    int otherCoins;     // what the other game leaves on disk
+    int otherUnlocked;  // and its weapons
+    const char* says;
+  } cases[] = {
+      {"the other game spent the coins", 100, 0, "Not enough coins"},
+      {"the other game bought the sword", 900, bitOf(Kind::Sword), "own the SWORD already"}};
+  for (const auto& c : cases) {
+    TestEngine t;
+    openArmoury(t, 2000, 0);
+    EXPECT_EQ(rowText(t, Kind::Sword, "Action"), "BUY");
+    {
+      Log otherLog;
+      Prefs other(t.dataDir(), otherLog);
+      other.setInt(keys::PlayerCoins, c.otherCoins);
+      other.setInt(keys::UnlockedWeapons, c.otherUnlocked);
+    }
+    pressAction(t, Kind::Sword);
+    EXPECT_NE(armoury(t).status().find(c.says), std::string::npos)
+        << c.what << ": " << armoury(t).status();
+    // Nothing changed on disk.
+    EXPECT_EQ(onDisk(t.dataDir(), keys::PlayerCoins), c.otherCoins) << c.what;
+    EXPECT_EQ(onDisk(t.dataDir(), keys::UnlockedWeapons), c.otherUnlocked) << c.what;
+  }
 }
 
 }  // namespace

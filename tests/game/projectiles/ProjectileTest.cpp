@@ -112,7 +112,7 @@ struct Row {
   int enemyLoss, playerLoss;
   const char* effect;    // "BloodFX", "Explosion" or ""
   const char* turnLine;  // the health line of whoever gets the turn, or ""
-  bool pinned;
+  bool pinned;           // stays, pinned where it struck; else it exploded and went
 };
 
 TEST(Hits, EveryRowOfTheDecisionTable) {
@@ -120,14 +120,14 @@ TEST(Hits, EveryRowOfTheDecisionTable) {
       {"arrow", 0, "Enemy/Body", 25, 0, "BloodFX", "enemyCurrentHealth: 75", true},
       {"axe", 0, "Enemy/Head", 30, 0, "BloodFX", "enemyCurrentHealth: 70", true},
       {"sword", 1, "Enemy/Legs", 50, 0, "BloodFX", "enemyCurrentHealth: 50", true},
-      {"bomb", 0, "Enemy/Body", 20, 0, "Explosion", "enemyCurrentHealth: 80", true},
-      {"grenade", 0, "Enemy/Body", 35, 0, "Explosion", "enemyCurrentHealth: 65", true},
+      {"bomb", 0, "Enemy/Body", 20, 0, "Explosion", "enemyCurrentHealth: 80", false},
+      {"grenade", 0, "Enemy/Body", 35, 0, "Explosion", "enemyCurrentHealth: 65", false},
       {"arrow", 1, "Player/Body", 0, 25, "BloodFX", "playerCurrentHealth: 75", true},
       {"bomb", 1, "Player/Head", 0, 20, "BloodFX", "playerCurrentHealth: 80", true},
       {"arrow", 0, "ground", 0, 0, "", "enemyCurrentHealth: 100", true},
       {"arrow", 1, "ground", 0, 0, "", "playerCurrentHealth: 100", true},
       {"arrow", 2, "ground", 0, 0, "", "", true},
-      {"bomb", 0, "ground", 0, 0, "Explosion", "enemyCurrentHealth: 100", true},
+      {"bomb", 0, "ground", 0, 0, "Explosion", "enemyCurrentHealth: 100", false},
   };
   for (const auto& r : rows) {
     TestEngine t;
@@ -157,10 +157,10 @@ TEST(Hits, EveryRowOfTheDecisionTable) {
     } else {
       EXPECT_FALSE(t.log().contains("CurrentHealth")) << what;
     }
-    bool bombGone = std::string(r.effect) == "Explosion";
-    if (bombGone) {
+    if (!r.pinned) {
       EXPECT_FALSE(p) << what;  // removed 0.01 s after it went off
-    } else if (p) {
+    } else {
+      ASSERT_TRUE(p) << what << ": gone instead of pinned";
       EXPECT_TRUE(p->need<MainLauncherController>().stopUpdate) << what;
       EXPECT_TRUE(p->need<Rigidbody>().isKinematic()) << what;
       if (std::string(r.zone) != "ground") {

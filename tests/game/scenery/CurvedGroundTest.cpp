@@ -50,8 +50,8 @@ TEST(CurvedGround, LayoutCoversItsEdgeCases) {
       EXPECT_NEAR(tile.localPosition.y, y0, 1e-5f);
       EXPECT_EQ(tile.localPosition.z, c.start.z);
       // Tilted by the chord to the next point, never by the tangent at its start.
-      float chord = std::atan2(y1 - y0, x1 - x0) * 57.29578f;
-      float tangent = std::atan(1.15f * kK * std::cos(kK * x0)) * 57.29578f;
+      float chord = glm::degrees(std::atan2(y1 - y0, x1 - x0));
+      float tangent = glm::degrees(std::atan(1.15f * kK * std::cos(kK * x0)));
       EXPECT_NEAR(tile.angleDegrees, chord, 1e-3f);
       if (std::abs(chord - tangent) > 0.05f) {
         EXPECT_GT(std::abs(tile.angleDegrees - tangent), 0.05f);

@@ -1,8 +1,8 @@
 // The web build played in headless Chromium: a seeded bot duel logs what the desktop build
 // logs, a throw by mouse and one by touch, the canvas at the page's size and pixel ratio, the
 // coins kept across a reload and between two tabs, a hidden tab pausing the match, an upright
-// phone covered by its notice, sound after the first tap, MORE GAMES in a new tab, and a
-// screenshot fetched as a download.
+// phone covered by its notice, sound after the first tap and its switch, MORE GAMES in a new
+// tab, and a screenshot fetched as a download.
 // Usage: node test.js WEB_FOLDER DESKTOP_FLETCH [test name substring]
 'use strict';
 const assert = require('assert');
@@ -265,6 +265,21 @@ test('sound starts at the first tap, and MORE GAMES opens the store page in a ne
   await request;
   await run.waitFor(/^Opening https:\/\/play\.google\.com\/store\/apps\/details\?id=/, 2000);
   assert.strictEqual(await audio(), 'running');
+  await context.close();
+});
+
+test('the sound switch on the pause screen turns the sound off, and the store keeps it', async () => {
+  const { context, page, run } = await newPage();
+  await page.goto(pageUrl(server.url, ['--scene', 'Game', '--ads', 'off']));
+  await run.waitFor(/^Round: 1$/);
+  await page.waitForTimeout(1500);
+  await page.mouse.click(47, 45);  // the pause button at 1280 x 720
+  await run.waitFor(/^Game is Paused\.\.\.$/, 5000);
+  await page.waitForTimeout(500);
+  await page.mouse.click(640, 516);  // SOUND
+  await run.waitFor(/^Sound off$/, 5000);
+  await page.waitForFunction(() => fletch.store.values.SoundMuted === 1);
+  assert.strictEqual((await storedValues(page)).SoundMuted, 1);
   await context.close();
 });
 

@@ -1,0 +1,26 @@
+// The face an archer shows the hit resolution: the player's PlayerController and the rival's
+// EnemyController both take hits and pass the turn through it, so a projectile needs neither
+// class nor their health fields.
+#pragma once
+
+namespace fletch {
+
+class GameObject;
+
+class Archer {
+ public:
+  // The hit resolution took `damage` off this archer: its health goes down by it (health is
+  // not clamped), its watchers hear of the hit, and one of its hit sounds plays.
+  virtual void takeHit(int damage) = 0;
+  // Logs this archer's health and, while it is above 0, starts the next round; otherwise the
+  // shooting is over.
+  virtual void changeTurns() = 0;
+
+  // The archer on `object`; a ScriptError naming the object when it has none.
+  static Archer& of(const GameObject& object);
+
+ protected:
+  ~Archer() = default;
+};
+
+}  // namespace fletch
