@@ -158,7 +158,18 @@ std::unique_ptr<CLI::App> makeParser(AppOptions& o, double& seconds, double& fps
       ->check(kWritableFile)
       ->type_name("FILE");
   CLI::Option* autoplay =
-      app->add_flag("--autoplay", o.autoplay, "A computer player plays the player's turns");
+      app->add_option_function<std::string>(
+             "--autoplay",
+             [&o](const std::string& kind) {
+               if (!kind.empty() && kind != "novice")
+                 throw CLI::ValidationError("--autoplay",
+                                            "expected novice or nothing, got " + kind);
+               o.autoplay = true;
+               o.novice = kind == "novice";
+             },
+             "A computer player plays the player's turns; KIND novice plays as a new player")
+          ->expected(0, 1)
+          ->type_name("[KIND]");
   app->add_flag("--one-match", o.oneMatch, "With --autoplay: stop once the first match is over")
       ->needs(autoplay);
   app->add_option_function<std::string>(

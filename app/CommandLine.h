@@ -47,8 +47,9 @@ struct AppOptions {
   std::filesystem::path inputFile;
   std::filesystem::path recordInputFile;
   // A computer player plays through the input path; with oneMatch the run ends a few seconds
-  // after the first match's results appear.
+  // after the first match's results appear. The novice aims as a new player would.
   bool autoplay = false;
+  bool novice = false;
   bool oneMatch = false;
   // The stand-in advertising service: adverts load after 1 s (fast), 20 s (slow), never
   // (fail), or there is none (off).

@@ -21,7 +21,9 @@ int main(int argc, char** argv) {
     return cli.exitCode;
   }
   auto app = std::make_unique<fletch::App>(*cli.options, std::cerr);
-  auto bot = std::make_unique<fletch::AutoPlayer>(cli.options->seed, cli.options->oneMatch);
+  auto bot = std::make_unique<fletch::AutoPlayer>(
+      cli.options->seed, cli.options->oneMatch,
+      cli.options->novice ? fletch::AutoPlayer::Kind::Novice : fletch::AutoPlayer::Kind::Bot);
   if (cli.options->autoplay)
     app->setDriver([bot = bot.get()](fletch::Engine& engine) { return bot->beforeFrame(engine); });
 #ifdef __EMSCRIPTEN__

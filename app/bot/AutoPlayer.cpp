@@ -48,8 +48,10 @@ glm::vec2 toScreen(Engine& engine, glm::vec3 world) {
 
 }  // namespace
 
-AutoPlayer::AutoPlayer(uint64_t seed, bool oneMatch)
-    : random_(seed * 7919 + 17), oneMatch_(oneMatch) {}
+AutoPlayer::AutoPlayer(uint64_t seed, bool oneMatch, Kind kind)
+    : random_(seed * 7919 + 17), oneMatch_(oneMatch) {
+  if (kind == Kind::Novice) novice_.emplace(seed);
+}
 
 bool AutoPlayer::plan(glm::vec3 from, glm::vec3 target, float angleDegrees, float basePower,
                       float& pull) {
@@ -92,14 +94,19 @@ void AutoPlayer::startAim(Engine& engine) {
   // Against the rival in a duel; in the bird hunt, at the sky where the birds cross.
   glm::vec3 target = enemy ? enemy->transform().position() + glm::vec3(0, kChestHeight, 0)
                            : glm::vec3(p.x + 12, 3, 0);
-  float angle = std::clamp(42.0f + random_.normal(0.0f, 1.5f), 20.0f, 70.0f);
-  glm::vec3 shoulder = p + glm::vec3(0.05f, kShoulderHeight, 0);
-  glm::vec3 from = shoulder + kArmLength * glm::vec3(std::cos(glm::radians(angle)),
-                                                     std::sin(glm::radians(angle)), 0);
-  float pull = 0;
-  auto* archer = player->getComponent<PlayerController>();
-  plan(from, target, angle, archer ? float(archer->baseShootPower) : 30.0f, pull);
-  pull = std::clamp(pull * random_.normal(1.0f, 0.025f), 0.62f, 4.0f);
+  float angle = 0, pull = 0;
+  if (std::optional<NoviceAim::Throw> t = novice_ ? novice_->next(engine) : std::nullopt) {
+    angle = t->angle;
+    pull = t->pull;
+  } else {
+    angle = std::clamp(42.0f + random_.normal(0.0f, 1.5f), 20.0f, 70.0f);
+    glm::vec3 shoulder = p + glm::vec3(0.05f, kShoulderHeight, 0);
+    glm::vec3 from = shoulder + kArmLength * glm::vec3(std::cos(glm::radians(angle)),
+                                                       std::sin(glm::radians(angle)), 0);
+    auto* archer = player->getComponent<PlayerController>();
+    plan(from, target, angle, archer ? float(archer->baseShootPower) : 30.0f, pull);
+    pull = std::clamp(pull * random_.normal(1.0f, 0.025f), 0.62f, 4.0f);
+  }
   // Press a little in front of the archer, then drag down and back along the aim.
   anchor_ = p + glm::vec3(1.5f, 1.2f, 0);
   glm::vec3 back(std::cos(glm::radians(angle)), std::sin(glm::radians(angle)), 0);
@@ -132,6 +139,10 @@ bool AutoPlayer::beforeFrame(Engine& engine) {
   Scene& scene = engine.scene();
   Input& in = engine.input();
   double now = engine.time().clock();
+  // Every duel the novice starts as new: a fresh guess, a new angle of its own.
+  double sinceLoad = engine.time().sinceSceneLoad();
+  if (novice_ && sinceLoad < sinceLoad_) novice_->newDuel();
+  sinceLoad_ = sinceLoad;
 
   if (scene.name() == scenes::Menu) {
     if (menuTapAt_ < 0) menuTapAt_ = now + 0.8;

@@ -1,12 +1,15 @@
 // A computer-controlled player for headless runs and demos. It plays only through the input
 // path a person uses: it looks at where the archers stand, presses near its archer, pulls back
 // with a small human error, holds long enough to see the preview, and lets go. In the menu it
-// picks the duel; a bomb in flight it sets off when the bomb is close to the rival.
+// picks the duel; a bomb in flight it sets off when the bomb is close to the rival. As a
+// novice it aims as a new player does instead (NoviceAim), from what the screen shows.
 #pragma once
 
 #include <cstdint>
 #include <glm/glm.hpp>
+#include <optional>
 
+#include "app/bot/NoviceAim.h"
 #include "platform/core/Random.h"
 
 namespace fletch {
@@ -17,7 +20,8 @@ class AutoPlayer {
  public:
   // `seed` varies its errors, so matches differ by seed. With `oneMatch`, it asks to stop a
   // few seconds after the results of the first match appear.
-  AutoPlayer(uint64_t seed, bool oneMatch);
+  enum class Kind { Bot, Novice };
+  AutoPlayer(uint64_t seed, bool oneMatch, Kind kind = Kind::Bot);
 
   // Called before every frame; queues this frame's input. False once it wants the run to end.
   bool beforeFrame(Engine& engine);
@@ -37,6 +41,8 @@ class AutoPlayer {
 
   Random random_;  // its own, so the game draws the same whether or not a bot plays
   bool oneMatch_;
+  std::optional<NoviceAim> novice_;  // the novice's aim, with its own random source
+  double sinceLoad_ = 0;             // the scene's age last frame: a new scene is younger
   Phase phase_ = Phase::Waiting;
   int framesLeft_ = 0;
   int pullFrames_ = 0;

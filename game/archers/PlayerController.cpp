@@ -154,8 +154,14 @@ glm::vec3 PlayerController::launchVelocity(float mass) const {
   return clampedShootDirection() * launchFactor() / mass;
 }
 
-glm::vec3 PlayerController::clampedShootDirection() const {
-  glm::vec3 d(inputDirection.x, inputDirection.y, 0.0f);
+glm::vec3 PlayerController::launchVelocityFor(glm::vec2 pull, float mass) const {
+  if (mass <= 0) return glm::vec3(0.0f);
+  float power = clamp01(glm::length(pull) * 0.25f) * 100.0f;
+  return clampedDirection(pull) * launchFactor(power) / mass;
+}
+
+glm::vec3 PlayerController::clampedDirection(glm::vec2 pull) {
+  glm::vec3 d(pull.x, pull.y, 0.0f);
   float length = glm::length(d);
   if (length <= 0) return glm::vec3(0.0f);
   d /= length;

@@ -42,6 +42,9 @@ class PlayerController : public Behaviour, public Archer {
   bool pullIsWrongWay() const;
   // The launch velocity of a throw released now, units per second, for a body of `mass` kg.
   glm::vec3 launchVelocity(float mass) const;
+  // The same for a pull of `pull` (the anchor minus the pointer, world units): what releasing
+  // that pull would throw.
+  glm::vec3 launchVelocityFor(glm::vec2 pull, float mass) const;
   // The least power that throws (a shorter pull cancels), percent.
   int leastPower() const { return minShootPower; }
 
@@ -87,8 +90,10 @@ class PlayerController : public Behaviour, public Archer {
   void turnPlayerBody();
   void shootArrow();
   // The launch direction of the current pull: its unit vector held to the upper-right quarter.
-  glm::vec3 clampedShootDirection() const;
-  float launchFactor() const { return (shootPower + float(baseShootPower)) / 50.0f; }
+  glm::vec3 clampedShootDirection() const { return clampedDirection(inputDirection); }
+  static glm::vec3 clampedDirection(glm::vec2 pull);
+  float launchFactor() const { return launchFactor(shootPower); }
+  float launchFactor(float power) const { return (power + float(baseShootPower)) / 50.0f; }
   Sequence resetBodyRotation();
   Sequence shootTrajectoryHelper();
   void playSfx(const AudioClipRef& _clip);

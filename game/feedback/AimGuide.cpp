@@ -1,5 +1,7 @@
 #include "game/feedback/AimGuide.h"
 
+#include <cmath>
+
 #include "game/archers/PlayerController.h"
 #include "game/match/GameController.h"
 #include "platform/audio/PlaySfx.h"
@@ -76,6 +78,17 @@ std::vector<glm::vec3> AimGuide::arcPoints(glm::vec3 from, glm::vec3 velocity, g
     }
   }
   return out;
+}
+
+float AimGuide::landingX(glm::vec3 from, glm::vec3 velocity, glm::vec3 gravity, float groundY) {
+  // y(t) = from.y + vy t + g t^2 / 2 = groundY, the later root: on the way down.
+  float a = 0.5f * gravity.y, b = velocity.y, c = from.y - groundY;
+  if (a >= 0) return from.x;
+  float disc = b * b - 4 * a * c;
+  if (disc < 0) return from.x;
+  float t = (-b - std::sqrt(disc)) / (2 * a);
+  if (t < 0) return from.x;
+  return from.x + velocity.x * t + 0.5f * gravity.x * t * t;
 }
 
 int AimGuide::shownDots() const {

@@ -29,6 +29,9 @@ class AimGuide : public Behaviour {
   // `gravity`, at most `count` of them and none below `floorY`.
   static std::vector<glm::vec3> arcPoints(glm::vec3 from, glm::vec3 velocity, glm::vec3 gravity,
                                           float spacing, int count, float floorY);
+  // Where that arc comes down through the height `groundY`, in x; `from`.x when it never
+  // reaches that height on its way down.
+  static float landingX(glm::vec3 from, glm::vec3 velocity, glm::vec3 gravity, float groundY);
   // The rigid-body mass a template's object is made with (1 when it names none).
   static float templateMass(const TemplateRef& tmpl);
 

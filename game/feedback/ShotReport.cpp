@@ -98,6 +98,8 @@ void ShotReport::landed(GameObject& projectile) {
   glm::vec3 at = projectile.transform().position();
   std::string text =
       missText(at.x, rival->transform().position().x, player->transform().position().x);
+  // The log tells each throw's miss as the screen does, so a run reads from its log alone.
+  engine().log().info("Missed: " + text);
   if (popupFx) PopupText::spawn(popupFx, at + kPopupLift, text, {1.0f, 0.85f, 0.35f});
   if (label) {
     label->need<TextLabel>().setText(text);

@@ -99,6 +99,24 @@ TEST(CommandLine, GoodFlagsFillTheOptions) {
          EXPECT_EQ(o.width, 900);
          EXPECT_EQ(o.height, 600);
        }},
+      {{"--headless", "--autoplay", "--one-match"},
+       [](const AppOptions& o) {
+         EXPECT_TRUE(o.autoplay);
+         EXPECT_FALSE(o.novice);
+         EXPECT_TRUE(o.oneMatch);
+       }},
+      {{"--autoplay", "novice", "--one-match"},
+       [](const AppOptions& o) {
+         EXPECT_TRUE(o.autoplay);
+         EXPECT_TRUE(o.novice);
+         EXPECT_TRUE(o.oneMatch);
+       }},
+      {{"--autoplay=novice"}, [](const AppOptions& o) { EXPECT_TRUE(o.novice); }},
+      {{"--seed", "3"},
+       [](const AppOptions& o) {
+         EXPECT_FALSE(o.autoplay);
+         EXPECT_FALSE(o.novice);
+       }},
       {{"--width", "2340"},
        [](const AppOptions& o) {
          EXPECT_EQ(o.width, 2340);
@@ -149,6 +167,9 @@ TEST(CommandLine, WrongFlagsAndValuesExitWithTwo) {
       {{"--ads", "sometimes"}, "--ads"},
       {{"--ads", "Fast"}, "--ads"},
       {{"--ads"}, "--ads"},
+      {{"--autoplay", "expert"}, "expected novice or nothing, got expert"},
+      {{"--autoplay", "Novice"}, "--autoplay"},
+      {{"--one-match"}, "--autoplay"},
       {{"--width", "0"}, "--width"},
       {{"--width", "16385"}, "--width"},
       {{"--height", "-600"}, "--height"},

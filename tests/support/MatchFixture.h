@@ -1,6 +1,8 @@
 // Helpers for tests that play the real match scenes.
 #pragma once
 
+#include <nlohmann/json.hpp>
+
 #include "game/archers/EnemyController.h"
 #include "game/archers/PlayerController.h"
 #include "game/camera/CameraController.h"
@@ -10,9 +12,28 @@
 
 namespace fletch::test {
 
-// Stores the mode (0 leaves the key absent), loads the scene and runs its first frame.
+// The duel without the difficulty's levers: both archers at their own full health (100) and
+// the rival stepping back after every hit, whatever the level. The tests of hits, turns and
+// the HUD count from those; the difficulty's own tests read the levers as shipped.
+inline void serveDuelWithoutLevers(TestEngine& t) {
+  auto text = t->assets().readText("scenes/Game.json");
+  if (!text) return;
+  nlohmann::json scene = nlohmann::json::parse(*text);
+  for (auto& o : scene["objects"]) {
+    if (!o.contains("set")) continue;
+    for (auto& [component, fields] : o["set"].items())
+      for (const char* lever : {"playerHealthPerLevel", "enemyHealth", "enemyHealthPerLevel",
+                                "moveAfterEachHitPerLevel"})
+        fields.erase(lever);
+  }
+  t.addFile("scenes/Game.json", scene.dump());
+}
+
+// Stores the mode (0 leaves the key absent), loads the scene and runs its first frame. The
+// duel comes without the difficulty's levers (above).
 inline void loadWithMode(TestEngine& t, const std::string& scene, int mode) {
   if (mode != 0) t->prefs().setInt("GAMEMODE", mode);
+  if (scene == "Game") serveDuelWithoutLevers(t);
   t.load(scene);
 }
 

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "app/bot/HeadlessDuel.h"
+#include "app/bot/NoviceAim.h"
 #include "game/match/GameController.h"
 
 namespace fletch {
@@ -22,8 +23,8 @@ int count(const std::vector<std::string>& log, const std::string& prefix) {
   return n;
 }
 
-int lastHealth(const std::vector<std::string>& log, const std::string& prefix) {
-  int h = 100;
+int lastHealth(const std::vector<std::string>& log, const std::string& prefix, int full) {
+  int h = full;
   for (const auto& l : log)
     if (l.rfind(prefix, 0) == 0) h = std::stoi(l.substr(prefix.size()));
   return h;
@@ -36,7 +37,8 @@ TEST(BotDuel, SeededDuelsArePlayedToTheEndWithAlternatingTurnsAndPaidCoins) {
     HeadlessDuel d = playDuel(seed);
     ASSERT_EQ(d.exitCode, 0) << seed;
     ASSERT_EQ(count(d.log, "Game Is Finished"), 1) << seed;
-    EXPECT_GE(count(d.log, "whosTurn: Enemy"), 1) << seed;
+    // The rival answers every throw but one that ends the match.
+    EXPECT_GE(count(d.log, "whosTurn: Enemy"), count(d.log, "shootPower: ") - 1) << seed;
     // Turns alternate: rounds count up one by one, odd ones the player's, and each camera
     // move names the archer of the latest round. A throw, or a press that sets off bombs,
     // passes the turn once, so no round starts before the last one was cued (the first
@@ -59,8 +61,11 @@ TEST(BotDuel, SeededDuelsArePlayedToTheEndWithAlternatingTurnsAndPaidCoins) {
     bool won = false;
     for (const auto& l : d.log) won |= l == "Enemy is dead...";
     wins += won;
-    playerHurt += lastHealth(d.log, "playerCurrentHealth: ") < 100;
-    enemyHurt += lastHealth(d.log, "enemyCurrentHealth: ") < 100;
+    ASSERT_GT(d.playerFullHealth, 0) << seed;
+    ASSERT_GT(d.enemyFullHealth, 0) << seed;
+    playerHurt +=
+        lastHealth(d.log, "playerCurrentHealth: ", d.playerFullHealth) < d.playerFullHealth;
+    enemyHurt += lastHealth(d.log, "enemyCurrentHealth: ", d.enemyFullHealth) < d.enemyFullHealth;
     int throws = count(d.log, "shootPower: ");
     // The stored coins are those of the match: throws, time and result (the time band is the
     // one the results used, between the extremes).
@@ -72,6 +77,37 @@ TEST(BotDuel, SeededDuelsArePlayedToTheEndWithAlternatingTurnsAndPaidCoins) {
   EXPECT_GE(wins, 5);
   EXPECT_GE(enemyHurt, 5);
   EXPECT_GE(playerHurt + enemyHurt, 5);
+}
+
+TEST(BotDuel, TheNovicePlaysWholeDuelsTellingEveryMissAndTheSameSeedTheSameWay) {
+  int misses = 0;
+  for (uint64_t seed : {1, 2, 3}) {
+    HeadlessDuel d = HeadlessDuel::playNovice(
+        seed,
+        std::filesystem::temp_directory_path() /
+            ("fletch-novice-" + std::to_string(::getpid()) + "-" + std::to_string(seed)),
+        int(seed % 4));
+    ASSERT_EQ(d.exitCode, 0) << seed;
+    ASSERT_EQ(count(d.log, "Game Is Finished"), 1) << seed;
+    // A throw is told at most once, as "Missed: short by N m" or "Missed: long by N m".
+    int told = count(d.log, "Missed: ");
+    EXPECT_LE(told, count(d.log, "shootPower: ")) << seed;
+    for (const auto& l : d.log) {
+      if (l.rfind("Missed: ", 0) == 0) {
+        EXPECT_TRUE(NoviceAim::toldMiss(l.substr(8))) << l;
+      }
+    }
+    misses += told;
+    if (seed == 1) {
+      HeadlessDuel again =
+          HeadlessDuel::playNovice(seed,
+                                   std::filesystem::temp_directory_path() /
+                                       ("fletch-novice-again-" + std::to_string(::getpid())),
+                                   1);
+      EXPECT_EQ(again.log, d.log);
+    }
+  }
+  EXPECT_GT(misses, 0);
 }
 
 TEST(BotDuel, TheSameSeedPlaysTheSameDuelLineForLine) {

@@ -42,6 +42,8 @@ TEST(ShotReport, APlayersMissIsToldAndPinnedUntilTheNextThrowEveryLandingThuds) 
     EXPECT_EQ(shown.rfind(c.word, 0), 0u);
     EXPECT_EQ(text.need<TextLabel>().text(), shown) << c.owner << " at " << c.x;
     EXPECT_EQ(marker.activeSelf(), !shown.empty());
+    // The log says what the screen says, once, and nothing for a throw it does not report.
+    EXPECT_EQ(t.log().count("Missed: " + shown), shown.empty() ? 0 : 1);
     if (shown.empty()) continue;
     EXPECT_NEAR(marker.transform().position().x, p->transform().position().x, 1e-3);
     // The report waits through the rival's turn and is there when the player aims again.
@@ -70,6 +72,7 @@ TEST(ShotReport, AHitIsNoMiss) {
   ASSERT_NE(p.parent(), nullptr);
   EXPECT_EQ(t.object("HUD").findChild("EnemyPanel/Box/Miss/Text")->need<TextLabel>().text(), "");
   EXPECT_FALSE(t.object("LandingMarker").activeSelf());
+  EXPECT_FALSE(t.log().contains("Missed: "));
 }
 
 }  // namespace

@@ -122,12 +122,15 @@ TEST(Pause, RestartAndMenuResumeBeforeTheirLoadAndRReloadsAPausedGameWithSound) 
   }
 }
 
+// The two ways the app leaves the player's sight, and comes back.
+struct OutOfSight {
+  AppEvent lost, back;
+};
+const OutOfSight kOutOfSight[] = {{AppEvent::FocusLost, AppEvent::FocusGained},
+                                  {AppEvent::WillEnterBackground, AppEvent::DidEnterForeground}};
+
 TEST(Pause, LosingTheFocusOrTheForegroundPausesAndOnlyThePlayerResumes) {
-  struct Case {
-    AppEvent lost, back;
-  } cases[] = {{AppEvent::FocusLost, AppEvent::FocusGained},
-               {AppEvent::WillEnterBackground, AppEvent::DidEnterForeground}};
-  for (const auto& c : cases) {
+  for (const auto& c : kOutOfSight) {
     SCOPED_TRACE(appEventName(c.lost));
     TestEngine t;
     loadWithMode(t, "Game", 1);
@@ -274,11 +277,7 @@ TEST(Pause, APressOnThePauseButtonIsThePausesAndLeavesNoAimBehind) {
 }
 
 TEST(Pause, TheAdvertAfterTheResultsWaitsWhileTheAppIsOutOfSight) {
-  struct Case {
-    AppEvent lost, back;
-  } cases[] = {{AppEvent::FocusLost, AppEvent::FocusGained},
-               {AppEvent::WillEnterBackground, AppEvent::DidEnterForeground}};
-  for (const auto& c : cases) {
+  for (const auto& c : kOutOfSight) {
     SCOPED_TRACE(appEventName(c.lost));
     TestEngine t;
     auto service = std::make_unique<StandInAdvertising>(t.engine().systems(), AdsMode::Fast);
