@@ -129,7 +129,7 @@ struct App::Loop {
   SdlSession session;
   std::optional<FramePacer> pacer;
   std::optional<StopSignals> signals;
-  double runTime = 0;  // seconds of frame time fed to the engine, unscaled
+  double runTime = 0;  // seconds of running, unscaled and uncapped
   double nextShot;
   int shots = 0;
   bool lastDrawn = false;
@@ -363,7 +363,9 @@ bool App::runFrame() {
   if (driver_ && !driver_(engine)) return false;
 
   // Decide before the frame whether it is drawn: headless runs draw only what they save.
-  double endTime = loop.runTime + std::min(dt, double(GameTime::kMaxFrameTime));
+  // Real time, as --seconds and --every promise: a frame longer than the game clock's cap
+  // (below 10 frames a second) still counts in full here.
+  double endTime = loop.runTime + dt;
   bool last = options_.seconds && endTime >= *options_.seconds - kTimeSlack;
   bool shoot = !options_.recordDir.empty() && endTime >= loop.nextShot - kTimeSlack;
   bool draw = !options_.headless || shoot || (last && !options_.screenshot.empty());

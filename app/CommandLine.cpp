@@ -96,7 +96,9 @@ const CLI::Validator kSceneName(
       for (const auto& s : scenes) list += (list.empty() ? "" : ", ") + s;
       return (name.empty() ? std::string("expected a scene name")
                            : "no scene " + shortQuote(name)) +
-             " (the scenes are: " + (list.empty() ? "none found" : list) + ")";
+             (list.empty() ? " (no scenes found; looked for the assets folder in " +
+                                 AssetStore::searchedRoots() + ")"
+                           : " (the scenes are: " + list + ")");
     },
     "", "");
 

@@ -1,7 +1,9 @@
 #include "platform/core/AssetStore.h"
 
 #include <cstdlib>
+#include <optional>
 #include <stdexcept>
+#include <vector>
 
 #include "platform/core/JsonErrors.h"
 #include "platform/sdl/SdlFile.h"
@@ -17,6 +19,21 @@ bool holdsAssets(const fs::path& dir) {
   std::error_code ec;
   return fs::is_regular_file(dir / "project.json", ec);
 }
+
+// Beside the executable (a packed build), in the share folder of an installed one, or in the
+// source tree above a build folder (build/release/fletch) during development; else the
+// working folder's.
+std::vector<fs::path> candidateRoots() {
+  std::vector<fs::path> out;
+  if (std::optional<fs::path> folder = SdlFile::executableFolder()) {
+    const fs::path& exe = *folder;
+    for (const fs::path& c : {exe / "assets", exe / ".." / "share" / "fletch" / "assets",
+                              exe / ".." / "assets", exe / ".." / ".." / "assets"})
+      out.push_back(c.lexically_normal());
+  }
+  out.push_back("assets");
+  return out;
+}
 #endif
 
 }  // namespace
@@ -27,15 +44,39 @@ fs::path AssetStore::defaultRoot() {
   // Relative paths name files inside the APK's assets folder.
   return {};
 #else
-  // Beside the executable (a packed build), in the share folder of an installed one, or in
-  // the source tree above a build folder (build/release/fletch) during development.
-  if (std::optional<fs::path> folder = SdlFile::executableFolder()) {
-    const fs::path& exe = *folder;
-    for (const fs::path& candidate : {exe / "assets", exe / ".." / "share" / "fletch" / "assets",
-                                      exe / ".." / "assets", exe / ".." / ".." / "assets"})
-      if (holdsAssets(candidate)) return candidate.lexically_normal();
+  std::vector<fs::path> candidates = candidateRoots();
+  for (const fs::path& candidate : candidates)
+    if (holdsAssets(candidate)) return candidate;
+  return candidates.back();
+#endif
+}
+
+std::string AssetStore::searchedRoots() {
+  if (const char* env = std::getenv("FLETCH_ASSETS"); env && *env)
+    return "FLETCH_ASSETS=" + shortQuote(env, 200);
+#if defined(__ANDROID__)
+  return "the app's own assets";
+#else
+  std::string out;
+  std::error_code ec;
+  for (const fs::path& c : candidateRoots()) {
+    fs::path shown = c.is_absolute() ? c : fs::absolute(c, ec).lexically_normal();
+    out += (out.empty() ? "" : ", ") + shortQuote(shown.string(), 200);
   }
-  return "assets";
+  return out;
+#endif
+}
+
+bool AssetStore::holdsScenes() const {
+#if defined(__ANDROID__)
+  return true;
+#else
+  for (const auto& [path, text] : overlay_)
+    if (path.rfind("scenes/", 0) == 0) return true;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(root_ / "scenes", ec))
+    if (entry.path().extension() == ".json" && entry.is_regular_file(ec)) return true;
+  return false;
 #endif
 }
 

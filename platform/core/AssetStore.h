@@ -46,6 +46,11 @@ class AssetStore {
   // ../share/fletch/assets when installed, or in the source tree above a build folder; on
   // Android the APK's own assets.
   static std::filesystem::path defaultRoot();
+  // The folders defaultRoot() looks in, in order, for messages when no assets are found there:
+  // "FLETCH_ASSETS=DIR" when that is set.
+  static std::string searchedRoots();
+  // Whether the folder holds a scene file (true on Android, whose APK cannot be listed).
+  bool holdsScenes() const;
 
  private:
   std::filesystem::path root_;

@@ -301,7 +301,14 @@ void SceneLoader::finish(LoadContext& ctx) {
 void SceneLoader::buildScene(Scene& scene) {
   const std::string file = "scenes/" + scene.name() + ".json";
   auto text = systems_.assets.readText(file);
-  if (!text) throw SceneError(file + ": no such scene file");
+  if (!text) {
+    // A game that finds no scenes at all was most likely started away from its assets.
+    if (!systems_.assets.holdsScenes())
+      throw SceneError(file + ": no such scene file: the assets folder " +
+                       shortQuote(systems_.assets.root().string(), 200) +
+                       " holds no scenes (looked for it in " + AssetStore::searchedRoots() + ")");
+    throw SceneError(file + ": no such scene file");
+  }
   json doc;
   try {
     doc = parseJsonOrThrow(*text, file);

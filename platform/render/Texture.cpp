@@ -5,11 +5,13 @@
 
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "platform/core/AssetStore.h"
 #include "platform/core/JsonErrors.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/core/Screen.h"
+#include "platform/core/StderrCapture.h"
 #include "platform/core/Systems.h"
 #include "platform/sdl/SdlHandles.h"
 
@@ -23,6 +25,7 @@ struct Texture::Pixels {
   mutable bool opaque = false;
   mutable bool tried = false;
   mutable std::string error;
+  mutable std::vector<std::string> warnings;  // the decoder's, not yet logged
   // Decodes the bytes once; afterwards `surface` (or `error`) holds the outcome.
   void decode() const;
 };
@@ -57,6 +60,24 @@ std::optional<std::pair<uint32_t, uint32_t>> pngSize(const std::string& bytes) {
   return std::pair{bigEndian(16), bigEndian(20)};
 }
 
+// The non-empty lines of a library's output, with control characters made visible: its
+// text may quote bytes of the file.
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::string line;
+  for (char c : text + "\n") {
+    if (c == '\n') {
+      if (!line.empty()) out.push_back(std::move(line));
+      line.clear();
+    } else if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) {
+      line += c;
+    } else if (c != '\r') {
+      line += '?';
+    }
+  }
+  return out;
+}
+
 // One pixel format for every picture, so the renderer never converts at draw time.
 SDL_Surface* toArgb(SDL_Surface* decoded) {
   return SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
@@ -68,12 +89,20 @@ void Texture::Pixels::decode() const {
   if (tried) return;
   tried = true;
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+  // libpng prints its errors and warnings on standard error: they are caught here and said
+  // through the game's log, with the picture they are about.
+  StderrCapture capture;
   SurfaceHandle decoded(rw ? IMG_LoadTyped_RW(rw, 1, "PNG") : nullptr);
+  std::vector<std::string> said = lines(capture.finish());
   if (decoded) surface.reset(toArgb(decoded.get()));
   if (surface) {
     opaque = allOpaque(surface.get());
+    for (const std::string& line : said)
+      warnings.push_back("picture " + shortQuote(path) + ": " + line);
   } else {
-    error = "picture " + shortQuote(path) + " is not a readable PNG file (" + IMG_GetError() + ")";
+    std::string why = IMG_GetError();
+    for (const std::string& line : said) why = line;  // the decoder's last word says most
+    error = "picture " + shortQuote(path) + " is not a readable PNG file (" + why + ")";
   }
   std::string().swap(bytes);
 }
@@ -150,6 +179,10 @@ SDL_Surface* Texture::surface() const {
 bool Texture::decoded() const {
   return pixels_ && pixels_->tried;
 }
+std::vector<std::string> Texture::takeWarnings() const {
+  return pixels_ ? std::exchange(pixels_->warnings, {}) : std::vector<std::string>{};
+}
+
 const std::string& Texture::error() const {
   static const std::string none;
   return pixels_ ? pixels_->error : none;

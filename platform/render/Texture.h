@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/Fields.h"
 #include "platform/core/Screen.h"
@@ -48,6 +49,9 @@ class Texture {
   bool decoded() const;
   // Why the pixels could not be decoded, or "".
   const std::string& error() const;
+  // What the decoder warned of while decoding (one line each, naming the picture), handed
+  // out once so that the renderer logs it once.
+  std::vector<std::string> takeWarnings() const;
 
   // Identity of the decoded pixels, for caches of GPU copies: stays valid while `alive()`.
   const void* key() const { return pixels_.get(); }

@@ -40,6 +40,8 @@ TextureRegion TextureCache::picture(const Texture& texture) {
   // address.
   if (entry.region && !entry.alive.expired()) return entry.region;
   SDL_Surface* pixels = texture.surface();
+  if (log_)
+    for (const std::string& warning : texture.takeWarnings()) log_->warning("renderer: " + warning);
   if (!pixels) {
     reportOnce(uploadFailed_, "renderer: " + texture.error());
     pictures_.erase(texture.key());

@@ -322,6 +322,19 @@ TEST_F(AppRun, SecondsStopTheRunAndLogTimePrefixesPrintedLines) {
   EXPECT_NE(out.find("\n[3 0.067] frame 3 mouse (0.00, 0.00) R+ rnd "), std::string::npos) << out;
 }
 
+// Frames longer than the game's capped frame time still count in full towards --seconds,
+// which is real time: at 2 frames a second, 1.5 s is 3 or 4 frames, not 15 capped ones.
+TEST_F(AppRun, SecondsCountRealTimeAtAFrameRateBelowTheFrameTimeCap) {
+  AppOptions o = headless();
+  o.fast = false;
+  o.fps = 2;
+  o.seconds = 1.5;
+  RunResult r = run(o);
+  ASSERT_EQ(r.exitCode, 0) << r.errors;
+  EXPECT_GE(r.frames, 2u);
+  EXPECT_LE(r.frames, 5u);
+}
+
 TEST_F(AppRun, SigtermEndsTheRunCleanlyWithThePrefsOnDisk) {
   AppOptions o = headless();  // no --seconds: only the signal ends it
   RunResult r = run(o, R"([{"type": "AppSelfStopper"}])");

@@ -1,7 +1,10 @@
 // The fletch command line: good flags fill the options, wrong ones give exit code 2 with one
 // error line and the usage, --help and --version print and exit 0.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -202,6 +205,30 @@ TEST(CommandLine, WrongFlagsAndValuesExitWithTwo) {
     EXPECT_NE(r.message.find("--headless"), std::string::npos);
     EXPECT_NE(r.message.find("Usage"), std::string::npos) << r.message;
   }
+}
+
+// Started with no scenes in reach, the error says where the assets were looked for.
+TEST(CommandLine, ASceneWithNoScenesAroundSaysWhereTheAssetsWereLookedFor) {
+  auto empty = std::filesystem::temp_directory_path() /
+               ("fletch-cli-noscenes-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(empty);
+  const char* old = std::getenv("FLETCH_ASSETS");
+  std::string saved = old ? old : "";
+  setenv("FLETCH_ASSETS", empty.c_str(), 1);
+  CommandLineResult r = parse({"--scene", "Menu"});
+  if (old) {
+    setenv("FLETCH_ASSETS", saved.c_str(), 1);
+  } else {
+    unsetenv("FLETCH_ASSETS");
+  }
+  std::filesystem::remove_all(empty);
+  EXPECT_EQ(r.exitCode, 2);
+  std::string firstLine = r.message.substr(0, r.message.find('\n'));
+  EXPECT_NE(firstLine.find("no scene \"Menu\" (no scenes found; looked for the assets folder in "
+                           "FLETCH_ASSETS=\"" +
+                           empty.string() + "\")"),
+            std::string::npos)
+      << firstLine;
 }
 
 TEST(CommandLine, HelpAndVersionPrintAndExitWithZero) {

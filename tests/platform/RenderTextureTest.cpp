@@ -297,6 +297,42 @@ TEST(RenderTexture, TheRendererSaysHowLargeAPictureMayBe) {
       << t->lastLoadError();
 }
 
+// libpng's own lines ("libpng error: ...", "libpng warning: ...") go through the game's log with
+// the picture they are about, not to standard error unprefixed.
+TEST(RenderTexture, TheDecodersOwnWordsGoThroughTheLog) {
+  std::string good = pngBytes(8, 8, [](int, int) { return kWhite; });
+  std::string crcBroken = good;
+  crcBroken[crcBroken.find("IDAT") + 6] ^= 0x55;
+  // An ancillary chunk with a wrong checksum: the decoder warns, skips it and goes on.
+  std::string warned = good;
+  warned.insert(33, std::string("\0\0\0\4tEXtabcd\0\0\0\0", 16));
+  TestEngine t;
+  t.addFile("textures/crc.png", crcBroken);
+  t.addFile("textures/warned.png", warned);
+  t.loadJson(
+      "Decoder",
+      sceneWith(
+          spriteObject("Bad", -3, 0, 0, "[1,1,1,1]", R"(, "texture": "textures/crc.png")") + ", " +
+          spriteObject("Warned", 3, 0, 0, "[1,1,1,1]", R"(, "texture": "textures/warned.png")")));
+  ASSERT_EQ(t->lastLoadError(), "");
+  useHeadless(t);
+  testing::internal::CaptureStderr();
+  shoot(t);
+  std::string stderrText = testing::internal::GetCapturedStderr();
+  std::string logged;
+  for (const LogLine& l : t.log().lines()) logged += l.text + "\n";
+  EXPECT_EQ(stderrText.find("libpng"), std::string::npos) << stderrText;
+  EXPECT_EQ(t.log().count("renderer: picture \"textures/crc.png\" is not a readable PNG file "
+                          "(libpng error: IDAT: "),
+            1)
+      << logged;
+  EXPECT_EQ(
+      t.log().count("renderer: picture \"textures/warned.png\": libpng warning: tEXt: CRC error"),
+      1)
+      << logged;
+  EXPECT_EQ(t.object("Warned").need<SpriteRenderer>().material().mainTexture().width(), 8);
+}
+
 TEST(RenderTexture, EachPathIsDecodedOnceAndListsOfPicturesLoad) {
   TestEngine t;
   t.addFile("textures/a.png", halvesPng());

@@ -1,7 +1,11 @@
 // Scene and template files: fields set from the file, references by name, and one clear error
 // (file, place, problem) for every kind of bad file, with the running scene kept.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+
+#include "platform/core/AssetStore.h"
 #include "platform/core/ComponentRegistry.h"
 #include "tests/support/Probe.h"
 #include "tests/support/TestEngine.h"
@@ -205,6 +209,33 @@ TEST(SceneFiles, EveryBadFileGivesOneErrorNamingFilePlaceAndProblemAndKeepsTheSc
   }
 }
 
+// A game started away from its assets says where it looked for them, not only that the first
+// scene is missing.
+TEST(SceneFiles, AnAssetsFolderWithoutScenesSaysWhereTheAssetsWereLookedFor) {
+  auto dir =
+      std::filesystem::temp_directory_path() / ("fletch-noscenes-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir / "assets");
+  std::string error;
+  {
+    EngineOptions o;
+    o.assets = dir / "assets";
+    o.dataDir = dir / "data";
+    o.echoLog = false;
+    Engine e(o);
+    e.loadScene("Startup");
+    e.frame(1.0 / 60);
+    error = e.lastLoadError();
+  }
+  std::filesystem::remove_all(dir);
+  EXPECT_EQ(error.rfind("scenes/Startup.json: no such scene file: the assets folder \"" +
+                            (dir / "assets").string() + "\" holds no scenes (looked for it in ",
+                        0),
+            0u)
+      << error;
+  // The folders the game looks in, as a reader can check them.
+  EXPECT_NE(error.find(AssetStore::searchedRoots()), std::string::npos) << error;
+}
+
 TEST(SceneFiles, TemplateReferencesResolveInsideTheClone) {
   TestEngine t;
   t.addFile("templates/archer.json", R"({"object": {"name": "Archer",
@@ -238,7 +269,8 @@ TEST(SceneFiles, APlacedTemplateCanSetFieldsThatNameSceneObjects) {
   EXPECT_EQ(probe.other->name(), "Panel");
   t.loadJson("SetBad", R"({"objects": [
     {"template": "templates/archer.json", "set": {"Settings": {"count": 1}}}]})");
-  EXPECT_NE(t->lastLoadError().find("the template has no \"Settings\" on its root"), std::string::npos)
+  EXPECT_NE(t->lastLoadError().find("the template has no \"Settings\" on its root"),
+            std::string::npos)
       << t->lastLoadError();
 }
 

@@ -2,6 +2,11 @@
 // screen and the results (shown only once loaded, never without an InterstitialAdCls), the
 // store link on the menu's MORE GAMES control, and the menu's relay.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "game/adverts/InterstitialAdCls.h"
 #include "game/frontend/Pulse.h"
@@ -134,6 +139,39 @@ TEST(Adverts, MoreGamesOpensTheSameStorePageEveryTimeAndLogsTwoLines) {
   t.stepSeconds(1.2);
   EXPECT_EQ(t.scene().name(), "Menu");
   EXPECT_FALSE(t->prefs().hasKey("GAMEMODE"));
+}
+
+// A project without an app to promote has no store link: MORE GAMES is not on the menu
+// (it used to stay and log an error at every press).
+TEST(Adverts, WithoutAStoreIdTheMenuHasNoMoreGames) {
+  for (bool promoted : {true, false}) {
+    SCOPED_TRACE(promoted ? "with a store id" : "without adverts");
+    auto dir = std::filesystem::temp_directory_path() /
+               ("fletch-nostore-" + std::to_string(::getpid()) + (promoted ? "-a" : "-b"));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    std::filesystem::copy(AssetStore::defaultRoot(), dir / "assets",
+                          std::filesystem::copy_options::recursive);
+    if (!promoted) {
+      std::ifstream in(dir / "assets" / "project.json");
+      nlohmann::json project = nlohmann::json::parse(in);
+      project.erase("adverts");
+      std::ofstream(dir / "assets" / "project.json") << project.dump();
+    }
+    {
+      EngineOptions o;
+      o.assets = dir / "assets";
+      o.dataDir = dir / "data";
+      o.echoLog = false;
+      Engine e(o);
+      e.loadScene("Menu");
+      e.frame(1.0 / 60);
+      ASSERT_EQ(e.lastLoadError(), "");
+      EXPECT_EQ(e.scene().find("MoreGames") != nullptr, promoted);
+      EXPECT_NE(e.scene().find("Adverts"), nullptr);
+    }
+    std::filesystem::remove_all(dir);
+  }
 }
 
 TEST(Adverts, TheMenusRelayStartsTheTuneAndTheCoinCountsSwell) {
