@@ -23,8 +23,9 @@ class StderrCapture {
 
  private:
   static constexpr size_t kMaxBytes = 4096;
-  std::FILE* file_ = nullptr;
-  int saved_ = -1;  // the descriptor standard error had
+  // Unused where nothing is caught (the web build, Windows).
+  [[maybe_unused]] std::FILE* file_ = nullptr;
+  [[maybe_unused]] int saved_ = -1;  // the descriptor standard error had
 };
 
 }  // namespace fletch
