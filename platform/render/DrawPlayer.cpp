@@ -63,8 +63,8 @@ void DrawPlayer::beginFrame(const DrawList& list, SDL_Surface* target) {
   }
   if (!software_) return;
   SDL_Point screen = list.screen();
-  // Two screens' worth of stretched pictures at most: enough for a scene's backdrop.
-  scaled_.setBudget(2 * int64_t(screen.x) * int64_t(screen.y));
+  // Three screens' worth of stretched pictures at most: a scene's backdrop, its sky included.
+  scaled_.setBudget(3 * int64_t(screen.x) * int64_t(screen.y));
   turned_.setBudget(int64_t(screen.x) * int64_t(screen.y));
   for (const DrawOp& op : ops)
     if (turnedQuad(op) &&
