@@ -73,6 +73,8 @@ class SdlRenderer : public Renderer {
   int64_t scaledPixels() const { return player_ ? player_->scaledPixels() : 0; }
   // Whether pictures are packed into atlas pages.
   bool usesAtlas() const { return cache_ && cache_->usesAtlas(); }
+  // Atlas pages made so far (0 without an atlas).
+  int atlasPages() const { return cache_ ? cache_->atlasPages() : 0; }
 
  private:
   // One sprite or label of a switched-on object, gathered once per frame for all cameras.
