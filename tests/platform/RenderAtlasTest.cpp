@@ -76,14 +76,23 @@ void loadLabelledScene(TestEngine& t) {
                 label("Turned", 4, -2, 6, R"(, "text": "Wind 2")", R"(, "rotation": [0, 0, 20])")));
 }
 
-Frame draw(bool atlas, void (*load)(TestEngine&) = loadMixedScene) {
-  TestEngine t;
+// Gives the engine a headless 320 × 180 renderer, with or without an atlas; null if it
+// cannot be made (a test failure).
+SdlRenderer* useRenderer(TestEngine& t, bool atlas) {
   auto r = SdlRenderer::openHeadless({320, 180}, atlas);
   EXPECT_TRUE(r);
+  if (!r) return nullptr;
   SdlRenderer* sdl = r.get();
   t->setRenderer(std::move(r));
   t->setDrawing(true);
   EXPECT_EQ(sdl->usesAtlas(), atlas);
+  return sdl;
+}
+
+Frame draw(bool atlas, void (*load)(TestEngine&) = loadMixedScene) {
+  TestEngine t;
+  SdlRenderer* sdl = useRenderer(t, atlas);
+  if (!sdl) return {};
   load(t);
   Shot shot = shoot(t);
   Frame f;
@@ -125,11 +134,8 @@ TEST(RenderAtlas, LabelsOnThePagesDrawTheSameFrameInOneRunWithThePictures) {
 // A clock or a counter: a new text every frame, each at its own width, must not fill the pages.
 TEST(RenderAtlas, ALabelWhoseTextChangesEveryFrameKeepsToItsRoom) {
   TestEngine t;
-  auto r = SdlRenderer::openHeadless({320, 180}, true);
-  ASSERT_TRUE(r);
-  SdlRenderer* sdl = r.get();
-  t->setRenderer(std::move(r));
-  t->setDrawing(true);
+  SdlRenderer* sdl = useRenderer(t, true);
+  ASSERT_TRUE(sdl);
   // A line of 180 pixels: a few dozen such texts would fill a page.
   t.loadJson("Clock", sceneWith(R"({"name": "L", "components": [{"type": "TextLabel", )"
                                 R"("text": "0", "fontSize": 1}]})",
