@@ -27,11 +27,14 @@ void TextureCache::reportOnce(bool& flag, const std::string& what) {
 }
 
 void TextureCache::beginFrame() {
-  for (auto& [id, l] : labels_) l.seen = false;
+  for (auto& [id, l] : labels_) {
+    l.kept = l.drawn = false;
+    for (auto& g : l.sizes) g->drawn = false;
+  }
 }
 
 void TextureCache::keepLabel(uint64_t labelId) {
-  if (auto it = labels_.find(labelId); it != labels_.end()) it->second.seen = true;
+  if (auto it = labels_.find(labelId); it != labels_.end()) it->second.kept = true;
 }
 
 TextureRegion TextureCache::picture(const Texture& texture) {
@@ -77,11 +80,21 @@ TextureRegion TextureCache::white() {
 }
 
 const TextureCache::Glyphs* TextureCache::glyphs(TextLabel& label, int pointSize, float maxPixels) {
-  Glyphs& entry = labels_[label.id()];
-  entry.seen = true;
-  if (entry.texture && entry.version == label.version() && entry.pointSize == pointSize &&
-      entry.maxPixels == maxPixels)
-    return &entry;
+  LabelGlyphs& all = labels_[label.id()];
+  all.drawn = true;
+  auto it = std::find_if(all.sizes.begin(), all.sizes.end(), [&](const auto& g) {
+    return g->pointSize == pointSize && g->maxPixels == maxPixels;
+  });
+  if (it == all.sizes.end()) {
+    all.sizes.push_back(std::make_unique<Glyphs>());
+    it = std::prev(all.sizes.end());
+    (*it)->pointSize = pointSize;
+    (*it)->maxPixels = maxPixels;
+  }
+  Glyphs& entry = **it;
+  entry.drawn = true;
+  if (entry.texture && entry.version == label.version()) return &entry;
+  if (entry.texture) retired_.push_back(std::move(entry.texture));
   if (!render(label, pointSize, entry)) return nullptr;
   // Too wide: smaller sizes until it fits (glyph widths do not scale exactly with the size,
   // so a second step may be needed).
@@ -90,8 +103,6 @@ const TextureCache::Glyphs* TextureCache::glyphs(TextLabel& label, int pointSize
     size = std::max(1, std::min(size - 1, int(std::floor(size * maxPixels / entry.width))));
     if (!render(label, size, entry)) return nullptr;
   }
-  entry.pointSize = pointSize;
-  entry.maxPixels = maxPixels;
   label.countRender();
   return &entry;
 }
@@ -162,11 +173,16 @@ void TextureCache::clear() {
   white_ = {};
   whitePage_ = -1;
   labels_.clear();
+  retired_.clear();
 }
 
 void TextureCache::endFrame(uint64_t frame) {
-  // Labels whose object is gone give their glyphs back at once.
-  std::erase_if(labels_, [](const auto& e) { return !e.second.seen; });
+  retired_.clear();
+  // Labels whose object is gone give their glyphs back at once, drawn ones the sizes they
+  // were not drawn at.
+  std::erase_if(labels_, [](const auto& e) { return !e.second.drawn && !e.second.kept; });
+  for (auto& [id, l] : labels_)
+    if (l.drawn) std::erase_if(l.sizes, [](const auto& g) { return !g->drawn; });
   if (frame % kPruneEvery != 0) return;
   std::erase_if(pictures_, [](const auto& e) { return e.second.alive.expired(); });
   if (!atlas_) return;

@@ -1,5 +1,6 @@
-// The renderer's GPU copies: pictures, kept while the picture lives, and one texture of glyphs
-// per text label, made again only when its text or size changes. With an atlas (GPU renderers)
+// The renderer's GPU copies: pictures, kept while the picture lives, and a texture of glyphs
+// per text label and size it is drawn at (two cameras may show one label at two sizes in one
+// frame), made again only when its text changes. With an atlas (GPU renderers)
 // pictures share a few large pages so that SDL can draw runs of them in one call; very large
 // ones, and every picture on a renderer without an atlas, get a texture of their own. Labels
 // whose object is gone give theirs back at the end of the frame; expired pictures every few
@@ -11,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/render/FontCache.h"
 #include "platform/render/TextureAtlas.h"
@@ -24,14 +26,14 @@ class Texture;
 
 class TextureCache {
  public:
-  // A label's text as one white texture, `width` × `height` pixels.
+  // A label's text at one size as one white texture, `width` × `height` pixels.
   struct Glyphs {
     TextureHandle texture;
     int width = 0, height = 0;
     uint64_t version = 0;
     int pointSize = 0;  // asked for; the glyphs may be smaller to fit the label's width
     float maxPixels = 0;
-    bool seen = false;
+    bool drawn = false;       // in this frame
     uint64_t generation = 0;  // new with every texture made, for the renderer's frame compare
   };
 
@@ -46,7 +48,8 @@ class TextureCache {
 
   // Before gathering a frame: every label counts as gone until it is seen.
   void beginFrame();
-  // A label of a switched-on or switched-off object that still exists keeps its glyphs.
+  // A label of a switched-on or switched-off object that still exists keeps its glyphs: all
+  // of its sizes when it is not drawn, the sizes it was drawn at when it is.
   void keepLabel(uint64_t labelId);
   // After drawing frame number `frame`: frees what is no longer needed.
   void endFrame(uint64_t frame);
@@ -60,7 +63,8 @@ class TextureCache {
   // empty without an atlas.
   TextureRegion white();
   // The label's glyphs at `pointSize`, or smaller so that they are at most `maxPixels` wide
-  // (0: no limit); null (reported once) when they cannot be made.
+  // (0: no limit); null (reported once) when they cannot be made. The glyphs and their texture
+  // stay valid until the end of the frame, whatever else is asked for in it.
   const Glyphs* glyphs(TextLabel& label, int pointSize, float maxPixels = 0);
   // The font the labels use, for other text on the same renderer (overlays).
   FontCache& fonts() { return fonts_; }
@@ -73,6 +77,11 @@ class TextureCache {
     TextureRegion region;
     int page = -1;
     std::weak_ptr<const void> alive;
+  };
+  // One label's glyphs, a set per size drawn; each set stays where it is in memory.
+  struct LabelGlyphs {
+    std::vector<std::unique_ptr<Glyphs>> sizes;
+    bool kept = false, drawn = false;  // in this frame
   };
   void reportOnce(bool& flag, const std::string& what);
   bool render(TextLabel& label, int pointSize, Glyphs& entry);
@@ -88,7 +97,9 @@ class TextureCache {
   std::unordered_map<const void*, Picture> pictures_;
   TextureRegion white_;
   int whitePage_ = -1;
-  std::unordered_map<uint64_t, Glyphs> labels_;
+  std::unordered_map<uint64_t, LabelGlyphs> labels_;
+  // Glyphs made again in this frame: an earlier drawing of it may still use the old texture.
+  std::vector<TextureHandle> retired_;
   bool uploadFailed_ = false, fontFailed_ = false;
   uint64_t generations_ = 0;
 };
