@@ -21,6 +21,24 @@ bool cached(const DrawOp& op) {
   return stretched(op) || (op.kind == DrawOp::Kind::Copy && op.flip != SDL_FLIP_NONE);
 }
 
+// Whether `op` paints every pixel of `area` over whatever was there.
+bool covers(const DrawOp& op, const SDL_Rect& area) {
+  SDL_Rect in{};
+  if (!SDL_IntersectRect(&op.bounds, &area, &in) || !SDL_RectEquals(&in, &area)) return false;
+  switch (op.kind) {
+    case DrawOp::Kind::Clear:
+      return true;
+    case DrawOp::Kind::Fill:
+      return op.blend == SDL_BLENDMODE_NONE;
+    case DrawOp::Kind::Copy:
+      // Unblended texels replace the screen's, whatever their alpha.
+      return op.blend == SDL_BLENDMODE_NONE;
+    case DrawOp::Kind::Geometry:
+      break;
+  }
+  return false;
+}
+
 SDL_Rect offset(SDL_Rect r, int dx, int dy) {
   return {r.x + dx, r.y + dy, r.w, r.h};
 }
@@ -70,11 +88,12 @@ void DrawPlayer::endFrame() {
 ScaledPictureCache::Key DrawPlayer::keyOf(const DrawOp& op, SDL_Point screen) const {
   ScaledPictureCache::Key key{op.pixels, op.content, op.src, {op.dst.w, op.dst.h}, {}, op.flip};
   int64_t whole = int64_t(op.dst.w) * int64_t(op.dst.h);
-  // A mirrored copy is kept whole whatever its size.
-  if (op.flip != SDL_FLIP_NONE || 2 * whole <= int64_t(screen.x) * int64_t(screen.y)) {
+  // A mirrored copy is kept whole whatever its size, and so is a stretch no larger than the
+  // screen: a scrolling backdrop then copies out of the same stretch however it moves.
+  if (op.flip != SDL_FLIP_NONE || whole <= int64_t(screen.x) * int64_t(screen.y)) {
     key.part = {0, 0, op.dst.w, op.dst.h};
   } else {
-    // A picture larger than half the screen keeps only what the screen shows of it.
+    // A larger picture keeps only what the screen shows of it.
     key.part = offset(op.bounds, -op.dst.x, -op.dst.y);
   }
   return key;
@@ -141,7 +160,11 @@ void DrawPlayer::play(const DrawList& list, const SDL_Rect* area) {
   const SDL_Rect whole{0, 0, screen.x, screen.y};
   const SDL_Rect& within = area ? *area : whole;
   const auto& ops = list.ops();
-  for (size_t i = 0; i < ops.size(); ++i) {
+  // What lies under the last operation that paints all of the part is never seen.
+  size_t first = ops.size();
+  while (first > 0 && !covers(ops[first - 1], within)) --first;
+  if (first > 0) --first;
+  for (size_t i = first; i < ops.size(); ++i) {
     const DrawOp& op = ops[i];
     // What it may paint here: the part being drawn, within its camera's viewport.
     SDL_Rect limit;
