@@ -223,15 +223,20 @@ void DrawPlayer::play(const DrawList& list, const SDL_Rect* area) {
         const SDL_Vertex* corners = list.vertices().data() + op.firstVertex;
         if (software_ && turnedQuad(op))
           if (auto kept = turned_.find(op.texture, op.content, corners)) {
-            SDL_Rect dst;
-            if (!SDL_IntersectRect(&kept.dst, &limit, &dst)) break;
-            SDL_Rect src = offset(dst, -kept.dst.x, -kept.dst.y);
-            // Its texels are already tinted; what is not the quad is clear.
-            SDL_SetTextureBlendMode(kept.texture, SDL_BLENDMODE_BLEND);
+            // Its texels are already tinted; what is not the quad is clear. Opaque pieces are
+            // copied unblended, SDL's fast path, the edges blended; the opaque ones come first,
+            // so the texture's blend mode changes once.
             SDL_SetTextureColorMod(kept.texture, 255, 255, 255);
             SDL_SetTextureAlphaMod(kept.texture, 255);
-            if (SDL_RenderCopy(&renderer_, kept.texture, &src, &dst) != 0)
-              failure_ = SDL_GetError();
+            for (const TurnedQuadCache::Piece& piece : kept.pieces) {
+              SDL_Rect on = offset(piece.src, kept.dst.x, kept.dst.y), dst;
+              if (!SDL_IntersectRect(&on, &limit, &dst)) continue;
+              SDL_Rect src = offset(dst, -kept.dst.x, -kept.dst.y);
+              SDL_SetTextureBlendMode(kept.texture,
+                                      piece.solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+              if (SDL_RenderCopy(&renderer_, kept.texture, &src, &dst) != 0)
+                failure_ = SDL_GetError();
+            }
             break;
           }
         const int quads = op.vertexCount / 4;
