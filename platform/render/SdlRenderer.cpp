@@ -356,7 +356,12 @@ void SdlRenderer::drawOverlays(const std::vector<ScreenOverlay*>& overlays) {
 void SdlRenderer::play() {
   // Every picture is stretched to new sizes after a resize.
   if (lastList_.screen().x != size_.x || lastList_.screen().y != size_.y) player_->clear();
-  player_->beginFrame(list_);
+  // SDL's software renderer draws into the window's own pixels (or the headless frame), which
+  // kept copies may then be drawn into straight; a kept frame goes to a texture instead.
+  SDL_Surface* pixels = nullptr;
+  if (software_)
+    pixels = window_ ? (kept_ ? nullptr : SDL_GetWindowSurface(window_.get())) : surface_.get();
+  player_->beginFrame(list_, pixels);
   // A frame kept for a screenshot goes to a texture of its own, which holds no last frame.
   const bool inParts = software_ && frameValid_ && !(window_ && kept_) &&
                        damage_.find(lastList_, list_, player_->freshAreas());
