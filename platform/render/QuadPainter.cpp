@@ -147,9 +147,10 @@ bool QuadPainter::copyAligned(const TextureRegion& region, SDL_Surface* pixels, 
   glm::vec2 repeat(0.0f);
   if (!onTexels) {
     auto longest = [](const std::vector<QuadSpan>& spans) {
-      return *std::max_element(spans.begin(), spans.end(), [](const QuadSpan& a, const QuadSpan& b) {
-        return std::fabs(a.u1 - a.u0) < std::fabs(b.u1 - b.u0);
-      });
+      return *std::max_element(spans.begin(), spans.end(),
+                               [](const QuadSpan& a, const QuadSpan& b) {
+                                 return std::fabs(a.u1 - a.u0) < std::fabs(b.u1 - b.u0);
+                               });
     };
     const QuadSpan &lx = longest(spansX_), &ly = longest(spansY_);
     repeat = {std::fabs((lx.s1 - lx.s0) * q.edgeX.x) / std::fabs(lx.u1 - lx.u0),
@@ -229,20 +230,22 @@ void QuadPainter::label(TextLabel& label, const glm::mat4& modelView, float ppu,
   }
   spansX_.assign(1, {0, 1, 0, 1});
   spansY_.assign(1, {0, 1, 0, 1});
-  SDL_Texture* texture = glyphs->texture.get();
-  TextureRegion region{
-      texture, {0, 0, glyphs->width, glyphs->height}, glyphs->width, glyphs->height};
+  // The glyphs may be a rectangle of an atlas page, beside the pictures.
+  const TextureRegion& region = glyphs->region;
   if (copyAligned(region, nullptr, glyphs->generation, q, color, SDL_BLENDMODE_BLEND, key)) return;
   vertices_.clear();
+  const SDL_Rect& r = region.rect;
+  const float tw = float(std::max(region.textureWidth, 1)),
+              th = float(std::max(region.textureHeight, 1));
   auto corner = [&](float s, float t) {
     glm::vec2 p = q.origin + s * q.edgeX + t * q.edgeY;
-    vertices_.push_back({{p.x, p.y}, color, {s, 1.0f - t}});
+    vertices_.push_back({{p.x, p.y}, color, {(r.x + s * r.w) / tw, (r.y + (1.0f - t) * r.h) / th}});
   };
   corner(0, 0);
   corner(1, 0);
   corner(0, 1);
   corner(1, 1);
-  list_.quads(key, texture, glyphs->generation, vertices_.data(), 1, SDL_BLENDMODE_BLEND);
+  list_.quads(key, region.texture, glyphs->generation, vertices_.data(), 1, SDL_BLENDMODE_BLEND);
 }
 
 }  // namespace fletch
