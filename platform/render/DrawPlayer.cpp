@@ -45,7 +45,8 @@ SDL_Rect offset(SDL_Rect r, int dx, int dy) {
 
 }  // namespace
 
-void DrawPlayer::beginFrame(const DrawList& list) {
+void DrawPlayer::beginFrame(const DrawList& list, SDL_Surface* target) {
+  target_ = software_ ? target : nullptr;
   // The counts are the whole frame's, however much of it is drawn again.
   quads_ = batches_ = 0;
   fresh_.clear();
@@ -62,8 +63,8 @@ void DrawPlayer::beginFrame(const DrawList& list) {
   }
   if (!software_) return;
   SDL_Point screen = list.screen();
-  // Two screens' worth of stretched pictures at most: enough for a scene's backdrop.
-  scaled_.setBudget(2 * int64_t(screen.x) * int64_t(screen.y));
+  // Three screens' worth of stretched pictures at most: a scene's backdrop, its sky included.
+  scaled_.setBudget(3 * int64_t(screen.x) * int64_t(screen.y));
   turned_.setBudget(int64_t(screen.x) * int64_t(screen.y));
   for (const DrawOp& op : ops)
     if (turnedQuad(op) &&
@@ -86,7 +87,8 @@ void DrawPlayer::endFrame() {
 }
 
 ScaledPictureCache::Key DrawPlayer::keyOf(const DrawOp& op, SDL_Point screen) const {
-  ScaledPictureCache::Key key{op.pixels, op.content, op.src, {op.dst.w, op.dst.h}, {}, op.flip};
+  ScaledPictureCache::Key key{op.pixels, op.content, op.src,  {op.dst.w, op.dst.h},
+                              {},        op.flip,    op.blend};
   int64_t whole = int64_t(op.dst.w) * int64_t(op.dst.h);
   // A mirrored copy is kept whole whatever its size, and so is a stretch no larger than the
   // screen: a scrolling backdrop then copies out of the same stretch however it moves.
@@ -107,35 +109,57 @@ void DrawPlayer::noteRun(SDL_Texture* texture, SDL_BlendMode blend) {
   ++batches_;
 }
 
+bool DrawPlayer::copyKept(const DrawOp& op, SDL_Point screen, const SDL_Rect& part,
+                          const SDL_Rect& dst) {
+  if (!op.pixels) return false;
+  const ScaledPictureCache::Key key = keyOf(op, screen);
+  SDL_Surface* kept = scaled_.find(key);
+  if (!kept) return false;
+  const SDL_Rect& at = key.part;
+  SDL_Rect src = offset(part, -at.x, -at.y);
+  if (!target_) {
+    // SDL draws this frame into a texture of its own: the kept pixels go as one too.
+    SDL_Texture* texture = scaled_.texture(key);
+    if (!texture) return false;
+    SDL_SetTextureBlendMode(texture, op.blend);
+    SDL_SetTextureColorMod(texture, op.color.r, op.color.g, op.color.b);
+    SDL_SetTextureAlphaMod(texture, op.color.a);
+    if (SDL_RenderCopy(&renderer_, texture, &src, &dst) != 0) failure_ = SDL_GetError();
+    return true;
+  }
+  // Straight onto the screen's pixels, after what SDL has queued before it.
+  SDL_RenderFlush(&renderer_);
+  SDL_SetSurfaceColorMod(kept, op.color.r, op.color.g, op.color.b);
+  SDL_SetSurfaceAlphaMod(kept, op.color.a);
+  // SDL leaves its last clip on the pixels; the copy is cut to its part already.
+  SDL_Rect clip{};
+  SDL_GetClipRect(target_, &clip);
+  SDL_SetClipRect(target_, nullptr);
+  SDL_Rect to = dst;
+  if (SDL_BlitSurface(kept, &src, target_, &to) != 0) failure_ = SDL_GetError();
+  SDL_SetClipRect(target_, &clip);
+  return true;
+}
+
 void DrawPlayer::copy(const DrawOp& op, const SDL_Rect& area, SDL_Point screen) {
   SDL_Texture* texture = op.texture;
   SDL_Rect dst = op.dst, src = op.src;
   if (software_) {
     if (!SDL_IntersectRect(&op.dst, &area, &dst)) return;
     SDL_Rect part = offset(dst, -op.dst.x, -op.dst.y);  // of the copy's whole size
+    if (cached(op) && copyKept(op, screen, part, dst)) return;
     if (op.flip != SDL_FLIP_NONE) {
-      SDL_Texture* ready = op.pixels ? scaled_.find(keyOf(op, screen)) : nullptr;
-      if (!ready) {
-        // Not kept (over the budget): SDL mirrors it, uncut.
-        SDL_SetTextureBlendMode(texture, op.blend);
-        SDL_SetTextureColorMod(texture, op.color.r, op.color.g, op.color.b);
-        SDL_SetTextureAlphaMod(texture, op.color.a);
-        if (SDL_RenderCopyEx(&renderer_, texture, &op.src, &op.dst, 0, nullptr,
-                             SDL_RendererFlip(op.flip)) != 0)
-          failure_ = SDL_GetError();
-        return;
-      }
-      texture = ready;
-      src = part;
-    } else if (!stretched(op)) {
-      src = offset(part, op.src.x, op.src.y);
-    } else if (SDL_Texture* ready = op.pixels ? scaled_.find(keyOf(op, screen)) : nullptr) {
-      SDL_Rect kept = keyOf(op, screen).part;
-      texture = ready;
-      src = offset(part, -kept.x, -kept.y);
-    } else {
-      src = ScaledPictureCache::texelsUnder(op.src, {op.dst.w, op.dst.h}, part);
+      // Not kept (over the budget): SDL mirrors it, uncut.
+      SDL_SetTextureBlendMode(texture, op.blend);
+      SDL_SetTextureColorMod(texture, op.color.r, op.color.g, op.color.b);
+      SDL_SetTextureAlphaMod(texture, op.color.a);
+      if (SDL_RenderCopyEx(&renderer_, texture, &op.src, &op.dst, 0, nullptr,
+                           SDL_RendererFlip(op.flip)) != 0)
+        failure_ = SDL_GetError();
+      return;
     }
+    src = stretched(op) ? ScaledPictureCache::texelsUnder(op.src, {op.dst.w, op.dst.h}, part)
+                        : offset(part, op.src.x, op.src.y);
   }
   SDL_SetTextureBlendMode(texture, op.blend);
   SDL_SetTextureColorMod(texture, op.color.r, op.color.g, op.color.b);

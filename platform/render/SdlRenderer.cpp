@@ -126,9 +126,11 @@ std::unique_ptr<SdlRenderer> SdlRenderer::openWindow(const std::string& title, g
   return r;
 }
 
-std::unique_ptr<SdlRenderer> SdlRenderer::openHeadless(glm::ivec2 size, bool atlas) {
+std::unique_ptr<SdlRenderer> SdlRenderer::openHeadless(glm::ivec2 size, bool atlas,
+                                                       int atlasPageSide) {
   if (size.x < 1 || size.y < 1) return nullptr;
   std::unique_ptr<SdlRenderer> r(new SdlRenderer());
+  r->atlasPageSide_ = atlasPageSide;
   // The pictures' own format: SDL's software blits and triangles take their fast paths only
   // when source and target formats match. Screenshots drop the alpha channel.
   r->surface_.reset(
@@ -147,7 +149,7 @@ void SdlRenderer::finishSetUp(bool atlas) {
   SDL_RendererInfo info{};
   software_ =
       SDL_GetRendererInfo(renderer_.get(), &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-  cache_ = std::make_unique<TextureCache>(*renderer_, atlas);
+  cache_ = std::make_unique<TextureCache>(*renderer_, atlas, atlasPageSide_);
   painter_ = std::make_unique<QuadPainter>(list_, *cache_);
   player_ = std::make_unique<DrawPlayer>(*renderer_, software_);
   refreshSize();
@@ -354,7 +356,12 @@ void SdlRenderer::drawOverlays(const std::vector<ScreenOverlay*>& overlays) {
 void SdlRenderer::play() {
   // Every picture is stretched to new sizes after a resize.
   if (lastList_.screen().x != size_.x || lastList_.screen().y != size_.y) player_->clear();
-  player_->beginFrame(list_);
+  // SDL's software renderer draws into the window's own pixels (or the headless frame), which
+  // kept copies may then be drawn into straight; a kept frame goes to a texture instead.
+  SDL_Surface* pixels = nullptr;
+  if (software_)
+    pixels = window_ ? (kept_ ? nullptr : SDL_GetWindowSurface(window_.get())) : surface_.get();
+  player_->beginFrame(list_, pixels);
   // A frame kept for a screenshot goes to a texture of its own, which holds no last frame.
   const bool inParts = software_ && frameValid_ && !(window_ && kept_) &&
                        damage_.find(lastList_, list_, player_->freshAreas());
