@@ -126,9 +126,11 @@ std::unique_ptr<SdlRenderer> SdlRenderer::openWindow(const std::string& title, g
   return r;
 }
 
-std::unique_ptr<SdlRenderer> SdlRenderer::openHeadless(glm::ivec2 size, bool atlas) {
+std::unique_ptr<SdlRenderer> SdlRenderer::openHeadless(glm::ivec2 size, bool atlas,
+                                                       int atlasPageSide) {
   if (size.x < 1 || size.y < 1) return nullptr;
   std::unique_ptr<SdlRenderer> r(new SdlRenderer());
+  r->atlasPageSide_ = atlasPageSide;
   // The pictures' own format: SDL's software blits and triangles take their fast paths only
   // when source and target formats match. Screenshots drop the alpha channel.
   r->surface_.reset(
@@ -147,7 +149,7 @@ void SdlRenderer::finishSetUp(bool atlas) {
   SDL_RendererInfo info{};
   software_ =
       SDL_GetRendererInfo(renderer_.get(), &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-  cache_ = std::make_unique<TextureCache>(*renderer_, atlas);
+  cache_ = std::make_unique<TextureCache>(*renderer_, atlas, atlasPageSide_);
   painter_ = std::make_unique<QuadPainter>(list_, *cache_);
   player_ = std::make_unique<DrawPlayer>(*renderer_, software_);
   refreshSize();

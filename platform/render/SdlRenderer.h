@@ -38,8 +38,9 @@ class SdlRenderer : public Renderer {
                                                  std::string* error);
   // A software renderer drawing into a surface of `size` pixels (null for a size below 1 × 1).
   // `atlas` packs its pictures as a GPU window does (tests of the atlas; software gains
-  // nothing from it).
-  static std::unique_ptr<SdlRenderer> openHeadless(glm::ivec2 size, bool atlas = false);
+  // nothing from it), on pages of `atlasPageSide` texels (small ones fill up in tests).
+  static std::unique_ptr<SdlRenderer> openHeadless(glm::ivec2 size, bool atlas = false,
+                                                   int atlasPageSide = 2048);
   ~SdlRenderer() override;
 
   void draw(Scene& scene) override;
@@ -138,8 +139,9 @@ class SdlRenderer : public Renderer {
   Log* log_ = nullptr;
   std::string startWarning_;  // for the log, once there is one
   uint64_t frames_ = 0;
-  bool software_ = false;       // SDL's software renderer: its frames stay on the surface
-  bool atlas_ = false;          // pictures share atlas pages
+  bool software_ = false;  // SDL's software renderer: its frames stay on the surface
+  bool atlas_ = false;     // pictures share atlas pages
+  int atlasPageSide_ = 2048;
   uint32_t rendererFlags_ = 0;  // how the window's renderer was made, to make it again
   bool remakeFailed_ = false;   // reported once
   bool frameValid_ = false;     // the surface holds the last frame drawn

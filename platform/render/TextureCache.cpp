@@ -16,8 +16,9 @@ namespace {
 constexpr uint64_t kPruneEvery = 240;
 }  // namespace
 
-TextureCache::TextureCache(SDL_Renderer& renderer, bool atlas) : renderer_(renderer) {
-  if (atlas) atlas_.emplace(renderer);
+TextureCache::TextureCache(SDL_Renderer& renderer, bool atlas, int atlasPageSide)
+    : renderer_(renderer) {
+  if (atlas) atlas_.emplace(renderer, atlasPageSide);
 }
 
 void TextureCache::reportOnce(bool& flag, const std::string& what) {
@@ -148,7 +149,9 @@ bool TextureCache::upload(Glyphs& entry, SurfaceHandle pixels, const std::string
   entry.width = pixels->w;
   entry.height = pixels->h;
   if (atlas_ && atlas_->fits(pixels->w, pixels->h)) {
-    if (auto placed = atlas_->place(pixels.get(), entry.page, labelsRepacked_)) {
+    // The first page may always be made; a further one only once scraps are packed away.
+    const bool mayOpenPage = labelsRepacked_ || atlas_->pageCount() == 0;
+    if (auto placed = atlas_->place(pixels.get(), entry.page, mayOpenPage)) {
       entry.region = *placed;
       return true;
     }

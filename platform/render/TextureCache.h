@@ -40,8 +40,9 @@ class TextureCache {
     uint64_t generation = 0;  // new with every texture made, for the renderer's frame compare
   };
 
-  // `atlas`: pack pictures into shared pages (worth it where draw calls cost, on a GPU).
-  TextureCache(SDL_Renderer& renderer, bool atlas);
+  // `atlas`: pack pictures into shared pages (worth it where draw calls cost, on a GPU) of
+  // `atlasPageSide` texels.
+  TextureCache(SDL_Renderer& renderer, bool atlas, int atlasPageSide = 2048);
   bool usesAtlas() const { return atlas_.has_value(); }
   // Atlas pages made so far (0 without an atlas).
   int atlasPages() const { return atlas_ ? atlas_->pageCount() : 0; }

@@ -4,6 +4,7 @@
 // text gives back is used again.
 #include <gtest/gtest.h>
 
+#include "platform/core/VisibleChanges.h"
 #include "platform/render/SdlRenderer.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextLabel.h"
@@ -76,10 +77,10 @@ void loadLabelledScene(TestEngine& t) {
                 label("Turned", 4, -2, 6, R"(, "text": "Wind 2")", R"(, "rotation": [0, 0, 20])")));
 }
 
-// Gives the engine a headless 320 × 180 renderer, with or without an atlas; null if it
-// cannot be made (a test failure).
-SdlRenderer* useRenderer(TestEngine& t, bool atlas) {
-  auto r = SdlRenderer::openHeadless({320, 180}, atlas);
+// Gives the engine a headless 320 × 180 renderer, with or without an atlas of pages of
+// `pageSide` texels; null if it cannot be made (a test failure).
+SdlRenderer* useRenderer(TestEngine& t, bool atlas, int pageSide = 2048) {
+  auto r = SdlRenderer::openHeadless({320, 180}, atlas, pageSide);
   EXPECT_TRUE(r);
   if (!r) return nullptr;
   SdlRenderer* sdl = r.get();
@@ -149,6 +150,44 @@ TEST(RenderAtlas, ALabelWhoseTextChangesEveryFrameKeepsToItsRoom) {
   EXPECT_EQ(sdl->atlasPages(), 1);
   Shot shot = shoot(t);
   EXPECT_TRUE(shot.anyBright(0, 0, 320, 180)) << "the last text is drawn";
+  for (const auto& l : t.log().lines()) EXPECT_NE(l.level, LogLevel::Error) << l.text;
+}
+
+// A text that grows on a full page: its old room is only free once its frame is drawn, so
+// for one frame it has a texture of its own; then the page's glyphs are packed again and it
+// is back on the page, beside the pictures.
+TEST(RenderAtlas, AGrowingTextOnAFullPageIsPackedBackOntoIt) {
+  TestEngine t;
+  // Pages of 256: four pictures fill two rows (124 × 104 with their borders), the labels the
+  // row left (36 pixels a line, a digit about 20 pixels).
+  SdlRenderer* sdl = useRenderer(t, true, 256);
+  ASSERT_TRUE(sdl);
+  std::string objects;
+  for (int i = 0; i < 4; ++i) {
+    std::string path = "textures/p" + std::to_string(i) + ".png";
+    t.addFile(path, pngBytes(120, 100, [i](int x, int) { return x < 10 * i ? kRed : kBlue; }));
+    objects += spriteObject("P" + std::to_string(i), -3.0f + 2 * i, 1.5f, 0, "[1,1,1,1]",
+                            R"(, "texture": ")" + path + R"(", "size": [1, 1])") +
+               ",";
+  }
+  auto label = [](const std::string& name, float x, const std::string& text) {
+    return R"({"name": ")" + name + R"(", "position": [)" + std::to_string(x) +
+           R"(, -1, 0], "components": [{"type": "TextLabel", "order": 1, "text": ")" + text +
+           R"("}]})";
+  };
+  t.loadJson("Full", sceneWith(objects + label("A", -2.5f, "00") + "," + label("B", 1.5f, "00000"),
+                               0, 0, 2.5f));
+  ASSERT_EQ(t->lastLoadError(), "");
+  t.step();
+  ASSERT_EQ(sdl->lastFrameBatches(), 1) << "pictures and labels on one page";
+  // Six digits do not fit beside the five, nor in the two digits' room.
+  t.object("A").need<TextLabel>().setText("000000");
+  t.step();
+  EXPECT_EQ(sdl->lastFrameBatches(), 3) << "the grown text apart (between the page's runs)";
+  VisibleChanges::mark();  // the next frame is drawn, though nothing moved
+  t.step();
+  EXPECT_EQ(sdl->lastFrameBatches(), 1) << "packed again onto the page";
+  EXPECT_EQ(sdl->atlasPages(), 1);
   for (const auto& l : t.log().lines()) EXPECT_NE(l.level, LogLevel::Error) << l.text;
 }
 
