@@ -1,9 +1,5 @@
 #include "platform/render/DrawPlayer.h"
 
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
-
 #include "platform/render/StraightQuad.h"
 
 namespace fletch {
@@ -218,42 +214,6 @@ void DrawPlayer::play(const DrawList& list, const SDL_Rect* area) {
     const bool cut = !SDL_RectEquals(&limit, &whole);
     // Copies and fills are cut in software; triangles, and everything on a GPU, are clipped.
     setClip(cut && (!software_ || op.kind == DrawOp::Kind::Geometry) ? &limit : nullptr);
-    static int dumpAt = getenv("FLETCH_DUMP") ? atoi(getenv("FLETCH_DUMP")) : -1;
-    static int dumpTo = getenv("FLETCH_DUMP_TO") ? atoi(getenv("FLETCH_DUMP_TO")) : dumpAt;
-    static int frameNo = 0;
-    if (i == first) {
-      ++frameNo;
-      if (frameNo >= dumpAt && frameNo <= dumpTo)
-        fprintf(stderr, "frame %d area %s\n", frameNo, area ? "part" : "whole");
-    }
-    auto t0 = std::chrono::steady_clock::now();
-    struct Dump {
-      const DrawList& l;
-      const SDL_Vertex& vtx(int k) const { return l.vertices()[op.firstVertex + k]; }
-      const DrawOp& op;
-      std::chrono::steady_clock::time_point t0;
-      SDL_Renderer* r;
-      bool on;
-      int i;
-      ~Dump() {
-        if (!on) return;
-        SDL_RenderFlush(r);
-        double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0)
-                        .count();
-        fprintf(
-            stderr,
-            "op %3d k%d b%d flip%d px%d src %d,%d %dx%d dst %d,%d %dx%d bounds %dx%d verts %d "
-            "tex%d v0 %.1f,%.1f v1 %.1f,%.1f v2 %.1f,%.1f uv %.3f,%.3f..%.3f,%.3f  %.0f us\n",
-            i, int(op.kind), int(op.blend), op.flip, op.pixels != nullptr, op.src.x, op.src.y,
-            op.src.w, op.src.h, op.dst.x, op.dst.y, op.dst.w, op.dst.h, op.bounds.w, op.bounds.h,
-            op.vertexCount, op.texture != nullptr, op.vertexCount ? vtx(0).position.x : 0.f,
-            op.vertexCount ? vtx(0).position.y : 0.f, op.vertexCount ? vtx(1).position.x : 0.f,
-            op.vertexCount ? vtx(1).position.y : 0.f, op.vertexCount ? vtx(2).position.x : 0.f,
-            op.vertexCount ? vtx(2).position.y : 0.f, op.vertexCount ? vtx(0).tex_coord.x : 0.f,
-            op.vertexCount ? vtx(0).tex_coord.y : 0.f, op.vertexCount ? vtx(3).tex_coord.x : 0.f,
-            op.vertexCount ? vtx(3).tex_coord.y : 0.f, us);
-      }
-    } dump{list, op, t0, &renderer_, frameNo >= dumpAt && frameNo <= dumpTo, int(i)};
     switch (op.kind) {
       case DrawOp::Kind::Clear: {
         SDL_SetRenderDrawColor(&renderer_, op.color.r, op.color.g, op.color.b, 255);
