@@ -44,7 +44,7 @@ void DrawList::fill(uint64_t key, const SDL_Rect& dst, SDL_Color color, SDL_Blen
 
 void DrawList::copy(uint64_t key, SDL_Texture* texture, SDL_Surface* pixels, uint64_t content,
                     const SDL_Rect& src, const SDL_Rect& dst, SDL_Color color, SDL_BlendMode blend,
-                    uint8_t flip) {
+                    uint8_t flip, const SDL_Rect* piece) {
   DrawOp op;
   op.kind = DrawOp::Kind::Copy;
   op.key = key;
@@ -55,9 +55,16 @@ void DrawList::copy(uint64_t key, SDL_Texture* texture, SDL_Surface* pixels, uin
   op.flip = flip;
   op.dst = placed(dst);
   op.clip = view_;
+  if (piece) {
+    SDL_Rect at = placed(*piece);
+    if (!SDL_IntersectRect(&view_, &at, &op.clip)) return;
+  }
   op.color = color;
   op.blend = blend;
-  op.bounds = visible(op.dst);
+  SDL_Rect inClip{};
+  SDL_Rect shown = visible(op.dst);
+  if (!SDL_IntersectRect(&shown, &op.clip, &inClip)) return;
+  op.bounds = inClip;
   if (src.w > 0 && src.h > 0 && !SDL_RectEmpty(&op.bounds)) ops_.push_back(op);
 }
 

@@ -32,7 +32,9 @@ struct DrawOp {
   SDL_Rect dst{};                        // Fill, Copy: screen pixels, top-left origin, whole pixels
   int firstVertex = 0, vertexCount = 0;  // Geometry: four corners a quad
   SDL_Rect bounds{};  // the pixels it may touch, within the screen; empty when it touches none
-  SDL_Rect clip{};    // what it may paint: its camera's viewport (the screen for most)
+  // What it may paint: its camera's viewport (the screen for most), for a copy of part of a
+  // picture only that part.
+  SDL_Rect clip{};
 };
 
 class DrawList {
@@ -48,10 +50,11 @@ class DrawList {
   void clear(uint64_t key, SDL_Color color);
   // A rectangle of one colour (blend NONE paints it over whatever is there).
   void fill(uint64_t key, const SDL_Rect& dst, SDL_Color color, SDL_BlendMode blend);
-  // `src` texels of `texture` onto `dst`, tinted by `color`, mirrored by `flip`.
+  // `src` texels of `texture` onto `dst`, tinted by `color`, mirrored by `flip`; only the
+  // part within `piece` (in the same pixels as `dst`) when one is given.
   void copy(uint64_t key, SDL_Texture* texture, SDL_Surface* pixels, uint64_t content,
             const SDL_Rect& src, const SDL_Rect& dst, SDL_Color color, SDL_BlendMode blend,
-            uint8_t flip = SDL_FLIP_NONE);
+            uint8_t flip = SDL_FLIP_NONE, const SDL_Rect* piece = nullptr);
   // Quads of four corners each (corners 0, 1, 2 and 1, 3, 2 make its two triangles).
   void quads(uint64_t key, SDL_Texture* texture, uint64_t content, const SDL_Vertex* corners,
              int count, SDL_BlendMode blend);

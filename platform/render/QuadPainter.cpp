@@ -119,21 +119,50 @@ bool QuadPainter::copyAligned(const TextureRegion& region, SDL_Surface* pixels, 
   uint8_t flip = SDL_FLIP_NONE;
   // Unturned quads go through SDL's rectangle fills and blits, several times faster in
   // software than its triangle rasteriser, and exact as long as every piece starts and ends
-  // on whole texels (a smoothly scrolled texture does not: it takes the triangle path).
+  // on whole texels; a smoothly scrolled picture of its own is copied out of its stretch.
   if (std::fabs(q.edgeX.y) > 1e-3f || std::fabs(q.edgeY.x) > 1e-3f) return false;
   // Except plain opaque colour, which SDL's triangles fill faster than its rectangle fill.
   if (!tex && blend == SDL_BLENDMODE_NONE) return false;
+  // Every piece starts and ends on whole texels: each is a copy of its texels.
+  bool onTexels = true;
   if (tex) {
-    for (const QuadSpan& s : spansX_)
-      if (!nearWhole(s.u0 * texels.x) || !nearWhole(s.u1 * texels.x) || s.u0 == s.u1) return false;
-    for (const QuadSpan& s : spansY_)
-      if (!nearWhole(s.u0 * texels.y) || !nearWhole(s.u1 * texels.y) || s.u0 == s.u1) return false;
+    for (const auto* spans : {&spansX_, &spansY_})
+      for (const QuadSpan& s : *spans) {
+        if (s.u0 == s.u1) return false;  // one texel line stretched
+        const int n = spans == &spansX_ ? texels.x : texels.y;
+        if (!nearWhole(s.u0 * n) || !nearWhole(s.u1 * n)) onTexels = false;
+      }
     // Screen x grows with local x and screen y against local y unless mirrored. A mirrored
     // picture of its own is drawn from a mirrored copy kept by the software renderer; SDL's
     // own flipped copy is slower even than its triangles, so on an atlas it goes as those.
     if ((q.edgeX.x < 0) != (spansX_[0].u1 < spansX_[0].u0)) flip |= SDL_FLIP_HORIZONTAL;
     if ((q.edgeY.y > 0) != (spansY_[0].u1 < spansY_[0].u0)) flip |= SDL_FLIP_VERTICAL;
     if (flip != SDL_FLIP_NONE && !pixels) return false;
+    // A smoothly scrolled picture of its own shows in each piece part of one whole copy of
+    // it, stretched to its size on screen and placed on whole pixels (at most half a pixel
+    // off): that stretch is kept, and each piece is a plain copy out of it.
+    if (!onTexels && (!pixels || flip != SDL_FLIP_NONE)) return false;
+  }
+  // The screen pixels one whole copy of the texture spans, along x and along y.
+  glm::vec2 repeat(0.0f);
+  if (!onTexels) {
+    auto longest = [](const std::vector<QuadSpan>& spans) {
+      return *std::max_element(spans.begin(), spans.end(),
+                               [](const QuadSpan& a, const QuadSpan& b) {
+                                 return std::fabs(a.u1 - a.u0) < std::fabs(b.u1 - b.u0);
+                               });
+    };
+    const QuadSpan &lx = longest(spansX_), &ly = longest(spansY_);
+    repeat = {std::fabs((lx.s1 - lx.s0) * q.edgeX.x) / std::fabs(lx.u1 - lx.u0),
+              std::fabs((ly.s1 - ly.s0) * q.edgeY.y) / std::fabs(ly.u1 - ly.u0)};
+    if (!(std::lround(repeat.x) >= 1 && std::lround(repeat.y) >= 1)) return false;
+    // Every piece at that scale (not so when many repeats are squeezed into the last one).
+    auto even = [](const std::vector<QuadSpan>& spans, float edge, float each) {
+      return std::all_of(spans.begin(), spans.end(), [&](const QuadSpan& s) {
+        return std::fabs(std::fabs((s.s1 - s.s0) * edge) - each * std::fabs(s.u1 - s.u0)) < 0.5f;
+      });
+    };
+    if (!even(spansX_, q.edgeX.x, repeat.x) || !even(spansY_, q.edgeY.y, repeat.y)) return false;
   }
   uint64_t piece = key;
   for (const QuadSpan& sy : spansY_)
@@ -148,6 +177,17 @@ bool QuadPainter::copyAligned(const TextureRegion& region, SDL_Surface* pixels, 
       ++piece;
       if (!tex) {
         list_.fill(piece, dst, color, blend);
+        continue;
+      }
+      if (!onTexels) {
+        // Where the whole copy this piece shows part of begins: texture u grows with screen
+        // x, and texture rows (1 - v) with screen y.
+        float u = std::min(sx.u0, sx.u1), row = 1.0f - std::max(sy.u0, sy.u1);
+        SDL_Rect whole{int(std::lround(std::min(a.x, b.x) - u * repeat.x)),
+                       int(std::lround(std::min(a.y, b.y) - row * repeat.y)),
+                       int(std::lround(repeat.x)), int(std::lround(repeat.y))};
+        list_.copy(piece, tex, pixels, content, region.rect, whole, color, blend, SDL_FLIP_NONE,
+                   &dst);
         continue;
       }
       SDL_Rect src{region.rect.x + int(std::lround(std::min(sx.u0, sx.u1) * texels.x)),
@@ -190,20 +230,22 @@ void QuadPainter::label(TextLabel& label, const glm::mat4& modelView, float ppu,
   }
   spansX_.assign(1, {0, 1, 0, 1});
   spansY_.assign(1, {0, 1, 0, 1});
-  SDL_Texture* texture = glyphs->texture.get();
-  TextureRegion region{
-      texture, {0, 0, glyphs->width, glyphs->height}, glyphs->width, glyphs->height};
+  // The glyphs may be a rectangle of an atlas page, beside the pictures.
+  const TextureRegion& region = glyphs->region;
   if (copyAligned(region, nullptr, glyphs->generation, q, color, SDL_BLENDMODE_BLEND, key)) return;
   vertices_.clear();
+  const SDL_Rect& r = region.rect;
+  const float tw = float(std::max(region.textureWidth, 1)),
+              th = float(std::max(region.textureHeight, 1));
   auto corner = [&](float s, float t) {
     glm::vec2 p = q.origin + s * q.edgeX + t * q.edgeY;
-    vertices_.push_back({{p.x, p.y}, color, {s, 1.0f - t}});
+    vertices_.push_back({{p.x, p.y}, color, {(r.x + s * r.w) / tw, (r.y + (1.0f - t) * r.h) / th}});
   };
   corner(0, 0);
   corner(1, 0);
   corner(0, 1);
   corner(1, 1);
-  list_.quads(key, texture, glyphs->generation, vertices_.data(), 1, SDL_BLENDMODE_BLEND);
+  list_.quads(key, region.texture, glyphs->generation, vertices_.data(), 1, SDL_BLENDMODE_BLEND);
 }
 
 }  // namespace fletch

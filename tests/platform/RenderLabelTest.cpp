@@ -42,6 +42,29 @@ TEST(RenderLabel, GlyphsAreMadeAgainOnlyWhenTheTextOrItsSizeChanges) {
   EXPECT_EQ(label.renderCount(), 4);
 }
 
+// The duel's flight inset shows some of the main camera's labels at another size in the same
+// frame: each size keeps glyphs of its own, from frame to frame.
+TEST(RenderLabel, TwoCamerasShowingOneLabelAtTwoSizesKeepBothGlyphs) {
+  TestEngine t;
+  useHeadless(t);
+  // The inset sees 10 units in 90 pixels (9 a unit), the main camera 18 a unit.
+  std::string inset =
+      R"({"name": "Inset", "position": [0, 0, -10], "components": [{"type": "Camera", )"
+      R"("depth": 0.5, "orthographicSize": 5, "viewport": [0.5, 0, 0.5, 0.5]}]})";
+  t.loadJson("TwoSizes", sceneWith(inset + ", " +
+                                   labelObject(R"(, "text": "HH")", R"(, "position": [0, 2, 0])")));
+  ASSERT_EQ(t->lastLoadError(), "");
+  const TextLabel& label = t.object("L").need<TextLabel>();
+  for (int frame = 0; frame < 3; ++frame) {
+    SCOPED_TRACE(frame);
+    Shot shot = shoot(t);
+    EXPECT_TRUE(shot.anyBright(140, 115, 180, 137)) << "the main camera's view of it";
+    EXPECT_TRUE(shot.anyBright(225, 55, 255, 71)) << "the inset's";
+    EXPECT_EQ(label.renderCount(), 2) << "one texture a size, kept";
+  }
+  for (const auto& l : t.log().lines()) EXPECT_NE(l.level, LogLevel::Error) << l.text;
+}
+
 TEST(RenderLabel, TextLongerThanItsMaximumWidthIsDrawnSmallerToFit) {
   // 18 pixels per unit: a limit of 4 units is 72 pixels, centred on x = 160.
   struct Case {

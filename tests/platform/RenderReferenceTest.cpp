@@ -41,8 +41,10 @@ Uint32 pixel(const SDL_Surface* s, int x, int y) {
 // samples its texels up to a pixel apart from SDL's whole stretch (at most 3 levels in the
 // smooth sky); and mirrored and turned pictures are now copies of kept pictures placed on
 // whole pixels, where SDL's triangles followed their corners to a fraction of a pixel and
-// sampled a texel row or column apart (the demo archer's bow arm, the edge of a turned tile). What
-// fails even so is under 0.03 % of the frame.
+// sampled a texel row or column apart (the demo archer's bow arm, the edge of a turned tile).
+// The drifting clouds were SDL's triangles and are now copies out of their kept stretch, on
+// whole pixels: SDL's triangles sampled their rows up to two pixels lower. What fails even so
+// is under 0.03 % of the frame.
 struct Tolerance {
   int level = 0;
   int reach = 0;
@@ -78,8 +80,9 @@ std::filesystem::path drawFrame(const Screen& screen) {
 }
 
 const Screen kScreens[] = {
-    // The menu with the demo archer mid-throw and the clouds drifting.
-    {"menu", [](TestEngine& t) { t.load("Menu"), t.step(200); }, {3, 1, 300}},
+    // The menu with the demo archer mid-throw and the clouds drifting (in full view, hence two
+    // pixels' reach).
+    {"menu", [](TestEngine& t) { t.load("Menu"), t.step(200); }, {3, 2, 300}},
     // The duel's opening pan: the camera moving over the whole field.
     {"duel", [](TestEngine& t) { loadWithMode(t, "Game", 1), t.step(90); }, {3, 1, 300}},
     // An arrow in flight with the camera following it.
