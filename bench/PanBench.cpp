@@ -50,8 +50,8 @@ void BM_SoftwarePanFrame(benchmark::State& state) {
   int frame = 0;
   renderer->draw(scene);
   for (auto _ : state) {
-    // Four seconds of pan, then back to the start.
-    float x = 4.5f * float(frame++ % 240) / pixelsPerUnit;
+    // Twenty seconds of pan (half the field), then back to the start.
+    float x = 4.5f * float(frame++ % 1200) / pixelsPerUnit;
     cam->transform().setPosition(from + glm::vec3(x, 0, 0));
     renderer->drawWholeNextFrame();
     renderer->draw(scene);

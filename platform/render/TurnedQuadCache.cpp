@@ -14,8 +14,10 @@ namespace {
 constexpr int64_t kSolidCost = 4;
 constexpr int64_t kBlendCost = 9;
 constexpr int64_t kCopyCost = 1000;
-// Rows a band may span: bounds the search for where bands end. Taller bands save little more.
-constexpr int kLongestBand = 64;
+// Bands are cut from whole blocks of rows, at most so many of them: this bounds the search
+// for where bands end, and finer or taller bands save next to nothing.
+constexpr int kBlockRows = 4;
+constexpr int kLongestBand = 16;
 
 // A row's texels that are not clear, [a, b), and its longest run of opaque ones, [s, e).
 struct RowSpan {
@@ -46,6 +48,12 @@ RowSpan spanOf(const Uint32* row, int w) {
 // is not clear between a and b blended.
 struct Band {
   int y0 = 0, y1 = 0, a = 0, b = 0, s = 0, e = 0;
+  // Rows [y0, y1) of nothing yet, in a picture `w` texels wide.
+  static Band empty(int y0, int y1, int w) { return {y0, y1, w, 0, 0, w}; }
+  void widen(const RowSpan& r) {
+    a = std::min(a, r.a), b = std::max(b, r.b);
+    s = std::max(s, r.s), e = std::min(e, r.e);
+  }
   bool hasSolid() const { return s < e; }
   int64_t cost() const {
     const int64_t rows = y1 - y0, inner = hasSolid() ? e - s : 0;
@@ -74,8 +82,10 @@ std::vector<TurnedQuadCache::Piece> TurnedQuadCache::piecesOf(const Uint32* argb
     add(blended, band.a, band.s, false);
     add(blended, band.e, band.b, false);
   };
-  // Each stretch of rows with something in them is cut into the bands that cost least in all:
-  // best[i] is the least cost of rows [from, from + i), after[i] where its last band starts.
+  // Each stretch of rows with something in them is cut into the bands of whole blocks that
+  // cost least in all: best[k] is the least cost of its first k blocks, after[k] the block its
+  // last band starts at.
+  std::vector<RowSpan> blocks;
   std::vector<int64_t> best;
   std::vector<int> after;
   for (int from = 0; from < h;) {
@@ -85,31 +95,30 @@ std::vector<TurnedQuadCache::Piece> TurnedQuadCache::piecesOf(const Uint32* argb
     }
     int to = from;
     while (to < h && rows[size_t(to)].a < rows[size_t(to)].b) ++to;
-    const int n = to - from;
+    auto blockStart = [&](int k) { return std::min(from + k * kBlockRows, to); };
+    const int n = (to - from + kBlockRows - 1) / kBlockRows;
+    blocks.clear();
+    for (int k = 0; k < n; ++k) {
+      Band block = Band::empty(0, 0, w);
+      for (int y = blockStart(k); y < blockStart(k + 1); ++y) block.widen(rows[size_t(y)]);
+      blocks.push_back({block.a, block.b, block.s, block.e});
+    }
     best.assign(size_t(n) + 1, std::numeric_limits<int64_t>::max());
     after.assign(size_t(n) + 1, 0);
     best[0] = 0;
     for (int i = 0; i < n; ++i) {
-      // Bands starting at row from + i, growing downwards.
-      const RowSpan& first = rows[size_t(from + i)];
-      Band band{from + i, from + i, first.a, first.b, first.s, first.e};
+      Band band = Band::empty(blockStart(i), blockStart(i), w);
       for (int j = i; j < n && j - i < kLongestBand; ++j) {
-        const RowSpan& r = rows[size_t(from + j)];
-        band.y1 = from + j + 1;
-        band.a = std::min(band.a, r.a), band.b = std::max(band.b, r.b);
-        band.s = std::max(band.s, r.s), band.e = std::min(band.e, r.e);
+        band.y1 = blockStart(j + 1);
+        band.widen(blocks[size_t(j)]);
         const int64_t c = best[size_t(i)] + band.cost();
         if (c < best[size_t(j) + 1]) best[size_t(j) + 1] = c, after[size_t(j) + 1] = i;
       }
     }
     for (int end = n; end > 0;) {
       const int start = after[size_t(end)];
-      Band band{from + start, from + end, w, 0, 0, w};
-      for (int y = from + start; y < from + end; ++y) {
-        const RowSpan& r = rows[size_t(y)];
-        band.a = std::min(band.a, r.a), band.b = std::max(band.b, r.b);
-        band.s = std::max(band.s, r.s), band.e = std::min(band.e, r.e);
-      }
+      Band band = Band::empty(blockStart(start), blockStart(end), w);
+      for (int k = start; k < end; ++k) band.widen(blocks[size_t(k)]);
       emit(band);
       end = start;
     }
