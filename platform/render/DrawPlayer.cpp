@@ -16,9 +16,8 @@ bool turnedQuad(const DrawOp& op) {
   return op.kind == DrawOp::Kind::Geometry && op.texture && op.vertexCount == 4;
 }
 
-// Copies drawn from the cache: stretched or mirrored ones.
-bool cached(const DrawOp& op) {
-  return stretched(op) || (op.kind == DrawOp::Kind::Copy && op.flip != SDL_FLIP_NONE);
+bool white(SDL_Color c) {
+  return c.r == 255 && c.g == 255 && c.b == 255;
 }
 
 // Whether `op` paints every pixel of `area` over whatever was there.
@@ -63,8 +62,8 @@ void DrawPlayer::beginFrame(const DrawList& list, SDL_Surface* target) {
   }
   if (!software_) return;
   SDL_Point screen = list.screen();
-  // Three screens' worth of stretched pictures at most: a scene's backdrop, its sky included.
-  scaled_.setBudget(3 * int64_t(screen.x) * int64_t(screen.y));
+  // Two screens' worth of stretched pictures at most: enough for a scene's backdrop.
+  scaled_.setBudget(2 * int64_t(screen.x) * int64_t(screen.y));
   turned_.setBudget(int64_t(screen.x) * int64_t(screen.y));
   for (const DrawOp& op : ops)
     if (turnedQuad(op) &&
@@ -78,6 +77,17 @@ void DrawPlayer::beginFrame(const DrawList& list, SDL_Surface* target) {
         ScaledPictureCache::Key key = keyOf(op, screen);
         if ((key.part.w == key.size.x && key.part.h == key.size.y) == whole) scaled_.note(key);
       }
+}
+
+bool DrawPlayer::stretchedStraight(const DrawOp& op) const {
+  return target_ && stretched(op) && op.blend == SDL_BLENDMODE_NONE && op.flip == SDL_FLIP_NONE &&
+         white(op.color) && NearestStretch::fits(op.pixels, target_);
+}
+
+bool DrawPlayer::cached(const DrawOp& op) const {
+  if (op.kind != DrawOp::Kind::Copy) return false;
+  // An unblended stretch is drawn straight into the frame, as fast as a copy of a kept one.
+  return op.flip != SDL_FLIP_NONE || (stretched(op) && !stretchedStraight(op));
 }
 
 void DrawPlayer::endFrame() {
@@ -148,6 +158,11 @@ void DrawPlayer::copy(const DrawOp& op, const SDL_Rect& area, SDL_Point screen) 
     if (!SDL_IntersectRect(&op.dst, &area, &dst)) return;
     SDL_Rect part = offset(dst, -op.dst.x, -op.dst.y);  // of the copy's whole size
     if (cached(op) && copyKept(op, screen, part, dst)) return;
+    if (stretchedStraight(op)) {
+      SDL_RenderFlush(&renderer_);
+      straight_.draw(op.pixels, op.src, {op.dst.w, op.dst.h}, part, target_, {op.dst.x, op.dst.y});
+      return;
+    }
     if (op.flip != SDL_FLIP_NONE) {
       // Not kept (over the budget): SDL mirrors it, uncut.
       SDL_SetTextureBlendMode(texture, op.blend);

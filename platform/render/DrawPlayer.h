@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/render/DrawList.h"
+#include "platform/render/NearestStretch.h"
 #include "platform/render/ScaledPictureCache.h"
 #include "platform/render/TurnedQuadCache.h"
 
@@ -54,6 +55,10 @@ class DrawPlayer {
   // else the part on the screen.
   ScaledPictureCache::Key keyOf(const DrawOp& op, SDL_Point screen) const;
   void copy(const DrawOp& op, const SDL_Rect& area, SDL_Point screen);
+  // Copies drawn from the cache: mirrored ones, and stretched ones not drawn straight.
+  bool cached(const DrawOp& op) const;
+  // An unblended, untinted stretch, drawn by nearest texels straight into the frame.
+  bool stretchedStraight(const DrawOp& op) const;
   // Draws `part` of a copy at `dst` from its kept stretch; false when none is kept.
   bool copyKept(const DrawOp& op, SDL_Point screen, const SDL_Rect& part, const SDL_Rect& dst);
   void noteRun(SDL_Texture* texture, SDL_BlendMode blend);
@@ -64,6 +69,7 @@ class DrawPlayer {
   bool software_;
   SDL_Surface* target_ = nullptr;
   ScaledPictureCache scaled_;
+  NearestStretch straight_;
   TurnedQuadCache turned_;
   std::vector<int> indices_;
   std::vector<SDL_Rect> fresh_;
