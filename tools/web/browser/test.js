@@ -294,6 +294,34 @@ test('a lost WebGL context pauses the match; given back, the duel is drawn again
   await context.close();
 });
 
+test('a tab hidden and then its context lost goes to the background once, and comes back once both are over', async () => {
+  const { context, page, run } = await newPage();
+  await page.goto(pageUrl(server.url, ['--ads', 'off']));
+  await run.waitFor(/^app: focus gained$/);
+  const trips = () => run.all.filter((l) => /^app: (will enter background|did enter foreground)$/.test(l));
+  // A lost context gives out no extensions: the one from before is kept.
+  const lose = (how) => page.evaluate((h) => {
+    if (h === 'lose') {
+      window.loseContext =
+          document.getElementById('canvas').getContext('webgl').getExtension('WEBGL_lose_context');
+      window.loseContext.loseContext();
+    } else {
+      window.loseContext.restoreContext();
+    }
+  }, how);
+  await setHidden(page, true);
+  await lose('lose');
+  await run.waitFor(/^renderer: the graphics context is lost$/, 5000);
+  await setHidden(page, false);
+  await page.waitForTimeout(300);
+  assert.deepStrictEqual(trips(), ['app: will enter background'], 'still in the background');
+  await lose('restore');
+  await run.waitFor(/^renderer: the graphics context is back$/, 5000);
+  await run.waitFor(/^app: did enter foreground$/, 5000);
+  assert.deepStrictEqual(trips(), ['app: will enter background', 'app: did enter foreground']);
+  await context.close();
+});
+
 test('an upright phone shows the notice: over a match it pauses, over the menu it only covers', async () => {
   const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
   const menu = await newPage(phone);
