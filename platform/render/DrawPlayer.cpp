@@ -1,5 +1,7 @@
 #include "platform/render/DrawPlayer.h"
 
+#include "platform/render/StraightQuad.h"
+
 namespace fletch {
 
 DrawPlayer::DrawPlayer(SDL_Renderer& renderer, bool software)
@@ -254,6 +256,11 @@ void DrawPlayer::play(const DrawList& list, const SDL_Rect* area) {
             }
             break;
           }
+        // A picture that turns from frame to frame, straight into the frame.
+        if (software_ && turnedQuad(op) && target_ && op.pixels) {
+          SDL_RenderFlush(&renderer_);
+          if (StraightQuad::draw(corners, op.pixels, op.blend, limit, target_)) break;
+        }
         const int quads = op.vertexCount / 4;
         indices_.clear();
         for (int q = 0; q < quads; ++q)
