@@ -206,96 +206,175 @@ void DrawPlayer::play(const DrawList& list, const SDL_Rect* area) {
   size_t first = ops.size();
   while (first > 0 && !covers(ops[first - 1], within)) --first;
   if (first > 0) --first;
+  // Nor are the rows that opaque ones drawn after it paint across its whole width.
+  solids_.clear();
+  if (software_)
+    for (size_t i = first; i < ops.size(); ++i) {
+      SDL_Rect r{};
+      if (solidPart(ops[i], screen, r) && SDL_IntersectRect(&r, &within, &r))
+        solids_.push_back({i, r});
+    }
   for (size_t i = first; i < ops.size(); ++i) {
     const DrawOp& op = ops[i];
     // What it may paint here: the part being drawn, within its camera's viewport.
     SDL_Rect limit;
     if (!SDL_IntersectRect(&within, &op.clip, &limit) || !SDL_HasIntersection(&op.bounds, &limit))
       continue;
-    const bool cut = !SDL_RectEquals(&limit, &whole);
-    // Copies and fills are cut in software; triangles, and everything on a GPU, are clipped.
-    setClip(cut && (!software_ || op.kind == DrawOp::Kind::Geometry) ? &limit : nullptr);
-    switch (op.kind) {
-      case DrawOp::Kind::Clear: {
-        SDL_SetRenderDrawColor(&renderer_, op.color.r, op.color.g, op.color.b, 255);
-        if (cut) {
-          SDL_SetRenderDrawBlendMode(&renderer_, SDL_BLENDMODE_NONE);
-          SDL_RenderFillRect(&renderer_, &limit);
-        } else {
-          SDL_RenderClear(&renderer_);
-        }
-        break;
-      }
-      case DrawOp::Kind::Fill: {
-        SDL_Rect r = op.dst;
-        if (software_ && !SDL_IntersectRect(&op.dst, &limit, &r)) break;
-        SDL_SetRenderDrawBlendMode(&renderer_, op.blend);
-        SDL_SetRenderDrawColor(&renderer_, op.color.r, op.color.g, op.color.b, op.color.a);
-        if (SDL_RenderFillRect(&renderer_, &r) != 0) failure_ = SDL_GetError();
-        break;
-      }
-      case DrawOp::Kind::Copy:
-        copy(op, limit, screen);
-        break;
-      case DrawOp::Kind::Geometry: {
-        const SDL_Vertex* corners = list.vertices().data() + op.firstVertex;
-        const TurnedQuadCache::Placed kept = software_ && turnedQuad(op)
-                                                 ? turned_.find(op.texture, op.content, corners)
-                                                 : TurnedQuadCache::Placed{};
-        // A kept quad's texels are already tinted; what is not the quad is clear.
-        if (kept.surface && target_) {
-          SDL_Rect dst;
-          if (!SDL_IntersectRect(&kept.dst, &limit, &dst)) break;
-          SDL_Rect src = offset(dst, -kept.dst.x, -kept.dst.y);
-          // Straight onto the screen's pixels, after what SDL has queued, unclipped by SDL's
-          // last clip: the copy is cut to its part already.
-          SDL_RenderFlush(&renderer_);
-          SDL_Rect clip{};
-          SDL_GetClipRect(target_, &clip);
-          SDL_SetClipRect(target_, nullptr);
-          if (SDL_BlitSurface(kept.surface, &src, target_, &dst) != 0) failure_ = SDL_GetError();
-          SDL_SetClipRect(target_, &clip);
-          break;
-        }
-        if (kept.texture) {
-          // Opaque pieces are copied unblended, SDL's fast path, the edges blended; the opaque
-          // ones come first, so the texture's blend mode changes once.
-          SDL_SetTextureColorMod(kept.texture, 255, 255, 255);
-          SDL_SetTextureAlphaMod(kept.texture, 255);
-          for (const TurnedQuadCache::Piece& piece : kept.pieces) {
-            SDL_Rect on = offset(piece.src, kept.dst.x, kept.dst.y), dst;
-            if (!SDL_IntersectRect(&on, &limit, &dst)) continue;
-            SDL_Rect src = offset(dst, -kept.dst.x, -kept.dst.y);
-            SDL_SetTextureBlendMode(kept.texture,
-                                    piece.solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-            if (SDL_RenderCopy(&renderer_, kept.texture, &src, &dst) != 0)
-              failure_ = SDL_GetError();
-          }
-          break;
-        }
-        // A picture that turns from frame to frame, straight into the frame.
-        if (software_ && turnedQuad(op) && target_ && op.pixels) {
-          SDL_RenderFlush(&renderer_);
-          if (StraightQuad::draw(corners, op.pixels, op.blend, limit, target_)) break;
-        }
-        const int quads = op.vertexCount / 4;
-        indices_.clear();
-        for (int q = 0; q < quads; ++q)
-          for (int k : {0, 1, 2, 1, 3, 2}) indices_.push_back(q * 4 + k);
-        if (op.texture) {
-          SDL_SetTextureBlendMode(op.texture, op.blend);
-        } else {
-          SDL_SetRenderDrawBlendMode(&renderer_, op.blend);
-        }
-        if (SDL_RenderGeometry(&renderer_, op.texture, corners, op.vertexCount, indices_.data(),
-                               int(indices_.size())) != 0) {
-          failure_ = SDL_GetError();
-        }
-        break;
-      }
-    }
+    for (const SDL_Rect& band : uncovered(i, limit)) drawOp(list, op, band, whole, screen);
   }
   setClip(nullptr);
+}
+
+const std::vector<SDL_Rect>& DrawPlayer::uncovered(size_t index, const SDL_Rect& limit) {
+  bands_.assign(1, limit);
+  // Rows of `limit` that the solid rows after it cover side by side, edge to edge.
+  covered_.clear();
+  for (const Solid& s : solids_) {
+    if (s.index <= index) continue;
+    SDL_Rect r{};
+    if (!SDL_IntersectRect(&s.rect, &limit, &r)) continue;
+    covered_.push_back(r);
+  }
+  if (covered_.empty()) return bands_;
+  // Pieces with the same rows join when they touch; one as wide as the limit covers its rows.
+  std::sort(covered_.begin(), covered_.end(), [](const SDL_Rect& a, const SDL_Rect& b) {
+    return std::tie(a.y, a.h, a.x) < std::tie(b.y, b.h, b.x);
+  });
+  rows_.clear();
+  for (size_t k = 0; k < covered_.size();) {
+    const SDL_Rect& r = covered_[k];
+    int reach = r.x, from = r.x;
+    size_t m = k;
+    for (; m < covered_.size() && covered_[m].y == r.y && covered_[m].h == r.h; ++m)
+      if (covered_[m].x <= reach) reach = std::max(reach, covered_[m].x + covered_[m].w);
+    if (from <= limit.x && reach >= limit.x + limit.w) rows_.push_back({r.y, r.y + r.h});
+    k = m;
+  }
+  if (rows_.empty()) return bands_;
+  std::sort(rows_.begin(), rows_.end());
+  // What is left of the limit between the covered rows, top to bottom.
+  bands_.clear();
+  int top = limit.y;
+  const int bottom = limit.y + limit.h;
+  for (const auto& [a, b] : rows_) {
+    if (a > top) bands_.push_back({limit.x, top, limit.w, std::min(a, bottom) - top});
+    top = std::max(top, b);
+    if (top >= bottom) break;
+  }
+  if (top < bottom) bands_.push_back({limit.x, top, limit.w, bottom - top});
+  return bands_;
+}
+
+bool DrawPlayer::solidPart(const DrawOp& op, SDL_Point screen, SDL_Rect& out) const {
+  switch (op.kind) {
+    case DrawOp::Kind::Clear:
+      out = op.bounds;
+      return true;
+    case DrawOp::Kind::Fill:
+      out = op.bounds;
+      return op.blend == SDL_BLENDMODE_NONE;
+    case DrawOp::Kind::Copy: {
+      if (op.blend == SDL_BLENDMODE_NONE) {
+        out = op.bounds;
+        return true;
+      }
+      // A blended copy out of a kept stretch hides what is under its opaque rows.
+      if (!cached(op) || !op.pixels || op.color.a != 255) return false;
+      const ScaledPictureCache::Key key = keyOf(op, screen);
+      const auto [from, to] = scaled_.solidRows(key);
+      if (to <= from) return false;
+      SDL_Rect rows{op.dst.x + key.part.x, op.dst.y + key.part.y + from, key.part.w, to - from};
+      return SDL_IntersectRect(&rows, &op.bounds, &out) == SDL_TRUE;
+    }
+    case DrawOp::Kind::Geometry:
+      break;
+  }
+  return false;
+}
+
+void DrawPlayer::drawOp(const DrawList& list, const DrawOp& op, const SDL_Rect& limit,
+                        const SDL_Rect& whole, SDL_Point screen) {
+  const bool cut = !SDL_RectEquals(&limit, &whole);
+  // Copies and fills are cut in software; triangles, and everything on a GPU, are clipped.
+  setClip(cut && (!software_ || op.kind == DrawOp::Kind::Geometry) ? &limit : nullptr);
+  switch (op.kind) {
+    case DrawOp::Kind::Clear: {
+      SDL_SetRenderDrawColor(&renderer_, op.color.r, op.color.g, op.color.b, 255);
+      if (cut) {
+        SDL_SetRenderDrawBlendMode(&renderer_, SDL_BLENDMODE_NONE);
+        SDL_RenderFillRect(&renderer_, &limit);
+      } else {
+        SDL_RenderClear(&renderer_);
+      }
+      break;
+    }
+    case DrawOp::Kind::Fill: {
+      SDL_Rect r = op.dst;
+      if (software_ && !SDL_IntersectRect(&op.dst, &limit, &r)) break;
+      SDL_SetRenderDrawBlendMode(&renderer_, op.blend);
+      SDL_SetRenderDrawColor(&renderer_, op.color.r, op.color.g, op.color.b, op.color.a);
+      if (SDL_RenderFillRect(&renderer_, &r) != 0) failure_ = SDL_GetError();
+      break;
+    }
+    case DrawOp::Kind::Copy:
+      copy(op, limit, screen);
+      break;
+    case DrawOp::Kind::Geometry: {
+      const SDL_Vertex* corners = list.vertices().data() + op.firstVertex;
+      const TurnedQuadCache::Placed kept = software_ && turnedQuad(op)
+                                               ? turned_.find(op.texture, op.content, corners)
+                                               : TurnedQuadCache::Placed{};
+      // A kept quad's texels are already tinted; what is not the quad is clear.
+      if (kept.surface && target_) {
+        SDL_Rect dst;
+        if (!SDL_IntersectRect(&kept.dst, &limit, &dst)) break;
+        SDL_Rect src = offset(dst, -kept.dst.x, -kept.dst.y);
+        // Straight onto the screen's pixels, after what SDL has queued, unclipped by SDL's
+        // last clip: the copy is cut to its part already.
+        SDL_RenderFlush(&renderer_);
+        SDL_Rect clip{};
+        SDL_GetClipRect(target_, &clip);
+        SDL_SetClipRect(target_, nullptr);
+        if (SDL_BlitSurface(kept.surface, &src, target_, &dst) != 0) failure_ = SDL_GetError();
+        SDL_SetClipRect(target_, &clip);
+        break;
+      }
+      if (kept.texture) {
+        // Opaque pieces are copied unblended, SDL's fast path, the edges blended; the opaque
+        // ones come first, so the texture's blend mode changes once.
+        SDL_SetTextureColorMod(kept.texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(kept.texture, 255);
+        for (const TurnedQuadCache::Piece& piece : kept.pieces) {
+          SDL_Rect on = offset(piece.src, kept.dst.x, kept.dst.y), dst;
+          if (!SDL_IntersectRect(&on, &limit, &dst)) continue;
+          SDL_Rect src = offset(dst, -kept.dst.x, -kept.dst.y);
+          SDL_SetTextureBlendMode(kept.texture,
+                                  piece.solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+          if (SDL_RenderCopy(&renderer_, kept.texture, &src, &dst) != 0) failure_ = SDL_GetError();
+        }
+        break;
+      }
+      // A picture that turns from frame to frame, straight into the frame.
+      if (software_ && turnedQuad(op) && target_ && op.pixels) {
+        SDL_RenderFlush(&renderer_);
+        if (StraightQuad::draw(corners, op.pixels, op.blend, limit, target_)) break;
+      }
+      const int quads = op.vertexCount / 4;
+      indices_.clear();
+      for (int q = 0; q < quads; ++q)
+        for (int k : {0, 1, 2, 1, 3, 2}) indices_.push_back(q * 4 + k);
+      if (op.texture) {
+        SDL_SetTextureBlendMode(op.texture, op.blend);
+      } else {
+        SDL_SetRenderDrawBlendMode(&renderer_, op.blend);
+      }
+      if (SDL_RenderGeometry(&renderer_, op.texture, corners, op.vertexCount, indices_.data(),
+                             int(indices_.size())) != 0) {
+        failure_ = SDL_GetError();
+      }
+      break;
+    }
+  }
 }
 
 }  // namespace fletch

@@ -9,6 +9,7 @@
 #include <SDL.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/render/DrawList.h"
@@ -62,6 +63,13 @@ class DrawPlayer {
   // Draws `part` of a copy at `dst` from its kept stretch; false when none is kept.
   bool copyKept(const DrawOp& op, SDL_Point screen, const SDL_Rect& part, const SDL_Rect& dst);
   void noteRun(SDL_Texture* texture, SDL_BlendMode blend);
+  // One operation, within `limit`.
+  void drawOp(const DrawList& list, const DrawOp& op, const SDL_Rect& limit, const SDL_Rect& whole,
+              SDL_Point screen);
+  // The rows of `op` that no pixel under it shows through, on the screen; false when none.
+  bool solidPart(const DrawOp& op, SDL_Point screen, SDL_Rect& out) const;
+  // `limit` less the rows that solid parts of operations after `index` cover across it.
+  const std::vector<SDL_Rect>& uncovered(size_t index, const SDL_Rect& limit);
   // SDL's clip rectangle, set only when it changes (null: none).
   void setClip(const SDL_Rect* r);
 
@@ -72,6 +80,13 @@ class DrawPlayer {
   NearestStretch straight_;
   TurnedQuadCache turned_;
   std::vector<int> indices_;
+  struct Solid {
+    size_t index;
+    SDL_Rect rect;
+  };
+  std::vector<Solid> solids_;
+  std::vector<SDL_Rect> covered_, bands_;
+  std::vector<std::pair<int, int>> rows_;
   std::vector<SDL_Rect> fresh_;
   bool clipSet_ = false;
   SDL_Rect clip_{};

@@ -27,6 +27,15 @@ void ScaledPictureCache::note(const Key& key) {
   if (held_ + area > budget_) return;
   e.pixels = make(key);
   if (e.pixels) {
+    // Rows with no clear or see-through pixel hide whatever is under them.
+    const SDL_Surface* p = e.pixels.get();
+    for (int y = 0, run = 0; y < p->h; ++y) {
+      const auto* row =
+          reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(p->pixels) + y * p->pitch);
+      const bool solid = std::all_of(row, row + p->w, [](Uint32 t) { return (t >> 24) == 0xff; });
+      run = solid ? run + 1 : 0;
+      if (run > e.solidTo - e.solidFrom) e.solidFrom = y + 1 - run, e.solidTo = y + 1;
+    }
     e.area = area;
     held_ += area;
   }
@@ -35,6 +44,12 @@ void ScaledPictureCache::note(const Key& key) {
 SDL_Surface* ScaledPictureCache::find(const Key& key) const {
   auto it = entries_.find(key);
   return it == entries_.end() ? nullptr : it->second.pixels.get();
+}
+
+std::pair<int, int> ScaledPictureCache::solidRows(const Key& key) const {
+  auto it = entries_.find(key);
+  if (it == entries_.end() || !it->second.pixels) return {0, 0};
+  return {it->second.solidFrom, it->second.solidTo};
 }
 
 SDL_Texture* ScaledPictureCache::texture(const Key& key) {
@@ -52,6 +67,8 @@ void ScaledPictureCache::endFrame() {
       it = entries_.erase(it);
     } else {
       it->second.drawn = false;
+      // Made for a frame SDL drew into a texture of its own (a screenshot): that frame is over.
+      it->second.texture.reset();
       ++it;
     }
   }

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <map>
 #include <tuple>
+#include <utility>
 
 #include "platform/sdl/SdlHandles.h"
 
@@ -47,7 +48,11 @@ class ScaledPictureCache {
   void note(const Key& key);
   // The stretched pixels of `key`, or null when there is none.
   SDL_Surface* find(const Key& key) const;
-  // The same as a texture, for a frame SDL draws into a texture of its own (made then).
+  // The rows [first, second) of the kept part of `key` whose every pixel is opaque (the
+  // longest such run; empty when none or nothing is kept).
+  std::pair<int, int> solidRows(const Key& key) const;
+  // The same as a texture, for a frame SDL draws into a texture of its own (made then, and
+  // let go at the frame's end).
   SDL_Texture* texture(const Key& key);
   // Drops the entries this frame did not draw.
   void endFrame();
@@ -65,6 +70,7 @@ class ScaledPictureCache {
     TextureHandle texture;
     bool drawn = true;
     int64_t area = 0;
+    int solidFrom = 0, solidTo = 0;  // its longest run of wholly opaque rows
   };
   static SurfaceHandle make(const Key& key);
 

@@ -80,9 +80,9 @@ TEST(RenderParts, AFrameDrawnInPartsEqualsTheSameFrameDrawnWhole) {
 // kept stretch on whole pixels: a drift too small to move it a pixel draws nothing again, and
 // a larger one draws what moved, the same as a fresh frame.
 TEST(RenderParts, AScrolledPictureIsDrawnAgainOnlyWhenItMovesAWholePixel) {
-  const std::string strip = sceneWith(spriteObject(
-      "Strip", 0.3f, 1, 3, "[1,1,1,0.9]",
-      R"(, "texture": "textures/stripes.png", "size": [12, 3], "tiling": [3, 1])"));
+  const std::string strip = sceneWith(
+      spriteObject("Strip", 0.3f, 1, 3, "[1,1,1,0.9]",
+                   R"(, "texture": "textures/stripes.png", "size": [12, 3], "tiling": [3, 1])"));
   auto scroll = [](TestEngine& t, float offset) {
     t.object("Strip").need<SpriteRenderer>().material().setTextureOffset("_MainTex", {offset, 0});
   };
@@ -109,6 +109,29 @@ TEST(RenderParts, AScrolledPictureIsDrawnAgainOnlyWhenItMovesAWholePixel) {
   whole.step();
   static_cast<SdlRenderer*>(whole->renderer())->drawWholeNextFrame();
   EXPECT_EQ(parts, pixels(shoot(whole)));
+}
+
+// Rows of a stretched picture with no see-through texel hide what is under them, so that is
+// not drawn there; but not when the picture is drawn faded.
+TEST(RenderParts, AFadedPictureHidesNothingUnderIt) {
+  const std::string stripes37 = stripes();
+  const std::string scene =
+      sceneWith(spriteObject("Under", 0, 0, 6, "[0.1,0.9,0.2,1]", R"(, "size": [30, 20])") + "," +
+                    spriteObject("Over", 0.4f, -0.3f, 5, "[1,1,1,0.5]",
+                                 R"(, "texture": "textures/stripes.png", "size": [30, 4.6])"),
+                0, 0, 5, R"(, "background": [0, 0, 0, 1])");
+  TestEngine t;
+  t.addFile("textures/stripes.png", stripes37);
+  useHeadless(t);
+  t.loadJson("Faded", scene);
+  t.step(2);
+  static_cast<SdlRenderer*>(t->renderer())->drawWholeNextFrame();
+  Shot shot = shoot(t);
+  // Half of the green under it shows through everywhere; the black behind the green nowhere.
+  int dark = 0;
+  for (int y = 0; y < shot.height(); ++y)
+    for (int x = 0; x < shot.width(); ++x) dark += shot.at(x, y).g < 100;
+  EXPECT_EQ(dark, 0);
 }
 
 // SDL's allocations of a screen-sized surface or more, counted through its memory functions.
