@@ -74,10 +74,10 @@ void QuadPainter::sprite(const SpriteRenderer& sprite, const glm::mat4& modelVie
   // free, and one blend mode for all keeps the run unbroken (opaque texels blend to
   // themselves).
   SDL_BlendMode blend = opaque && !atlas ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
-  // A picture with a texture of its own can be kept pre-stretched from its pixels.
-  SDL_Surface* pixels =
+  // A picture with a texture of its own can be kept pre-stretched from that texture's texels.
+  SDL_Texture* pixels =
       textured && region.rect.w == region.textureWidth && region.rect.h == region.textureHeight
-          ? m.mainTexture().surface()
+          ? region.texture
           : nullptr;
   const uint64_t content = uint64_t(reinterpret_cast<uintptr_t>(m.mainTexture().key()));
   if (copyAligned(region, pixels, content, q, color, blend, key)) return;
@@ -111,7 +111,7 @@ bool nearWhole(float v) {
 
 }  // namespace
 
-bool QuadPainter::copyAligned(const TextureRegion& region, SDL_Surface* pixels, uint64_t content,
+bool QuadPainter::copyAligned(const TextureRegion& region, SDL_Texture* pixels, uint64_t content,
                               const ScreenQuad& q, SDL_Color color, SDL_BlendMode blend,
                               uint64_t key) {
   SDL_Texture* tex = region.texture;
@@ -147,9 +147,10 @@ bool QuadPainter::copyAligned(const TextureRegion& region, SDL_Surface* pixels, 
   glm::vec2 repeat(0.0f);
   if (!onTexels) {
     auto longest = [](const std::vector<QuadSpan>& spans) {
-      return *std::max_element(spans.begin(), spans.end(), [](const QuadSpan& a, const QuadSpan& b) {
-        return std::fabs(a.u1 - a.u0) < std::fabs(b.u1 - b.u0);
-      });
+      return *std::max_element(spans.begin(), spans.end(),
+                               [](const QuadSpan& a, const QuadSpan& b) {
+                                 return std::fabs(a.u1 - a.u0) < std::fabs(b.u1 - b.u0);
+                               });
     };
     const QuadSpan &lx = longest(spansX_), &ly = longest(spansY_);
     repeat = {std::fabs((lx.s1 - lx.s0) * q.edgeX.x) / std::fabs(lx.u1 - lx.u0),

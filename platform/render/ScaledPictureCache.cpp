@@ -59,23 +59,36 @@ TextureHandle ScaledPictureCache::make(const Key& key) {
   // The whole stretch, as SDL would make it, when the part is all of it; otherwise the
   // stretch of the texels under the part (SDL cannot start a stretch between two texels).
   SDL_Rect src = texelsUnder(key.src, key.size, key.part);
+  Uint32 format = 0;
+  int access = 0, w = 0, h = 0;
+  if (SDL_QueryTexture(key.pixels, &format, &access, &w, &h) != 0 ||
+      format != SDL_PIXELFORMAT_ARGB8888 || access != SDL_TEXTUREACCESS_STREAMING)
+    return nullptr;
   TextureHandle texture(SDL_CreateTexture(&renderer_, SDL_PIXELFORMAT_ARGB8888,
                                           SDL_TEXTUREACCESS_STREAMING, key.part.w, key.part.h));
   if (!texture) return nullptr;
+  // The picture's texels, read in place: its texture is the one copy of them there is.
+  void* from = nullptr;
+  int fromPitch = 0;
+  if (SDL_LockTexture(key.pixels, nullptr, &from, &fromPitch) != 0) return nullptr;
+  SurfaceHandle source(
+      SDL_CreateRGBSurfaceWithFormatFrom(from, w, h, 32, fromPitch, SDL_PIXELFORMAT_ARGB8888));
   void* texels = nullptr;
   int pitch = 0;
-  if (SDL_LockTexture(texture.get(), nullptr, &texels, &pitch) != 0) return nullptr;
+  if (SDL_LockTexture(texture.get(), nullptr, &texels, &pitch) != 0) {
+    SDL_UnlockTexture(key.pixels);
+    return nullptr;
+  }
   SurfaceHandle target(SDL_CreateRGBSurfaceWithFormatFrom(texels, key.part.w, key.part.h, 32, pitch,
                                                           SDL_PIXELFORMAT_ARGB8888));
   bool ok = false;
-  if (target) {
+  if (source && target) {
     // A plain stretch: the tint and blending come when the stretched copy is drawn.
-    SDL_BlendMode was = SDL_BLENDMODE_NONE;
-    SDL_GetSurfaceBlendMode(key.pixels, &was);
-    SDL_SetSurfaceBlendMode(key.pixels, SDL_BLENDMODE_NONE);
-    ok = SDL_BlitScaled(key.pixels, &src, target.get(), nullptr) == 0;
-    SDL_SetSurfaceBlendMode(key.pixels, was);
+    SDL_SetSurfaceBlendMode(source.get(), SDL_BLENDMODE_NONE);
+    ok = SDL_BlitScaled(source.get(), &src, target.get(), nullptr) == 0;
   }
+  source.reset();
+  SDL_UnlockTexture(key.pixels);
   if (ok && (key.flip & SDL_FLIP_HORIZONTAL))
     for (int y = 0; y < key.part.h; ++y) {
       auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(texels) + y * pitch);

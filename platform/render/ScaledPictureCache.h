@@ -21,9 +21,10 @@ namespace fletch {
 class ScaledPictureCache {
  public:
   // What one entry holds: `src` texels of `pixels` stretched to `size` pixels, of which only
-  // `part` (pixels of that size, top-left origin) is kept.
+  // `part` (pixels of that size, top-left origin) is kept. `pixels` is a streaming texture in
+  // ARGB8888: locking it on the software renderer gives its own texels.
   struct Key {
-    SDL_Surface* pixels;
+    SDL_Texture* pixels;
     uint64_t content;
     SDL_Rect src;
     SDL_Point size;

@@ -18,6 +18,9 @@ constexpr uint64_t kPruneEvery = 240;
 
 TextureCache::TextureCache(SDL_Renderer& renderer, bool atlas) : renderer_(renderer) {
   if (atlas) atlas_.emplace(renderer);
+  SDL_RendererInfo info{};
+  streaming_ =
+      SDL_GetRendererInfo(&renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 void TextureCache::reportOnce(bool& flag, const std::string& what) {
@@ -55,11 +58,13 @@ TextureRegion TextureCache::picture(const Texture& texture) {
   if (atlas_) {
     if (auto placed = atlas_->place(pixels, entry.page)) {
       entry.region = *placed;
+      // The page holds them now; they are decoded again if the device loses it.
+      texture.dropPixels();
       return entry.region;
     }
     entry.page = -1;
   }
-  entry.texture.reset(SDL_CreateTextureFromSurface(&renderer_, pixels));
+  entry.texture = upload(pixels);
   if (!entry.texture) {
     reportOnce(uploadFailed_, "renderer: cannot upload picture " + shortQuote(texture.path()) +
                                   ": " + SDL_GetError());
@@ -67,7 +72,24 @@ TextureRegion TextureCache::picture(const Texture& texture) {
     return {};
   }
   entry.region = {entry.texture.get(), {0, 0, pixels->w, pixels->h}, pixels->w, pixels->h};
+  texture.dropPixels();
   return entry.region;
+}
+
+TextureHandle TextureCache::upload(SDL_Surface* pixels) {
+  if (!streaming_) return TextureHandle(SDL_CreateTextureFromSurface(&renderer_, pixels));
+  // The software renderer's texture is a surface in memory, and a streaming one hands out its
+  // very pixels when locked: the pre-stretched copies are made from it, so the picture needs no
+  // second copy of its own.
+  TextureHandle texture(SDL_CreateTexture(&renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                          SDL_TEXTUREACCESS_STREAMING, pixels->w, pixels->h));
+  if (!texture) return nullptr;
+  if (SDL_MUSTLOCK(pixels)) SDL_LockSurface(pixels);
+  int rc = SDL_UpdateTexture(texture.get(), nullptr, pixels->pixels, pixels->pitch);
+  if (SDL_MUSTLOCK(pixels)) SDL_UnlockSurface(pixels);
+  if (rc != 0) return nullptr;
+  SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+  return texture;
 }
 
 TextureRegion TextureCache::white() {

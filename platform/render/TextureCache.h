@@ -56,8 +56,9 @@ class TextureCache {
   // Forgets every texture (the device lost them); they are made again when next asked for.
   void clear();
 
-  // Where the picture's texels are, uploaded on first use; empty (reported once) when they
-  // cannot be.
+  // Where the picture's texels are, uploaded on first use (the picture then lets its decoded
+  // pixels go); empty (reported once) when they cannot be. On the software renderer a
+  // picture's own texture is a streaming one, whose texels SDL_LockTexture hands out.
   TextureRegion picture(const Texture& texture);
   // One white texel on an atlas page, so that plain colour quads join the pictures' runs;
   // empty without an atlas.
@@ -84,6 +85,8 @@ class TextureCache {
     bool kept = false, drawn = false;  // in this frame
   };
   void reportOnce(bool& flag, const std::string& what);
+  // A texture of the picture's own: streaming on the software renderer.
+  TextureHandle upload(SDL_Surface* pixels);
   bool render(TextLabel& label, int pointSize, Glyphs& entry);
   // Why `text` cannot become one texture at this font, or empty when it can.
   std::string sizeProblem(TTF_Font* font, const std::string& text) const;
@@ -101,6 +104,7 @@ class TextureCache {
   // Glyphs made again in this frame: an earlier drawing of it may still use the old texture.
   std::vector<TextureHandle> retired_;
   bool uploadFailed_ = false, fontFailed_ = false;
+  bool streaming_ = false;  // software renderer: a locked streaming texture shows its own texels
   uint64_t generations_ = 0;
 };
 
