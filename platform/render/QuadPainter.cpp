@@ -147,10 +147,9 @@ bool QuadPainter::copyAligned(const TextureRegion& region, SDL_Texture* pixels, 
   glm::vec2 repeat(0.0f);
   if (!onTexels) {
     auto longest = [](const std::vector<QuadSpan>& spans) {
-      return *std::max_element(spans.begin(), spans.end(),
-                               [](const QuadSpan& a, const QuadSpan& b) {
-                                 return std::fabs(a.u1 - a.u0) < std::fabs(b.u1 - b.u0);
-                               });
+      return *std::max_element(spans.begin(), spans.end(), [](const QuadSpan& a, const QuadSpan& b) {
+        return std::fabs(a.u1 - a.u0) < std::fabs(b.u1 - b.u0);
+      });
     };
     const QuadSpan &lx = longest(spansX_), &ly = longest(spansY_);
     repeat = {std::fabs((lx.s1 - lx.s0) * q.edgeX.x) / std::fabs(lx.u1 - lx.u0),
