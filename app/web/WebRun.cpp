@@ -8,6 +8,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/render/Renderer.h"
 
 namespace fletch {
 
@@ -99,14 +100,29 @@ void WebRun::appEvent(AppEvent event) {
   if (current && current->app_) current->app_->appEvent(event);
 }
 
+void WebRun::graphicsContext(bool lost) {
+  Engine* engine = current && current->app_ ? current->app_->engine() : nullptr;
+  if (!engine || !engine->renderer()) return;
+  Renderer& renderer = *engine->renderer();
+  if (lost) {
+    engine->log().info("renderer: the graphics context is lost");
+    renderer.contextLost();
+  } else if (renderer.contextRestored()) {
+    engine->log().info("renderer: the graphics context is back");
+    engine->redrawNextFrame();
+  }
+}
+
 }  // namespace fletch
 
-// The page's events: 0 the tab hidden, 1 shown again, 2 the phone turned upright (the game
-// loses its focus), 3 turned back (it has it again).
+// The page's events: 0 the page in the background (the tab hidden, or its WebGL context lost),
+// 1 back in front, 2 the phone turned upright (the game loses its focus), 3 turned back (it
+// has it again), 4 the WebGL context lost, 5 given back.
 extern "C" EMSCRIPTEN_KEEPALIVE void fletch_page_event(int what) {
   using fletch::AppEvent;
   static constexpr AppEvent kEvents[] = {AppEvent::WillEnterBackground,
                                          AppEvent::DidEnterForeground, AppEvent::FocusLost,
                                          AppEvent::FocusGained};
   if (what >= 0 && what < int(std::size(kEvents))) fletch::WebRun::appEvent(kEvents[what]);
+  if (what == 4 || what == 5) fletch::WebRun::graphicsContext(what == 4);
 }

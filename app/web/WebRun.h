@@ -2,7 +2,8 @@
 // many frames as fit in a few milliseconds, so the tab stays responsive), and the end of the
 // run is told to the page with its exit code. The page's own events (the tab hidden or shown,
 // the phone turned upright) come in as the app's events, through the same path as the
-// desktop's and the phone's.
+// desktop's and the phone's; a lost WebGL context is the app in the background as well, and
+// the renderer is made again once the context comes back.
 #pragma once
 
 #include <chrono>
@@ -27,6 +28,9 @@ class WebRun {
   // One of the page's events, as the app's event of the same meaning; ignored once the run
   // is over.
   static void appEvent(AppEvent event);
+  // The page's WebGL context was lost (`lost`) or given back: the renderer lets go of it, or
+  // is made again on it and draws the next frame whole.
+  static void graphicsContext(bool lost);
 
  private:
   WebRun(std::unique_ptr<App> app, std::unique_ptr<AutoPlayer> bot, bool stats);

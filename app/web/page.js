@@ -162,7 +162,30 @@ Module.preRun.push(function () {
     // An upright phone is a game without focus: a match pauses as on any focus loss.
     event(upright.matches ? 2 : 3);
   }
-  document.addEventListener('visibilitychange', function () { event(document.hidden ? 0 : 1); });
+  // The page is in the background while its tab is hidden or its WebGL context is lost (a
+  // phone takes it from a page in the background, or when memory runs short): the game hears
+  // of each change once, whichever of the two made it.
+  var contextLost = false, inBackground = false;
+  function background() {
+    var now = document.hidden || contextLost;
+    if (now !== inBackground) {
+      inBackground = now;
+      event(now ? 0 : 1);
+    }
+  }
+  document.addEventListener('visibilitychange', background);
+  Module.canvas.addEventListener('webglcontextlost', function (e) {
+    // Without this the browser never gives the context back.
+    e.preventDefault();
+    contextLost = true;
+    background();
+    event(4);
+  });
+  Module.canvas.addEventListener('webglcontextrestored', function () {
+    contextLost = false;
+    event(5);
+    background();
+  });
   if (upright.addEventListener) upright.addEventListener('change', orient);
   else upright.addListener(orient);
   Module.postRun = Module.postRun || [];
@@ -170,7 +193,10 @@ Module.preRun.push(function () {
     running = true;
     document.getElementById('loading').hidden = true;
     if (upright.matches) orient();
-    if (document.hidden) event(0);
+    // What happened while the game loaded, it hears now.
+    inBackground = false;
+    background();
+    if (contextLost) event(4);
   });
   fletch.stopEvents = function () { running = false; };
 })();

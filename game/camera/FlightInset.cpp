@@ -33,6 +33,9 @@ void FlightInset::declareFields(Fields& f) {
   f.add("insetCamera", insetCamera, Fields::Required);
   f.add("frame", frame, Fields::Required);
   f.add("size", size);
+  f.add("border", border);
+  f.add("corner", corner);
+  f.add("middleGap", middleGap);
   f.add("shotMark", shotMark);
   f.add("trailDot", trailDot);
   f.add("playerMark", playerMark);
@@ -67,7 +70,25 @@ GameObject* FlightInset::flyingShot() const {
   return launcher && !launcher->stopUpdate ? shot : nullptr;
 }
 
+void FlightInset::layOut() {
+  GameObject* display = engine().scene().findWithTag(tags::uiCamera);
+  auto* camera = display ? display->getComponent<Camera>() : nullptr;
+  auto* anchor = frame ? frame->getComponent<ScreenAnchor>() : nullptr;
+  if (!camera || !anchor) return;
+  float halfWidth =
+      float(engine().screenSize().x) / std::max(camera->pixelsPerUnit(), 1e-3f) * 0.5f;
+  glm::vec2 outer = size + glm::vec2(2 * border);
+  float room = halfWidth - middleGap - corner.x;
+  // Never so small that it cannot be read.
+  scale_ = std::clamp(room / std::max(outer.x, 1e-3f), 0.5f, 1.0f);
+  anchor->setAnchor(ScreenAnchor::Point::TopLeft);
+  anchor->setOffset(corner + glm::vec2(outer.x, -outer.y) * (0.5f * scale_));
+  frame->transform().setLocalScale({scale_, scale_, 1});
+  anchor->place();
+}
+
 void FlightInset::lateUpdate() {
+  layOut();
   if (!GameModeController::isEnemyRequired() || GameController::gameIsFinished) {
     hide(true);
     return;
@@ -177,9 +198,9 @@ void FlightInset::placeArcherMark(GameObject* mark, const char* archerTag, float
 
 void FlightInset::placeViewport(Camera& inset) {
   Camera& display = engine().scene().findWithTag(tags::uiCamera)->need<Camera>();
-  if (auto* anchor = frame->getComponent<ScreenAnchor>()) anchor->place();
+  layOut();
   glm::vec2 centre = display.worldToScreenPoint(frame->transform().position());
-  glm::vec2 half = size * 0.5f * display.pixelsPerUnit();
+  glm::vec2 half = insideSize() * 0.5f * display.pixelsPerUnit();
   glm::vec2 screen = glm::max(glm::vec2(engine().screenSize()), glm::vec2(1.0f));
   glm::vec2 lo = (centre - half) / screen;
   inset.setViewport({lo, half * 2.0f / screen});

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/archers/EnemyController.h"
 #include "game/camera/CameraController.h"
 #include "game/match/GameController.h"
 #include "game/match/GameModeController.h"
@@ -52,15 +51,11 @@ MatchTally::Zone MatchTally::rivalZone(const std::string& tag) {
   return Zone::none;
 }
 
-int MatchTally::rivalHealth() const {
-  GameObject* rival = engine().scene().findWithTag(tags::enemy);
-  auto* controller = rival ? rival->getComponent<EnemyController>() : nullptr;
-  return controller ? controller->enemyCurrentHealth : 0;
-}
-
-void MatchTally::count(Zone zone) {
-  ++rivalHits_;
-  best_ = std::max(best_, zone);
+MatchTally::Zone MatchTally::struck(const GameObject& projectile) {
+  if (projectile.need<MainLauncherController>().rivalHealthTaken <= 0) return Zone::none;
+  const GameObject* stuckIn = projectile.parent();
+  Zone zone = stuckIn ? rivalZone(stuckIn->tag()) : Zone::none;
+  return zone != Zone::none ? zone : Zone::blast;
 }
 
 void MatchTally::lateUpdate() {
@@ -81,27 +76,20 @@ void MatchTally::follow() {
     return;
   bool known = std::any_of(shots_.begin(), shots_.end(),
                            [shot](const Shot& s) { return s.projectile.get() == shot; });
-  if (!known) shots_.push_back({shot, rivalHealth()});
+  if (!known) shots_.push_back({shot});
 }
 
 void MatchTally::settle() {
-  std::vector<Shot> still;
-  for (const Shot& s : shots_) {
-    if (!s.projectile) {
-      // Gone without sticking: a bomb set off in the air hurts by its blast.
-      if (rivalHealth() < s.rivalHealth) count(Zone::blast);
-      continue;
-    }
-    if (!s.projectile->need<MainLauncherController>().stopUpdate) {
-      still.push_back(s);
-      continue;
-    }
-    // Down: stuck in one of the rival's zones, or anywhere else (a miss).
-    GameObject* stuckIn = s.projectile->parent();
-    Zone zone = stuckIn ? rivalZone(stuckIn->tag()) : Zone::none;
-    if (zone != Zone::none) count(zone);
+  // Whatever hurts the rival does so before the late step and goes no sooner than the end of
+  // the frame (a bomb's blast lingers a hundredth of a second), so each hurt is seen here.
+  std::erase_if(shots_, [](const Shot& s) { return !s.projectile; });
+  for (Shot& s : shots_) {
+    Zone zone = struck(*s.projectile);
+    if (zone == Zone::none) continue;
+    if (s.counted == Zone::none) ++rivalHits_;
+    s.counted = std::max(s.counted, zone);
+    best_ = std::max(best_, zone);
   }
-  shots_ = std::move(still);
 }
 
 }  // namespace fletch

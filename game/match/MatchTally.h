@@ -1,7 +1,9 @@
 // What the player's throws came to in this match, for the results: the throws, the hits on the
 // rival and the best of them (head over body over leg; a bomb's blast counts below a leg), or
 // in the hunt the birds hit. It watches the match rather than being told: each throw of the
-// player's that the camera follows is kept in sight until it comes down.
+// player's that the camera follows is kept in sight for as long as it is in the scene, since a
+// bomb can still be set off after it has come down, and a throw counts once the rival has taken
+// health from it.
 #pragma once
 
 #include <string>
@@ -34,15 +36,16 @@ class MatchTally : public Behaviour {
   static Zone rivalZone(const std::string& tag);
 
  private:
-  // A throw of the player's in the air, and the rival's health when it was thrown.
+  // A throw of the player's still in the scene, and what it has been counted as so far.
   struct Shot {
     Ref<GameObject> projectile;
-    int rivalHealth = 0;
+    Zone counted = Zone::none;
   };
   void follow();
   void settle();
-  int rivalHealth() const;
-  void count(Zone zone);
+  // What `projectile` has done to the rival: the zone it is stuck in if it took health there,
+  // its blast if it took health otherwise, or none.
+  static Zone struck(const GameObject& projectile);
 
   std::vector<Shot> shots_;
   int rivalHits_ = 0;

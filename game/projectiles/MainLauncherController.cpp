@@ -189,6 +189,7 @@ Sequence MainLauncherController::contact(Ref<GameObject> other, std::string T, g
       isGoing = true;
     }
     Archer::of(*enemy).takeHit(damage);
+    rivalHealthTaken += damage;
     passTurnTo(*enemy);
   }
   if (isOneOf(T, {tags::playerBody, tags::playerLeg, tags::playerHead}) && sticks) {
@@ -234,8 +235,10 @@ void MainLauncherController::explodeOnTouch() {
     float d = glm::distance(transform().position(), enemy->transform().position());
     e.log().info(fmt::format("Bomb - distanceToTarget: {}", d));
     Archer& archer = Archer::of(*enemy);
-    if (d <= MasterWeaponManager::bombExplosionRadius)
+    if (d <= MasterWeaponManager::bombExplosionRadius) {
       archer.takeHit(MasterWeaponManager::bombExplosionDamage);
+      rivalHealthTaken += MasterWeaponManager::bombExplosionDamage;
+    }
   }
   e.scene().destroy(gameObject(), 0.01f);
   GameController::isArrowInScene = false;

@@ -49,6 +49,9 @@ class MainLauncherController : public Behaviour {
   bool isSetOff = false;
   // A strike has set this bomb to go (it exploded there and handed the turn over).
   bool isGoing = false;
+  // Health this projectile has taken off the rival so far, by its strike and its blast. The
+  // rival's health cannot say whose throw hurt it; the match tally reads this instead.
+  int rivalHealthTaken = 0;
 
  private:
   void enemyShoot();

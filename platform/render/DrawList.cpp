@@ -42,7 +42,7 @@ void DrawList::fill(uint64_t key, const SDL_Rect& dst, SDL_Color color, SDL_Blen
   if (!SDL_RectEmpty(&op.bounds)) ops_.push_back(op);
 }
 
-void DrawList::copy(uint64_t key, SDL_Texture* texture, SDL_Texture* pixels, uint64_t content,
+void DrawList::copy(uint64_t key, SDL_Texture* texture, SDL_Surface* pixels, uint64_t content,
                     const SDL_Rect& src, const SDL_Rect& dst, SDL_Color color, SDL_BlendMode blend,
                     uint8_t flip, const SDL_Rect* piece) {
   DrawOp op;

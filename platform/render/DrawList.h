@@ -18,10 +18,9 @@ struct DrawOp {
   SDL_BlendMode blend = SDL_BLENDMODE_NONE;
   SDL_Color color{255, 255, 255, 255};
   SDL_Texture* texture = nullptr;
-  // The texture again when it holds a whole picture (ARGB8888; on the software renderer a
-  // streaming texture, whose texels locking it gives): a scaled copy of it may be kept
-  // pre-scaled. Null for glyphs and atlas pages.
-  SDL_Texture* pixels = nullptr;
+  // The picture's own pixels (ARGB8888) when the texture holds a whole picture; a scaled copy
+  // of it may be kept pre-scaled. Null for glyphs and atlas pages.
+  SDL_Surface* pixels = nullptr;
   // Changes whenever the texture's texels may have changed under the same handle (a label
   // drawn again, a picture replaced at the same address).
   uint64_t content = 0;
@@ -53,7 +52,7 @@ class DrawList {
   void fill(uint64_t key, const SDL_Rect& dst, SDL_Color color, SDL_BlendMode blend);
   // `src` texels of `texture` onto `dst`, tinted by `color`, mirrored by `flip`; only the
   // part within `piece` (in the same pixels as `dst`) when one is given.
-  void copy(uint64_t key, SDL_Texture* texture, SDL_Texture* pixels, uint64_t content,
+  void copy(uint64_t key, SDL_Texture* texture, SDL_Surface* pixels, uint64_t content,
             const SDL_Rect& src, const SDL_Rect& dst, SDL_Color color, SDL_BlendMode blend,
             uint8_t flip = SDL_FLIP_NONE, const SDL_Rect* piece = nullptr);
   // Quads of four corners each (corners 0, 1, 2 and 1, 3, 2 make its two triangles).

@@ -16,9 +16,8 @@ bool turnedQuad(const DrawOp& op) {
   return op.kind == DrawOp::Kind::Geometry && op.texture && op.vertexCount == 4;
 }
 
-// Copies drawn from the cache: stretched or mirrored ones.
-bool cached(const DrawOp& op) {
-  return stretched(op) || (op.kind == DrawOp::Kind::Copy && op.flip != SDL_FLIP_NONE);
+bool white(SDL_Color c) {
+  return c.r == 255 && c.g == 255 && c.b == 255;
 }
 
 // Whether `op` paints every pixel of `area` over whatever was there.
@@ -45,7 +44,8 @@ SDL_Rect offset(SDL_Rect r, int dx, int dy) {
 
 }  // namespace
 
-void DrawPlayer::beginFrame(const DrawList& list) {
+void DrawPlayer::beginFrame(const DrawList& list, SDL_Surface* target) {
+  target_ = software_ ? target : nullptr;
   // The counts are the whole frame's, however much of it is drawn again.
   quads_ = batches_ = 0;
   fresh_.clear();
@@ -79,6 +79,17 @@ void DrawPlayer::beginFrame(const DrawList& list) {
       }
 }
 
+bool DrawPlayer::stretchedStraight(const DrawOp& op) const {
+  return target_ && stretched(op) && op.blend == SDL_BLENDMODE_NONE && op.flip == SDL_FLIP_NONE &&
+         white(op.color) && NearestStretch::fits(op.pixels, target_);
+}
+
+bool DrawPlayer::cached(const DrawOp& op) const {
+  if (op.kind != DrawOp::Kind::Copy) return false;
+  // An unblended stretch is drawn straight into the frame, as fast as a copy of a kept one.
+  return op.flip != SDL_FLIP_NONE || (stretched(op) && !stretchedStraight(op));
+}
+
 void DrawPlayer::endFrame() {
   if (!software_) return;
   scaled_.endFrame();
@@ -86,7 +97,8 @@ void DrawPlayer::endFrame() {
 }
 
 ScaledPictureCache::Key DrawPlayer::keyOf(const DrawOp& op, SDL_Point screen) const {
-  ScaledPictureCache::Key key{op.pixels, op.content, op.src, {op.dst.w, op.dst.h}, {}, op.flip};
+  ScaledPictureCache::Key key{op.pixels, op.content, op.src,  {op.dst.w, op.dst.h},
+                              {},        op.flip,    op.blend};
   int64_t whole = int64_t(op.dst.w) * int64_t(op.dst.h);
   // A mirrored copy is kept whole whatever its size, and so is a stretch no larger than the
   // screen: a scrolling backdrop then copies out of the same stretch however it moves.
@@ -107,35 +119,62 @@ void DrawPlayer::noteRun(SDL_Texture* texture, SDL_BlendMode blend) {
   ++batches_;
 }
 
+bool DrawPlayer::copyKept(const DrawOp& op, SDL_Point screen, const SDL_Rect& part,
+                          const SDL_Rect& dst) {
+  if (!op.pixels) return false;
+  const ScaledPictureCache::Key key = keyOf(op, screen);
+  SDL_Surface* kept = scaled_.find(key);
+  if (!kept) return false;
+  const SDL_Rect& at = key.part;
+  SDL_Rect src = offset(part, -at.x, -at.y);
+  if (!target_) {
+    // SDL draws this frame into a texture of its own: the kept pixels go as one too.
+    SDL_Texture* texture = scaled_.texture(key);
+    if (!texture) return false;
+    SDL_SetTextureBlendMode(texture, op.blend);
+    SDL_SetTextureColorMod(texture, op.color.r, op.color.g, op.color.b);
+    SDL_SetTextureAlphaMod(texture, op.color.a);
+    if (SDL_RenderCopy(&renderer_, texture, &src, &dst) != 0) failure_ = SDL_GetError();
+    return true;
+  }
+  // Straight onto the screen's pixels, after what SDL has queued before it.
+  SDL_RenderFlush(&renderer_);
+  SDL_SetSurfaceColorMod(kept, op.color.r, op.color.g, op.color.b);
+  SDL_SetSurfaceAlphaMod(kept, op.color.a);
+  // SDL leaves its last clip on the pixels; the copy is cut to its part already.
+  SDL_Rect clip{};
+  SDL_GetClipRect(target_, &clip);
+  SDL_SetClipRect(target_, nullptr);
+  SDL_Rect to = dst;
+  if (SDL_BlitSurface(kept, &src, target_, &to) != 0) failure_ = SDL_GetError();
+  SDL_SetClipRect(target_, &clip);
+  return true;
+}
+
 void DrawPlayer::copy(const DrawOp& op, const SDL_Rect& area, SDL_Point screen) {
   SDL_Texture* texture = op.texture;
   SDL_Rect dst = op.dst, src = op.src;
   if (software_) {
     if (!SDL_IntersectRect(&op.dst, &area, &dst)) return;
     SDL_Rect part = offset(dst, -op.dst.x, -op.dst.y);  // of the copy's whole size
-    if (op.flip != SDL_FLIP_NONE) {
-      SDL_Texture* ready = op.pixels ? scaled_.find(keyOf(op, screen)) : nullptr;
-      if (!ready) {
-        // Not kept (over the budget): SDL mirrors it, uncut.
-        SDL_SetTextureBlendMode(texture, op.blend);
-        SDL_SetTextureColorMod(texture, op.color.r, op.color.g, op.color.b);
-        SDL_SetTextureAlphaMod(texture, op.color.a);
-        if (SDL_RenderCopyEx(&renderer_, texture, &op.src, &op.dst, 0, nullptr,
-                             SDL_RendererFlip(op.flip)) != 0)
-          failure_ = SDL_GetError();
-        return;
-      }
-      texture = ready;
-      src = part;
-    } else if (!stretched(op)) {
-      src = offset(part, op.src.x, op.src.y);
-    } else if (SDL_Texture* ready = op.pixels ? scaled_.find(keyOf(op, screen)) : nullptr) {
-      SDL_Rect kept = keyOf(op, screen).part;
-      texture = ready;
-      src = offset(part, -kept.x, -kept.y);
-    } else {
-      src = ScaledPictureCache::texelsUnder(op.src, {op.dst.w, op.dst.h}, part);
+    if (cached(op) && copyKept(op, screen, part, dst)) return;
+    if (stretchedStraight(op)) {
+      SDL_RenderFlush(&renderer_);
+      straight_.draw(op.pixels, op.src, {op.dst.w, op.dst.h}, part, target_, {op.dst.x, op.dst.y});
+      return;
     }
+    if (op.flip != SDL_FLIP_NONE) {
+      // Not kept (over the budget): SDL mirrors it, uncut.
+      SDL_SetTextureBlendMode(texture, op.blend);
+      SDL_SetTextureColorMod(texture, op.color.r, op.color.g, op.color.b);
+      SDL_SetTextureAlphaMod(texture, op.color.a);
+      if (SDL_RenderCopyEx(&renderer_, texture, &op.src, &op.dst, 0, nullptr,
+                           SDL_RendererFlip(op.flip)) != 0)
+        failure_ = SDL_GetError();
+      return;
+    }
+    src = stretched(op) ? ScaledPictureCache::texelsUnder(op.src, {op.dst.w, op.dst.h}, part)
+                        : offset(part, op.src.x, op.src.y);
   }
   SDL_SetTextureBlendMode(texture, op.blend);
   SDL_SetTextureColorMod(texture, op.color.r, op.color.g, op.color.b);
@@ -199,15 +238,20 @@ void DrawPlayer::play(const DrawList& list, const SDL_Rect* area) {
         const SDL_Vertex* corners = list.vertices().data() + op.firstVertex;
         if (software_ && turnedQuad(op))
           if (auto kept = turned_.find(op.texture, op.content, corners)) {
-            SDL_Rect dst;
-            if (!SDL_IntersectRect(&kept.dst, &limit, &dst)) break;
-            SDL_Rect src = offset(dst, -kept.dst.x, -kept.dst.y);
-            // Its texels are already tinted; what is not the quad is clear.
-            SDL_SetTextureBlendMode(kept.texture, SDL_BLENDMODE_BLEND);
+            // Its texels are already tinted; what is not the quad is clear. Opaque pieces are
+            // copied unblended, SDL's fast path, the edges blended; the opaque ones come first,
+            // so the texture's blend mode changes once.
             SDL_SetTextureColorMod(kept.texture, 255, 255, 255);
             SDL_SetTextureAlphaMod(kept.texture, 255);
-            if (SDL_RenderCopy(&renderer_, kept.texture, &src, &dst) != 0)
-              failure_ = SDL_GetError();
+            for (const TurnedQuadCache::Piece& piece : kept.pieces) {
+              SDL_Rect on = offset(piece.src, kept.dst.x, kept.dst.y), dst;
+              if (!SDL_IntersectRect(&on, &limit, &dst)) continue;
+              SDL_Rect src = offset(dst, -kept.dst.x, -kept.dst.y);
+              SDL_SetTextureBlendMode(kept.texture,
+                                      piece.solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+              if (SDL_RenderCopy(&renderer_, kept.texture, &src, &dst) != 0)
+                failure_ = SDL_GetError();
+            }
             break;
           }
         const int quads = op.vertexCount / 4;

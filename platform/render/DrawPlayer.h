@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/render/DrawList.h"
+#include "platform/render/NearestStretch.h"
 #include "platform/render/ScaledPictureCache.h"
 #include "platform/render/TurnedQuadCache.h"
 
@@ -23,7 +24,9 @@ class DrawPlayer {
   DrawPlayer(SDL_Renderer& renderer, bool software);
 
   // Before playing `list`: its stretched copies are noted in the cache, counters reset.
-  void beginFrame(const DrawList& list);
+  // `target`: the software renderer's own pixels this frame, where kept copies are drawn
+  // straight; null when SDL draws into a texture.
+  void beginFrame(const DrawList& list, SDL_Surface* target = nullptr);
   // Plays the operations of `list` that touch `area` (within the screen), cut to it; null
   // plays all of them on the whole screen.
   void play(const DrawList& list, const SDL_Rect* area);
@@ -52,13 +55,21 @@ class DrawPlayer {
   // else the part on the screen.
   ScaledPictureCache::Key keyOf(const DrawOp& op, SDL_Point screen) const;
   void copy(const DrawOp& op, const SDL_Rect& area, SDL_Point screen);
+  // Copies drawn from the cache: mirrored ones, and stretched ones not drawn straight.
+  bool cached(const DrawOp& op) const;
+  // An unblended, untinted stretch, drawn by nearest texels straight into the frame.
+  bool stretchedStraight(const DrawOp& op) const;
+  // Draws `part` of a copy at `dst` from its kept stretch; false when none is kept.
+  bool copyKept(const DrawOp& op, SDL_Point screen, const SDL_Rect& part, const SDL_Rect& dst);
   void noteRun(SDL_Texture* texture, SDL_BlendMode blend);
   // SDL's clip rectangle, set only when it changes (null: none).
   void setClip(const SDL_Rect* r);
 
   SDL_Renderer& renderer_;
   bool software_;
+  SDL_Surface* target_ = nullptr;
   ScaledPictureCache scaled_;
+  NearestStretch straight_;
   TurnedQuadCache turned_;
   std::vector<int> indices_;
   std::vector<SDL_Rect> fresh_;

@@ -74,11 +74,9 @@ void QuadPainter::sprite(const SpriteRenderer& sprite, const glm::mat4& modelVie
   // free, and one blend mode for all keeps the run unbroken (opaque texels blend to
   // themselves).
   SDL_BlendMode blend = opaque && !atlas ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
-  // A picture with a texture of its own can be kept pre-stretched from that texture's texels.
-  SDL_Texture* pixels =
-      textured && region.rect.w == region.textureWidth && region.rect.h == region.textureHeight
-          ? region.texture
-          : nullptr;
+  // A picture with a texture of its own can be kept pre-stretched from its pixels (on the
+  // software renderer, its texture's own memory; a GPU's are out of reach).
+  SDL_Surface* pixels = textured && region.wholeTexture() ? region.pixels : nullptr;
   const uint64_t content = uint64_t(reinterpret_cast<uintptr_t>(m.mainTexture().key()));
   if (copyAligned(region, pixels, content, q, color, blend, key)) return;
 
@@ -111,7 +109,7 @@ bool nearWhole(float v) {
 
 }  // namespace
 
-bool QuadPainter::copyAligned(const TextureRegion& region, SDL_Texture* pixels, uint64_t content,
+bool QuadPainter::copyAligned(const TextureRegion& region, SDL_Surface* pixels, uint64_t content,
                               const ScreenQuad& q, SDL_Color color, SDL_BlendMode blend,
                               uint64_t key) {
   SDL_Texture* tex = region.texture;
@@ -137,19 +135,20 @@ bool QuadPainter::copyAligned(const TextureRegion& region, SDL_Texture* pixels, 
     // own flipped copy is slower even than its triangles, so on an atlas it goes as those.
     if ((q.edgeX.x < 0) != (spansX_[0].u1 < spansX_[0].u0)) flip |= SDL_FLIP_HORIZONTAL;
     if ((q.edgeY.y > 0) != (spansY_[0].u1 < spansY_[0].u0)) flip |= SDL_FLIP_VERTICAL;
-    if (flip != SDL_FLIP_NONE && !pixels) return false;
+    if (flip != SDL_FLIP_NONE && !region.wholeTexture()) return false;
     // A smoothly scrolled picture of its own shows in each piece part of one whole copy of
     // it, stretched to its size on screen and placed on whole pixels (at most half a pixel
     // off): that stretch is kept, and each piece is a plain copy out of it.
-    if (!onTexels && (!pixels || flip != SDL_FLIP_NONE)) return false;
+    if (!onTexels && (!region.wholeTexture() || flip != SDL_FLIP_NONE)) return false;
   }
   // The screen pixels one whole copy of the texture spans, along x and along y.
   glm::vec2 repeat(0.0f);
   if (!onTexels) {
     auto longest = [](const std::vector<QuadSpan>& spans) {
-      return *std::max_element(spans.begin(), spans.end(), [](const QuadSpan& a, const QuadSpan& b) {
-        return std::fabs(a.u1 - a.u0) < std::fabs(b.u1 - b.u0);
-      });
+      return *std::max_element(spans.begin(), spans.end(),
+                               [](const QuadSpan& a, const QuadSpan& b) {
+                                 return std::fabs(a.u1 - a.u0) < std::fabs(b.u1 - b.u0);
+                               });
     };
     const QuadSpan &lx = longest(spansX_), &ly = longest(spansY_);
     repeat = {std::fabs((lx.s1 - lx.s0) * q.edgeX.x) / std::fabs(lx.u1 - lx.u0),
@@ -229,20 +228,22 @@ void QuadPainter::label(TextLabel& label, const glm::mat4& modelView, float ppu,
   }
   spansX_.assign(1, {0, 1, 0, 1});
   spansY_.assign(1, {0, 1, 0, 1});
-  SDL_Texture* texture = glyphs->texture.get();
-  TextureRegion region{
-      texture, {0, 0, glyphs->width, glyphs->height}, glyphs->width, glyphs->height};
+  // The glyphs may be a rectangle of an atlas page, beside the pictures.
+  const TextureRegion& region = glyphs->region;
   if (copyAligned(region, nullptr, glyphs->generation, q, color, SDL_BLENDMODE_BLEND, key)) return;
   vertices_.clear();
+  const SDL_Rect& r = region.rect;
+  const float tw = float(std::max(region.textureWidth, 1)),
+              th = float(std::max(region.textureHeight, 1));
   auto corner = [&](float s, float t) {
     glm::vec2 p = q.origin + s * q.edgeX + t * q.edgeY;
-    vertices_.push_back({{p.x, p.y}, color, {s, 1.0f - t}});
+    vertices_.push_back({{p.x, p.y}, color, {(r.x + s * r.w) / tw, (r.y + (1.0f - t) * r.h) / th}});
   };
   corner(0, 0);
   corner(1, 0);
   corner(0, 1);
   corner(1, 1);
-  list_.quads(key, texture, glyphs->generation, vertices_.data(), 1, SDL_BLENDMODE_BLEND);
+  list_.quads(key, region.texture, glyphs->generation, vertices_.data(), 1, SDL_BLENDMODE_BLEND);
 }
 
 }  // namespace fletch

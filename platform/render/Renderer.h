@@ -32,6 +32,14 @@ class Renderer {
   // The graphics device lost its textures (an Android app back from the background, a
   // display driver reset): every picture and label is uploaded again on the next draw.
   virtual void texturesLost() {}
+  // The graphics context itself is gone, with everything made on it (a browser takes a page's
+  // WebGL away when it goes to the background or memory runs short): nothing is drawn until
+  // contextRestored().
+  virtual void contextLost() {}
+  // The context is back, empty: the renderer is made again on the same window and every
+  // picture and label is uploaded anew on the next draw. False when it cannot be made (then
+  // nothing is drawn).
+  virtual bool contextRestored() { return true; }
   // Asks that the next frame drawn be kept readable for saveScreenshot. A window draws
   // straight to the screen, whose pixels cannot be read back once shown, so it draws that
   // frame off screen first (and draws it even if nothing changed); the headless surface keeps

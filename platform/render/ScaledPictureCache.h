@@ -21,18 +21,20 @@ namespace fletch {
 class ScaledPictureCache {
  public:
   // What one entry holds: `src` texels of `pixels` stretched to `size` pixels, of which only
-  // `part` (pixels of that size, top-left origin) is kept. `pixels` is a streaming texture in
-  // ARGB8888: locking it on the software renderer gives its own texels.
+  // `part` (pixels of that size, top-left origin) is kept.
   struct Key {
-    SDL_Texture* pixels;
+    SDL_Surface* pixels;
     uint64_t content;
     SDL_Rect src;
     SDL_Point size;
     SDL_Rect part;
     uint8_t flip = SDL_FLIP_NONE;  // mirrored (only whole stretches)
+    // Blended copies are kept run-length coded: runs of clear texels cost nothing to draw, and
+    // runs of opaque ones are copied whole.
+    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
     auto tied() const {
       return std::make_tuple(pixels, content, src.x, src.y, src.w, src.h, size.x, size.y, part.x,
-                             part.y, part.w, part.h, flip);
+                             part.y, part.w, part.h, flip, blend);
     }
     friend bool operator<(const Key& a, const Key& b) { return a.tied() < b.tied(); }
   };
@@ -43,8 +45,10 @@ class ScaledPictureCache {
   void setBudget(int64_t pixels) { budget_ = pixels; }
   // This frame draws `key`: made now if it is due and fits the budget.
   void note(const Key& key);
-  // The stretched texture of `key`, or null when there is none.
-  SDL_Texture* find(const Key& key) const;
+  // The stretched pixels of `key`, or null when there is none.
+  SDL_Surface* find(const Key& key) const;
+  // The same as a texture, for a frame SDL draws into a texture of its own (made then).
+  SDL_Texture* texture(const Key& key);
   // Drops the entries this frame did not draw.
   void endFrame();
   // Drops every entry (a resize, or the device lost its textures).
@@ -57,11 +61,12 @@ class ScaledPictureCache {
 
  private:
   struct Entry {
+    SurfaceHandle pixels;
     TextureHandle texture;
     bool drawn = true;
     int64_t area = 0;
   };
-  TextureHandle make(const Key& key);
+  static SurfaceHandle make(const Key& key);
 
   SDL_Renderer& renderer_;
   std::map<Key, Entry> entries_;

@@ -23,6 +23,10 @@ class SdlOverlayCanvas : public OverlayCanvas {
   // Brackets one frame's overlays on a screen of `size` pixels, recorded into `list`.
   void begin(glm::ivec2 size, DrawList& list);
   void end();
+  // Gives back every text's glyphs (their textures were lost with the device).
+  void clear() { glyphs_.clear(); }
+  // Glyph textures made so far.
+  uint64_t textsMade() const { return generations_; }
 
   glm::vec2 size() const override { return glm::vec2(size_); }
   void fill(const ScreenRect& rect, glm::vec4 colour) override;

@@ -19,6 +19,10 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextLabel.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace fletch {
 
 std::unique_ptr<Renderer> Renderer::createWindow(const std::string& title, glm::ivec2 size,
@@ -95,21 +99,20 @@ std::unique_ptr<SdlRenderer> SdlRenderer::openWindow(const std::string& title, g
   // SDL merges runs of quads with the same texture and blending into one draw call; it does so
   // by itself when it picks the driver, and this keeps it so should a driver hint be set.
   SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+  Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE;
   if (desktopWithoutGpu()) {
     // The window's pixels go to X or Wayland as they are, not through a GL texture.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    r->renderer_.reset(SDL_CreateRenderer(r->window_.get(), -1,
-                                          SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE));
-  } else {
-    r->renderer_.reset(SDL_CreateRenderer(
-        r->window_.get(), -1,
-        SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE));
+    flags = SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE;
   }
+  r->renderer_.reset(SDL_CreateRenderer(r->window_.get(), -1, flags));
   if (!r->renderer_) {
     // No GPU driver: the software renderer still plays, slowly.
-    r->renderer_.reset(SDL_CreateRenderer(r->window_.get(), -1, SDL_RENDERER_SOFTWARE));
+    flags = SDL_RENDERER_SOFTWARE;
+    r->renderer_.reset(SDL_CreateRenderer(r->window_.get(), -1, flags));
     if (r->renderer_) r->startWarning_ = "no accelerated renderer; drawing in software";
   }
+  r->rendererFlags_ = flags;
   if (!r->renderer_) {
     setError(error, std::string("cannot create a renderer: ") + SDL_GetError());
     return nullptr;
@@ -123,9 +126,11 @@ std::unique_ptr<SdlRenderer> SdlRenderer::openWindow(const std::string& title, g
   return r;
 }
 
-std::unique_ptr<SdlRenderer> SdlRenderer::openHeadless(glm::ivec2 size, bool atlas) {
+std::unique_ptr<SdlRenderer> SdlRenderer::openHeadless(glm::ivec2 size, bool atlas,
+                                                       int atlasPageSide) {
   if (size.x < 1 || size.y < 1) return nullptr;
   std::unique_ptr<SdlRenderer> r(new SdlRenderer());
+  r->atlasPageSide_ = atlasPageSide;
   // The pictures' own format: SDL's software blits and triangles take their fast paths only
   // when source and target formats match. Screenshots drop the alpha channel.
   r->surface_.reset(
@@ -140,10 +145,11 @@ std::unique_ptr<SdlRenderer> SdlRenderer::openHeadless(glm::ivec2 size, bool atl
 SdlRenderer::~SdlRenderer() = default;
 
 void SdlRenderer::finishSetUp(bool atlas) {
+  atlas_ = atlas;
   SDL_RendererInfo info{};
   software_ =
       SDL_GetRendererInfo(renderer_.get(), &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-  cache_ = std::make_unique<TextureCache>(*renderer_, atlas);
+  cache_ = std::make_unique<TextureCache>(*renderer_, atlas, atlasPageSide_);
   painter_ = std::make_unique<QuadPainter>(list_, *cache_);
   player_ = std::make_unique<DrawPlayer>(*renderer_, software_);
   refreshSize();
@@ -199,6 +205,7 @@ glm::ivec2 SdlRenderer::drawableSize() const {
 void SdlRenderer::texturesLost() {
   if (cache_) cache_->clear();
   if (player_) player_->clear();
+  if (overlay_) overlay_->clear();
   frameValid_ = false;
   target_.reset();
   kept_ = false;
@@ -207,12 +214,68 @@ void SdlRenderer::texturesLost() {
   redraw_ = true;
 }
 
+void SdlRenderer::contextLost() {
+  // Only a window's renderer has a context to lose; the software surface keeps its pixels.
+  // What was made on the context goes now, while the calls that free it do nothing (a lost
+  // WebGL context answers every call without a word).
+  if (window_ && renderer_) dropRenderer();
+}
+
+bool SdlRenderer::contextRestored() {
+  if (renderer_) return true;
+  if (!window_) return false;
+  renderer_.reset(SDL_CreateRenderer(window_.get(), -1, rendererFlags_));
+  if (!renderer_) {
+    if (log_ && !remakeFailed_)
+      log_->error(std::string("renderer: cannot make the renderer again: ") + SDL_GetError());
+    remakeFailed_ = true;
+    return false;
+  }
+  remakeFailed_ = false;
+  finishSetUp(atlas_);
+  if (log_) cache_->setLog(log_);
+  redraw_ = true;
+  return true;
+}
+
+void SdlRenderer::dropRenderer() {
+  // Everything made on the renderer goes before it.
+  overlay_.reset();
+  player_.reset();
+  painter_.reset();
+  cache_.reset();
+  target_.reset();
+  list_ = {};
+  lastList_ = {};
+  frameValid_ = false;
+  kept_ = false;
+  drawn_ = false;
+#ifdef __EMSCRIPTEN__
+  // The renderer deletes its WebGL context, and Emscripten's deletion also drops every event
+  // handler on the canvas: SDL's mouse and touch. The canvas keeps its one context, which
+  // comes back in place, so its handlers stay.
+  EM_ASM({
+    Module.fletchKeptRemoval = JSEvents.removeAllHandlersOnTarget;
+    JSEvents.removeAllHandlersOnTarget = function(){};
+  });
+  renderer_.reset();
+  EM_ASM({
+    JSEvents.removeAllHandlersOnTarget = Module.fletchKeptRemoval;
+    delete Module.fletchKeptRemoval;
+  });
+#else
+  renderer_.reset();
+#endif
+}
+
 void SdlRenderer::refreshSize() {
   size_ = drawableSize();
 }
 
 void SdlRenderer::draw(Scene& scene) {
   log_ = &scene.systems().log;
+  // The graphics context is lost: nothing can be drawn until it comes back.
+  if (!renderer_) return;
   cache_->setLog(log_);
   // Said in the first frame drawn: the window is made before it has a log to say it to.
   if (!startWarning_.empty()) log_->warning(std::exchange(startWarning_, {}));
@@ -293,7 +356,12 @@ void SdlRenderer::drawOverlays(const std::vector<ScreenOverlay*>& overlays) {
 void SdlRenderer::play() {
   // Every picture is stretched to new sizes after a resize.
   if (lastList_.screen().x != size_.x || lastList_.screen().y != size_.y) player_->clear();
-  player_->beginFrame(list_);
+  // SDL's software renderer draws into the window's own pixels (or the headless frame), which
+  // kept copies may then be drawn into straight; a kept frame goes to a texture instead.
+  SDL_Surface* pixels = nullptr;
+  if (software_)
+    pixels = window_ ? (kept_ ? nullptr : SDL_GetWindowSurface(window_.get())) : surface_.get();
+  player_->beginFrame(list_, pixels);
   // A frame kept for a screenshot goes to a texture of its own, which holds no last frame.
   const bool inParts = software_ && frameValid_ && !(window_ && kept_) &&
                        damage_.find(lastList_, list_, player_->freshAreas());
@@ -381,6 +449,10 @@ void SdlRenderer::drawCamera(Camera& camera, uint32_t cameraIndex) {
 }
 
 bool SdlRenderer::saveScreenshot(const std::filesystem::path& png, std::string* error) {
+  if (!renderer_) {
+    setError(error, "the graphics context is lost");
+    return false;
+  }
   if (!drawn_) {
     setError(error, "no frame has been drawn yet");
     return false;

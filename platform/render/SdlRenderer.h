@@ -38,14 +38,17 @@ class SdlRenderer : public Renderer {
                                                  std::string* error);
   // A software renderer drawing into a surface of `size` pixels (null for a size below 1 × 1).
   // `atlas` packs its pictures as a GPU window does (tests of the atlas; software gains
-  // nothing from it).
-  static std::unique_ptr<SdlRenderer> openHeadless(glm::ivec2 size, bool atlas = false);
+  // nothing from it), on pages of `atlasPageSide` texels (small ones fill up in tests).
+  static std::unique_ptr<SdlRenderer> openHeadless(glm::ivec2 size, bool atlas = false,
+                                                   int atlasPageSide = 2048);
   ~SdlRenderer() override;
 
   void draw(Scene& scene) override;
   bool saveScreenshot(const std::filesystem::path& png, std::string* error) override;
   glm::ivec2 drawableSize() const override;
   void texturesLost() override;
+  void contextLost() override;
+  bool contextRestored() override;
   bool hasWindow() const override { return window_ != nullptr; }
   glm::ivec2 windowPoints() const override;
   std::string unseenReason() const override;
@@ -71,8 +74,12 @@ class SdlRenderer : public Renderer {
   // Pictures kept pre-stretched for the software renderer, and their pixels.
   size_t scaledPictures() const { return player_ ? player_->scaledPictures() : 0; }
   int64_t scaledPixels() const { return player_ ? player_->scaledPixels() : 0; }
+  // Glyph textures the overlays' texts have been given so far.
+  uint64_t overlayTextsMade() const { return overlay_ ? overlay_->textsMade() : 0; }
   // Whether pictures are packed into atlas pages.
   bool usesAtlas() const { return cache_ && cache_->usesAtlas(); }
+  // Atlas pages made so far (0 without an atlas).
+  int atlasPages() const { return cache_ ? cache_->atlasPages() : 0; }
 
  private:
   // One sprite or label of a switched-on object, gathered once per frame for all cameras.
@@ -106,6 +113,8 @@ class SdlRenderer : public Renderer {
   void play();
   // Sets up the parts every renderer has, once renderer_ is made.
   void finishSetUp(bool atlas);
+  // Drops the SDL renderer and everything made on it.
+  void dropRenderer();
 
   // Quits SDL's video when the window's renderer goes (declared first: it goes last).
   struct Video {
@@ -130,9 +139,13 @@ class SdlRenderer : public Renderer {
   Log* log_ = nullptr;
   std::string startWarning_;  // for the log, once there is one
   uint64_t frames_ = 0;
-  bool software_ = false;    // SDL's software renderer: its frames stay on the surface
-  bool frameValid_ = false;  // the surface holds the last frame drawn
-  bool drawFailed_ = false;  // reported once
+  bool software_ = false;  // SDL's software renderer: its frames stay on the surface
+  bool atlas_ = false;     // pictures share atlas pages
+  int atlasPageSide_ = 2048;
+  uint32_t rendererFlags_ = 0;  // how the window's renderer was made, to make it again
+  bool remakeFailed_ = false;   // reported once
+  bool frameValid_ = false;     // the surface holds the last frame drawn
+  bool drawFailed_ = false;     // reported once
   int64_t lastPixels_ = 0;
   // This frame's drawing and the last one's.
   DrawList list_, lastList_;

@@ -40,35 +40,81 @@ TextureAtlas::TextureAtlas(SDL_Renderer& renderer, int pageSide)
 }
 
 std::optional<SDL_Point> TextureAtlas::findRoom(Page& p, int w, int h) {
-  // The lowest row the block fits in wastes the least height.
+  auto top = [&] { return p.shelves.empty() ? 0 : p.shelves.back().y + p.shelves.back().height; };
+  // The lowest row the block fits in wastes the least height; in it, the first stretch wide
+  // enough.
   Shelf* best = nullptr;
-  for (Shelf& s : p.shelves)
-    if (s.height >= h && s.x + w <= side_ && (!best || s.height < best->height)) best = &s;
+  size_t span = 0;
+  for (Shelf& s : p.shelves) {
+    if (s.height < h || (best && s.height >= best->height)) continue;
+    for (size_t i = 0; i < s.free.size(); ++i)
+      if (s.free[i].w >= w) {
+        best = &s, span = i;
+        break;
+      }
+  }
   // A row much taller than the block would waste most of its height: a new row is better.
-  if (best && best->height > 2 * h + 8) {
-    int top = p.shelves.empty() ? 0 : p.shelves.back().y + p.shelves.back().height;
-    if (top + h <= side_) best = nullptr;
-  }
+  if (best && best->height > 2 * h + 8 && top() + h <= side_) best = nullptr;
   if (!best) {
-    int top = p.shelves.empty() ? 0 : p.shelves.back().y + p.shelves.back().height;
-    if (top + h > side_) return std::nullopt;
-    p.shelves.push_back({top, h, 0});
+    if (top() + h > side_) return std::nullopt;
+    p.shelves.push_back({top(), h, {{0, side_}}});
     best = &p.shelves.back();
+    span = 0;
   }
-  SDL_Point at{best->x, best->y};
-  best->x += w;
+  Span& room = best->free[span];
+  SDL_Point at{room.x, best->y};
+  room.x += w;
+  room.w -= w;
+  if (room.w == 0) best->free.erase(best->free.begin() + std::ptrdiff_t(span));
   return at;
 }
 
-std::optional<TextureRegion> TextureAtlas::place(SDL_Surface* pixels, int& page) {
-  if (!pixels || pixels->w < 1 || pixels->h < 1) return std::nullopt;
+void TextureAtlas::release(int page, const SDL_Rect& rect) {
+  if (page < 0 || page >= int(pages_.size())) return;
+  std::vector<Shelf>& shelves = pages_[page].shelves;
+  const int x = rect.x - kPadding, y = rect.y - kPadding, w = rect.w + 2 * kPadding;
+  auto row = std::find_if(shelves.begin(), shelves.end(), [&](const Shelf& s) {
+    return s.y == y && s.height >= rect.h + 2 * kPadding;
+  });
+  if (row == shelves.end() || x < 0 || x + w > side_) return;
+  std::vector<Span>& free = row->free;
+  auto next = std::find_if(free.begin(), free.end(), [&](const Span& s) { return s.x >= x; });
+  // Room already free (given back twice, or the page emptied since) is left as it is.
+  if (next != free.end() && next->x < x + w) return;
+  if (next != free.begin() && std::prev(next)->x + std::prev(next)->w > x) return;
+  next = free.insert(next, {x, w});
+  if (std::next(next) != free.end() && next->x + next->w == std::next(next)->x) {
+    next->w += std::next(next)->w;
+    free.erase(std::next(next));
+  }
+  if (next != free.begin() && std::prev(next)->x + std::prev(next)->w == next->x) {
+    std::prev(next)->w += next->w;
+    free.erase(next);
+  }
+  // Empty rows at the top of the page go, so that blocks of any height can use it again.
+  while (!shelves.empty() && shelves.back().free.size() == 1 && shelves.back().free[0].w == side_)
+    shelves.pop_back();
+}
+
+int64_t TextureAtlas::freeArea(int page) const {
+  if (page < 0 || page >= int(pages_.size())) return 0;
+  const auto& shelves = pages_[page].shelves;
+  int64_t area =
+      int64_t(side_) * (side_ - (shelves.empty() ? 0 : shelves.back().y + shelves.back().height));
+  for (const Shelf& s : shelves)
+    for (const Span& f : s.free) area += int64_t(f.w) * s.height;
+  return area;
+}
+
+std::optional<TextureRegion> TextureAtlas::place(SDL_Surface* pixels, int& page, bool mayOpenPage) {
+  if (!pixels || !fits(pixels->w, pixels->h)) return std::nullopt;
   const int w = pixels->w + 2 * kPadding, h = pixels->h + 2 * kPadding;
-  if (pixels->w > side_ / 2 || pixels->h > side_ / 2) return std::nullopt;
   std::optional<SDL_Point> at;
   for (page = 0; page < int(pages_.size()) && !at; ++page) at = findRoom(pages_[page], w, h);
   if (at) {
     --page;
   } else {
+    if (!mayOpenPage) return std::nullopt;
     TextureHandle texture(SDL_CreateTexture(&renderer_, SDL_PIXELFORMAT_ARGB8888,
                                             SDL_TEXTUREACCESS_STATIC, side_, side_));
     if (!texture) return std::nullopt;
@@ -77,13 +123,15 @@ std::optional<TextureRegion> TextureAtlas::place(SDL_Surface* pixels, int& page)
     at = findRoom(pages_.back(), w, h);
     if (!at) return std::nullopt;
   }
+  const SDL_Rect inner{at->x + kPadding, at->y + kPadding, pixels->w, pixels->h};
   SurfaceHandle framed = withBorder(pixels);
-  if (!framed) return std::nullopt;
   SDL_Rect block{at->x, at->y, w, h};
   SDL_Texture* texture = pages_[page].texture.get();
-  if (SDL_UpdateTexture(texture, &block, framed->pixels, framed->pitch) != 0) return std::nullopt;
-  return TextureRegion{
-      texture, {at->x + kPadding, at->y + kPadding, pixels->w, pixels->h}, side_, side_};
+  if (!framed || SDL_UpdateTexture(texture, &block, framed->pixels, framed->pitch) != 0) {
+    release(page, inner);
+    return std::nullopt;
+  }
+  return TextureRegion{texture, inner, side_, side_};
 }
 
 void TextureAtlas::emptyPage(int page) {

@@ -2,10 +2,12 @@
 // pictures share one texture and a GPU renderer draws them in one call. Pictures go in rows
 // (shelves) of a page, each framed by a border of copies of its edge texels so that linear
 // filtering at its edge never reads its neighbour. Pages are made when a picture needs room.
+// Room can be given back block by block (text whose words change), or a whole page at once.
 #pragma once
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -18,6 +20,11 @@ struct TextureRegion {
   SDL_Texture* texture = nullptr;
   SDL_Rect rect{};  // in the texture's texels, top-left origin
   int textureWidth = 0, textureHeight = 0;
+  // The texels as a surface where the renderer keeps them in memory (a picture's own texture
+  // on the software renderer), else null. Lives as long as the texture.
+  SDL_Surface* pixels = nullptr;
+  // All of the texture: a picture's own, not a place on an atlas page.
+  bool wholeTexture() const { return rect.w == textureWidth && rect.h == textureHeight; }
   explicit operator bool() const { return texture != nullptr; }
 };
 
@@ -30,18 +37,31 @@ class TextureAtlas {
   TextureAtlas(SDL_Renderer& renderer, int pageSide = 2048);
 
   // Copies the ARGB8888 `pixels` into free room of a page and says where (and which page, in
-  // `page`); nothing when the picture is larger than half a page or no page can be made.
-  std::optional<TextureRegion> place(SDL_Surface* pixels, int& page);
+  // `page`); nothing when the picture is larger than half a page, or when no page has room
+  // and none can (or, without `mayOpenPage`, may) be made.
+  std::optional<TextureRegion> place(SDL_Surface* pixels, int& page, bool mayOpenPage = true);
+  // Whether a picture of w × h texels can go on a page at all.
+  bool fits(int w, int h) const { return w >= 1 && h >= 1 && w <= side_ / 2 && h <= side_ / 2; }
+  // Gives back the room of one picture placed on `page` (`rect` as place gave it): later
+  // pictures may take it. Its texels must not be drawn any more.
+  void release(int page, const SDL_Rect& rect);
   // Gives all room of `page` back: no picture on it is drawn any more.
   void emptyPage(int page);
+  // Texels of `page` still free for pictures, borders included (tests of giving room back).
+  int64_t freeArea(int page) const;
   // Drops every page (the device lost them).
   void clear() { pages_.clear(); }
   int pageCount() const { return int(pages_.size()); }
   int pageSide() const { return side_; }
 
  private:
+  // A free stretch of a row.
+  struct Span {
+    int x, w;
+  };
   struct Shelf {
-    int y, height, x;  // x: where the next picture of the row goes
+    int y, height;
+    std::vector<Span> free;  // left to right, never touching each other
   };
   struct Page {
     TextureHandle texture;

@@ -16,8 +16,9 @@ namespace {
 constexpr uint64_t kPruneEvery = 240;
 }  // namespace
 
-TextureCache::TextureCache(SDL_Renderer& renderer, bool atlas) : renderer_(renderer) {
-  if (atlas) atlas_.emplace(renderer);
+TextureCache::TextureCache(SDL_Renderer& renderer, bool atlas, int atlasPageSide)
+    : renderer_(renderer) {
+  if (atlas) atlas_.emplace(renderer, atlasPageSide);
   SDL_RendererInfo info{};
   streaming_ =
       SDL_GetRendererInfo(&renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -64,23 +65,24 @@ TextureRegion TextureCache::picture(const Texture& texture) {
     }
     entry.page = -1;
   }
-  entry.texture = upload(pixels);
+  entry.texture = uploadPicture(pixels, entry.view);
   if (!entry.texture) {
     reportOnce(uploadFailed_, "renderer: cannot upload picture " + shortQuote(texture.path()) +
                                   ": " + SDL_GetError());
     pictures_.erase(texture.key());
     return {};
   }
-  entry.region = {entry.texture.get(), {0, 0, pixels->w, pixels->h}, pixels->w, pixels->h};
+  entry.region = {
+      entry.texture.get(), {0, 0, pixels->w, pixels->h}, pixels->w, pixels->h, entry.view.get()};
   texture.dropPixels();
   return entry.region;
 }
 
-TextureHandle TextureCache::upload(SDL_Surface* pixels) {
+TextureHandle TextureCache::uploadPicture(SDL_Surface* pixels, SurfaceHandle& view) {
   if (!streaming_) return TextureHandle(SDL_CreateTextureFromSurface(&renderer_, pixels));
-  // The software renderer's texture is a surface in memory, and a streaming one hands out its
-  // very pixels when locked: the pre-stretched copies are made from it, so the picture needs no
-  // second copy of its own.
+  // The software renderer keeps a texture's texels in one surface of its own for the texture's
+  // life, and locking a streaming one hands out that very memory: the pre-stretched copies are
+  // made from it, so the picture needs no second copy of its pixels.
   TextureHandle texture(SDL_CreateTexture(&renderer_, SDL_PIXELFORMAT_ARGB8888,
                                           SDL_TEXTUREACCESS_STREAMING, pixels->w, pixels->h));
   if (!texture) return nullptr;
@@ -89,6 +91,13 @@ TextureHandle TextureCache::upload(SDL_Surface* pixels) {
   if (SDL_MUSTLOCK(pixels)) SDL_UnlockSurface(pixels);
   if (rc != 0) return nullptr;
   SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+  void* texels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture.get(), nullptr, &texels, &pitch) == 0) {
+    view.reset(SDL_CreateRGBSurfaceWithFormatFrom(texels, pixels->w, pixels->h, 32, pitch,
+                                                  SDL_PIXELFORMAT_ARGB8888));
+    SDL_UnlockTexture(texture.get());
+  }
   return texture;
 }
 
@@ -115,25 +124,30 @@ const TextureCache::Glyphs* TextureCache::glyphs(TextLabel& label, int pointSize
   }
   Glyphs& entry = **it;
   entry.drawn = true;
-  if (entry.texture && entry.version == label.version()) return &entry;
-  if (entry.texture) retired_.push_back(std::move(entry.texture));
-  if (!render(label, pointSize, entry)) return nullptr;
+  if (entry.region && entry.version == label.version()) return &entry;
+  retire(entry);
+  SurfaceHandle pixels = render(label, pointSize);
+  if (!pixels) return nullptr;
   // Too wide: smaller sizes until it fits (glyph widths do not scale exactly with the size,
   // so a second step may be needed).
   for (int size = pointSize, tries = 0;
-       maxPixels > 0 && entry.width > maxPixels && size > 1 && tries < 4; ++tries) {
-    size = std::max(1, std::min(size - 1, int(std::floor(size * maxPixels / entry.width))));
-    if (!render(label, size, entry)) return nullptr;
+       maxPixels > 0 && pixels->w > maxPixels && size > 1 && tries < 4; ++tries) {
+    size = std::max(1, std::min(size - 1, int(std::floor(size * maxPixels / pixels->w))));
+    pixels = render(label, size);
+    if (!pixels) return nullptr;
   }
+  if (!upload(entry, std::move(pixels), label.text())) return nullptr;
+  entry.version = label.version();
+  entry.generation = ++generations_;
   label.countRender();
   return &entry;
 }
 
-bool TextureCache::render(TextLabel& label, int pointSize, Glyphs& entry) {
+SurfaceHandle TextureCache::render(TextLabel& label, int pointSize) {
   TTF_Font* font = fonts_.at(pointSize);
   if (!font) {
     reportOnce(fontFailed_, "renderer: labels are not drawn: " + fonts_.error());
-    return false;
+    return nullptr;
   }
   TTF_SetFontWrappedAlign(font, label.align() == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
                                 : label.align() == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
@@ -144,27 +158,60 @@ bool TextureCache::render(TextLabel& label, int pointSize, Glyphs& entry) {
   if (!tooLarge.empty()) {
     reportOnce(uploadFailed_,
                "renderer: cannot draw the text " + shortQuote(label.text()) + ": " + tooLarge);
-    return false;
+    return nullptr;
   }
   // White glyphs: the label's colour tints them, so a colour change needs no new texture.
   SDL_ClearError();
   SurfaceHandle surface(
       TTF_RenderUTF8_Blended_Wrapped(font, label.text().c_str(), SDL_Color{255, 255, 255, 255}, 0));
-  TextureHandle texture(surface ? SDL_CreateTextureFromSurface(&renderer_, surface.get())
-                                : nullptr);
-  if (!texture) {
-    // One line about failed uploads is enough, pictures' and labels' alike.
-    std::string why = surface ? SDL_GetError() : TTF_GetError();
+  // Pages take ARGB8888 texels (SDL_ttf's blended text is that already).
+  if (surface && surface->format->format != SDL_PIXELFORMAT_ARGB8888)
+    surface.reset(SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+  if (!surface) {
+    std::string why = TTF_GetError();
     reportOnce(uploadFailed_, "renderer: cannot draw the text " + shortQuote(label.text()) + ": " +
+                                  (why.empty() ? "SDL gave no reason" : why));
+  }
+  return surface;
+}
+
+bool TextureCache::upload(Glyphs& entry, SurfaceHandle pixels, const std::string& text) {
+  entry.width = pixels->w;
+  entry.height = pixels->h;
+  if (atlas_ && atlas_->fits(pixels->w, pixels->h)) {
+    // The first page may always be made; a further one only once scraps are packed away.
+    const bool mayOpenPage = labelsRepacked_ || atlas_->pageCount() == 0;
+    if (auto placed = atlas_->place(pixels.get(), entry.page, mayOpenPage)) {
+      entry.region = *placed;
+      return true;
+    }
+    entry.page = -1;
+    labelsShort_ = true;
+  }
+  entry.texture.reset(SDL_CreateTextureFromSurface(&renderer_, pixels.get()));
+  if (!entry.texture) {
+    // One line about failed uploads is enough, pictures' and labels' alike.
+    std::string why = SDL_GetError();
+    reportOnce(uploadFailed_, "renderer: cannot draw the text " + shortQuote(text) + ": " +
                                   (why.empty() ? "SDL gave no reason" : why));
     return false;
   }
-  entry.texture = std::move(texture);
-  entry.generation = ++generations_;
-  entry.width = surface->w;
-  entry.height = surface->h;
-  entry.version = label.version();
+  entry.region = {entry.texture.get(), {0, 0, pixels->w, pixels->h}, pixels->w, pixels->h};
   return true;
+}
+
+void TextureCache::retire(Glyphs& entry) {
+  if (entry.texture) retired_.push_back(std::move(entry.texture));
+  if (entry.page >= 0) retiredRoom_.emplace_back(entry.page, entry.region.rect);
+  entry.page = -1;
+  entry.region = {};
+}
+
+void TextureCache::giveBack(Glyphs& entry) {
+  if (entry.page >= 0 && atlas_) atlas_->release(entry.page, entry.region.rect);
+  entry.page = -1;
+  entry.region = {};
+  entry.texture.reset();
 }
 
 std::string TextureCache::sizeProblem(TTF_Font* font, const std::string& text) const {
@@ -196,15 +243,44 @@ void TextureCache::clear() {
   whitePage_ = -1;
   labels_.clear();
   retired_.clear();
+  retiredRoom_.clear();
+  labelsShort_ = labelsRepacked_ = false;
 }
 
 void TextureCache::endFrame(uint64_t frame) {
   retired_.clear();
+  if (atlas_)
+    for (const auto& [page, rect] : retiredRoom_) atlas_->release(page, rect);
+  retiredRoom_.clear();
   // Labels whose object is gone give their glyphs back at once, drawn ones the sizes they
   // were not drawn at.
-  std::erase_if(labels_, [](const auto& e) { return !e.second.drawn && !e.second.kept; });
-  for (auto& [id, l] : labels_)
-    if (l.drawn) std::erase_if(l.sizes, [](const auto& g) { return !g->drawn; });
+  auto dropIf = [this](std::vector<std::unique_ptr<Glyphs>>& sizes, auto&& gone) {
+    std::erase_if(sizes, [&](const auto& g) {
+      if (!gone(*g)) return false;
+      giveBack(*g);
+      return true;
+    });
+  };
+  for (auto it = labels_.begin(); it != labels_.end();) {
+    LabelGlyphs& l = it->second;
+    if (!l.drawn && !l.kept) {
+      dropIf(l.sizes, [](const Glyphs&) { return true; });
+      it = labels_.erase(it);
+      continue;
+    }
+    if (l.drawn) dropIf(l.sizes, [](const Glyphs& g) { return !g.drawn; });
+    ++it;
+  }
+  // Scraps between glyphs that came and went: repacked once; still short, a label may open a
+  // page in the next frame.
+  if (labelsShort_ && !labelsRepacked_) {
+    for (auto& [id, l] : labels_)
+      for (auto& g : l.sizes) giveBack(*g);
+    labelsRepacked_ = true;
+  } else if (!labelsShort_) {
+    labelsRepacked_ = false;
+  }
+  labelsShort_ = false;
   if (frame % kPruneEvery != 0) return;
   std::erase_if(pictures_, [](const auto& e) { return e.second.alive.expired(); });
   if (!atlas_) return;
@@ -212,6 +288,9 @@ void TextureCache::endFrame(uint64_t frame) {
   std::vector<bool> used(size_t(atlas_->pageCount()), false);
   for (const auto& [key, p] : pictures_)
     if (p.page >= 0) used[size_t(p.page)] = true;
+  for (const auto& [id, l] : labels_)
+    for (const auto& g : l.sizes)
+      if (g->page >= 0) used[size_t(g->page)] = true;
   if (whitePage_ >= 0) used[size_t(whitePage_)] = true;
   for (int page = 0; page < atlas_->pageCount(); ++page)
     if (!used[size_t(page)]) atlas_->emptyPage(page);

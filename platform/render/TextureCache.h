@@ -1,10 +1,10 @@
 // The renderer's GPU copies: pictures, kept while the picture lives, and a texture of glyphs
 // per text label and size it is drawn at (two cameras may show one label at two sizes in one
 // frame), made again only when its text changes. With an atlas (GPU renderers)
-// pictures share a few large pages so that SDL can draw runs of them in one call; very large
-// ones, and every picture on a renderer without an atlas, get a texture of their own. Labels
-// whose object is gone give theirs back at the end of the frame; expired pictures every few
-// seconds.
+// pictures and glyphs share a few large pages so that SDL can draw runs of them in one call;
+// very large ones, and all of them on a renderer without an atlas, get a texture of their own.
+// Glyphs give their room back at the end of the frame their text changes or their label
+// goes; expired pictures every few seconds.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/render/FontCache.h"
@@ -26,9 +27,11 @@ class Texture;
 
 class TextureCache {
  public:
-  // A label's text at one size as one white texture, `width` × `height` pixels.
+  // A label's text at one size in white, `width` × `height` texels at `region`.
   struct Glyphs {
-    TextureHandle texture;
+    TextureRegion region;
+    TextureHandle texture;  // its own, when not on a page
+    int page = -1;
     int width = 0, height = 0;
     uint64_t version = 0;
     int pointSize = 0;  // asked for; the glyphs may be smaller to fit the label's width
@@ -37,8 +40,9 @@ class TextureCache {
     uint64_t generation = 0;  // new with every texture made, for the renderer's frame compare
   };
 
-  // `atlas`: pack pictures into shared pages (worth it where draw calls cost, on a GPU).
-  TextureCache(SDL_Renderer& renderer, bool atlas);
+  // `atlas`: pack pictures into shared pages (worth it where draw calls cost, on a GPU) of
+  // `atlasPageSide` texels.
+  TextureCache(SDL_Renderer& renderer, bool atlas, int atlasPageSide = 2048);
   bool usesAtlas() const { return atlas_.has_value(); }
   // Atlas pages made so far (0 without an atlas).
   int atlasPages() const { return atlas_ ? atlas_->pageCount() : 0; }
@@ -58,7 +62,7 @@ class TextureCache {
 
   // Where the picture's texels are, uploaded on first use (the picture then lets its decoded
   // pixels go); empty (reported once) when they cannot be. On the software renderer a
-  // picture's own texture is a streaming one, whose texels SDL_LockTexture hands out.
+  // picture's own texture is a streaming one, and the region's `pixels` show its texels.
   TextureRegion picture(const Texture& texture);
   // One white texel on an atlas page, so that plain colour quads join the pictures' runs;
   // empty without an atlas.
@@ -75,6 +79,7 @@ class TextureCache {
  private:
   struct Picture {
     TextureHandle texture;  // its own, when not on a page
+    SurfaceHandle view;     // its texels in that texture's memory (software renderer)
     TextureRegion region;
     int page = -1;
     std::weak_ptr<const void> alive;
@@ -85,9 +90,17 @@ class TextureCache {
     bool kept = false, drawn = false;  // in this frame
   };
   void reportOnce(bool& flag, const std::string& what);
-  // A texture of the picture's own: streaming on the software renderer.
-  TextureHandle upload(SDL_Surface* pixels);
-  bool render(TextLabel& label, int pointSize, Glyphs& entry);
+  // A texture of the picture's own: streaming on the software renderer, its texels then seen
+  // through `view`.
+  TextureHandle uploadPicture(SDL_Surface* pixels, SurfaceHandle& view);
+  // The label's text at `pointSize` in white ARGB8888, or null (reported once).
+  SurfaceHandle render(TextLabel& label, int pointSize);
+  // Puts the glyphs on a page, or in a texture of their own; false (reported once) if neither.
+  bool upload(Glyphs& entry, SurfaceHandle pixels, const std::string& text);
+  // The glyphs' texels are no longer drawn after this frame: their texture or room goes then.
+  void retire(Glyphs& entry);
+  // Their room goes back to its page now (the frame is over).
+  void giveBack(Glyphs& entry);
   // Why `text` cannot become one texture at this font, or empty when it can.
   std::string sizeProblem(TTF_Font* font, const std::string& text) const;
   // The largest texture side any renderer is sure to take.
@@ -101,8 +114,14 @@ class TextureCache {
   TextureRegion white_;
   int whitePage_ = -1;
   std::unordered_map<uint64_t, LabelGlyphs> labels_;
-  // Glyphs made again in this frame: an earlier drawing of it may still use the old texture.
+  // Glyphs made again in this frame: an earlier drawing of it may still use the old texture
+  // or room, given back when the frame is over.
   std::vector<TextureHandle> retired_;
+  std::vector<std::pair<int, SDL_Rect>> retiredRoom_;
+  // A label found no room on the pages (they are full of scraps, or of live glyphs): at the
+  // frame's end every label's room is given back and packed again as it is next drawn; only
+  // if that is not enough does a label open a page.
+  bool labelsShort_ = false, labelsRepacked_ = false;
   bool uploadFailed_ = false, fontFailed_ = false;
   bool streaming_ = false;  // software renderer: a locked streaming texture shows its own texels
   uint64_t generations_ = 0;

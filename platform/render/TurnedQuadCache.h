@@ -1,11 +1,14 @@
 // Turned quads (a slope's ground tiles, a thrown weapon mid-turn) that SDL's software renderer
 // would rasterise as two triangles every frame, kept drawn into a texture of their own while
 // their turn, size, picture and tint stay the same, so that each frame copies them: a camera
-// moving over a slope of tiles then costs copies, not triangles. A kept quad is placed on
-// whole pixels (the triangles follow its corners to a fraction of one); its texture holds the
-// triangles' texels as they are, alpha included, and is blended as the triangles would be.
-// An entry is made the second frame in a row its quad is drawn and dropped the first frame
-// it is not.
+// moving over a slope of tiles then costs copies, not triangles. The key is the quad's shape
+// apart from its place, so a quad that only moves keeps its picture, drawn where it was when
+// kept and moved by whole pixels: exact while it moves by whole pixels, at most half a pixel
+// off the triangles' place otherwise (they follow its corners to a fraction of one). Its texture
+// holds the triangles' texels as they are, alpha included, and is copied in pieces: the rows' runs
+// of opaque texels opaquely (SDL's fast copy), the edges, where the texture is clear outside the
+// quad, blended as the triangles would be. An entry is made the second frame in a row its quad is
+// drawn and dropped the first frame it is not.
 #pragma once
 
 #include <SDL.h>
@@ -13,6 +16,8 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <span>
+#include <vector>
 
 #include "platform/sdl/SdlHandles.h"
 
@@ -20,10 +25,18 @@ namespace fletch {
 
 class TurnedQuadCache {
  public:
-  // Where a kept quad lands: `texture` copied whole with its top-left corner at `at`.
+  // A rectangle of a kept quad's texture: `solid` when every texel in it is opaque, so that
+  // copying it unblended shows what blending it would.
+  struct Piece {
+    SDL_Rect src{};
+    bool solid = false;
+  };
+  // Where a kept quad lands: `texture` placed with its top-left corner at `dst`'s; only its
+  // `pieces` (the solid ones first) hold anything of the quad, the rest is clear.
   struct Placed {
     SDL_Texture* texture = nullptr;
     SDL_Rect dst{};
+    std::span<const Piece> pieces;
     explicit operator bool() const { return texture != nullptr; }
   };
 
@@ -42,6 +55,11 @@ class TurnedQuadCache {
   void clear();
   int64_t held() const { return held_; }
 
+  // The pieces that cover what is not clear of a `w` × `h` picture of ARGB texels (`pitch`
+  // bytes a row): opaque runs of rows banded into solid rectangles where that saves more
+  // blending than the extra copies cost, and the rest of each band blended. Solid ones first.
+  static std::vector<Piece> piecesOf(const Uint32* argb, int w, int h, int pitch);
+
  private:
   // The quad's shape apart from its place: corners from the first one in 1/256 pixels, the
   // texture coordinates and the tint.
@@ -56,8 +74,10 @@ class TurnedQuadCache {
   };
   struct Entry {
     TextureHandle texture;
-    SDL_Point origin{};  // where the first corner sits in the texture, whole pixels
+    SDL_Point origin{};     // the whole pixel of the texture the first corner sits in
+    SDL_FPoint fraction{};  // where in that pixel: where on its pixel it was on the screen
     SDL_Point size{};
+    std::vector<Piece> pieces;
     bool drawn = true;
   };
   static Key keyOf(SDL_Texture* texture, uint64_t content, const SDL_Vertex* corners);

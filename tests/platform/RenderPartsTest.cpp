@@ -6,6 +6,7 @@
 #include <atomic>
 
 #include "platform/render/SdlRenderer.h"
+#include "platform/render/SpriteRenderer.h"
 #include "tests/platform/RenderFixtures.h"
 
 namespace fletch::test {
@@ -73,6 +74,41 @@ TEST(RenderParts, AFrameDrawnInPartsEqualsTheSameFrameDrawnWhole) {
     for (size_t i = 0; i < parts.size(); ++i) differ += !(parts[i] == fresh[i]);
     EXPECT_EQ(differ, 0) << "pixels left over from the frames before";
   }
+}
+
+// A picture scrolled smoothly across a strip, as the drifting clouds are, is copied out of its
+// kept stretch on whole pixels: a drift too small to move it a pixel draws nothing again, and
+// a larger one draws what moved, the same as a fresh frame.
+TEST(RenderParts, AScrolledPictureIsDrawnAgainOnlyWhenItMovesAWholePixel) {
+  const std::string strip = sceneWith(spriteObject(
+      "Strip", 0.3f, 1, 3, "[1,1,1,0.9]",
+      R"(, "texture": "textures/stripes.png", "size": [12, 3], "tiling": [3, 1])"));
+  auto scroll = [](TestEngine& t, float offset) {
+    t.object("Strip").need<SpriteRenderer>().material().setTextureOffset("_MainTex", {offset, 0});
+  };
+  TestEngine t;
+  t.addFile("textures/stripes.png", stripes());
+  useHeadless(t);
+  t.loadJson("Scroll", strip);
+  scroll(t, 0.013f);
+  shoot(t);
+  shoot(t);
+  auto* sdl = static_cast<SdlRenderer*>(t->renderer());
+  scroll(t, 0.01301f);
+  shoot(t);
+  EXPECT_EQ(sdl->lastFramePixels(), 0);
+  scroll(t, 0.21f);
+  std::vector<Rgb> parts = pixels(shoot(t));
+  EXPECT_GT(sdl->lastFramePixels(), 0);
+
+  TestEngine whole;
+  whole.addFile("textures/stripes.png", stripes());
+  useHeadless(whole);
+  whole.loadJson("Scroll", strip);
+  scroll(whole, 0.21f);
+  whole.step();
+  static_cast<SdlRenderer*>(whole->renderer())->drawWholeNextFrame();
+  EXPECT_EQ(parts, pixels(shoot(whole)));
 }
 
 // SDL's allocations of a screen-sized surface or more, counted through its memory functions.

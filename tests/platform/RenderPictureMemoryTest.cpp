@@ -1,7 +1,8 @@
 // A picture is held once: after its upload the renderer's texture is its only copy of the
 // pixels. Pictures from files are decoded again when the device loses its textures and draw as
 // before; pictures drawn by code keep their pixels. The software renderer's pre-stretched
-// copies come from the picture's own texture and match a stretch of the decoded pixels.
+// copies come from the picture's own texture's memory and match a stretch of the decoded
+// pixels.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -94,18 +95,14 @@ TEST(RenderPictureMemory, UploadedPicturesLetTheirPixelsGoAndDrawTheSameAfterADe
   }
 }
 
-// The ARGB8888 texels of a locked streaming texture.
-std::vector<Uint32> texels(SDL_Texture* texture) {
-  int w = 0, h = 0;
-  SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
-  void* p = nullptr;
-  int pitch = 0;
+// The ARGB8888 texels of a surface, row by row.
+std::vector<Uint32> texels(const SDL_Surface* s) {
   std::vector<Uint32> out;
-  if (SDL_LockTexture(texture, nullptr, &p, &pitch) != 0) return out;
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x)
-      out.push_back(reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(p) + y * pitch)[x]);
-  SDL_UnlockTexture(texture);
+  for (int y = 0; y < s->h; ++y) {
+    auto* row =
+        reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+    out.insert(out.end(), row, row + s->w);
+  }
   return out;
 }
 
@@ -138,6 +135,8 @@ TEST(RenderPictureMemory, PreStretchedCopiesFromThePicturesTextureMatchAStretchO
   Texture picture = Texture::load(t->assets(), "textures/stripes.png");
   TextureRegion region = textures.picture(picture);
   ASSERT_TRUE(region);
+  ASSERT_NE(region.pixels, nullptr);
+  EXPECT_TRUE(region.wholeTexture());
   EXPECT_FALSE(picture.holdsPixels());
 
   struct Case {
@@ -159,27 +158,32 @@ TEST(RenderPictureMemory, PreStretchedCopiesFromThePicturesTextureMatchAStretchO
   scaled.setBudget(1 << 20);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ScaledPictureCache::Key key{region.texture, 7, c.src, c.size, c.part, c.flip};
+    ScaledPictureCache::Key key{region.pixels, 7, c.src, c.size, c.part, c.flip};
     // A part of a larger stretch is kept the second frame in a row it is drawn.
     for (int frame = 0; frame < 2; ++frame) {
       scaled.note(key);
       scaled.endFrame();
     }
     scaled.note(key);
-    SDL_Texture* kept = scaled.find(key);
+    SDL_Surface* kept = scaled.find(key);
     ASSERT_NE(kept, nullptr);
     std::vector<Uint32> expected = stretchOf(picture.surface(), key);
     EXPECT_EQ(texels(kept), expected);
     scaled.endFrame();
   }
-  picture.dropPixels();
-
-  // A texture that cannot be read back (a GPU's) is simply not kept: SDL stretches it.
-  SurfaceHandle code = halfClear();
-  TextureHandle fixed(SDL_CreateTextureFromSurface(renderer.get(), code.get()));
-  ScaledPictureCache::Key key{fixed.get(), 8, {0, 0, 8, 8}, {30, 30}, {0, 0, 30, 30}};
-  scaled.note(key);
-  EXPECT_EQ(scaled.find(key), nullptr);
+  // The region's pixels are the texture's own memory, not a copy.
+  void* locked = nullptr;
+  int pitch = 0;
+  ASSERT_EQ(SDL_LockTexture(region.texture, nullptr, &locked, &pitch), 0);
+  SDL_UnlockTexture(region.texture);
+  EXPECT_EQ(locked, region.pixels->pixels);
+  EXPECT_EQ(pitch, region.pixels->pitch);
+  // A place on an atlas page has none: it is not pre-stretched.
+  TextureCache paged(*renderer, true);
+  TextureRegion onPage = paged.picture(picture);
+  ASSERT_TRUE(onPage);
+  EXPECT_FALSE(onPage.wholeTexture());
+  EXPECT_EQ(onPage.pixels, nullptr);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/ScriptError.h"
+#include "platform/render/OverlayCanvas.h"
+#include "platform/render/ScreenOverlay.h"
 #include "platform/render/SdlRenderer.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextLabel.h"
@@ -58,6 +60,35 @@ TEST(RenderTexture, AfterTheDeviceLostItsTexturesPicturesAndLabelsAreMadeAgain) 
   EXPECT_EQ(label.renderCount(), 2) << "the label's glyphs were made again";
   for (int x : {133, 151, 169, 187}) EXPECT_EQ(after.at(x, 90), before.at(x, 90)) << x;
   EXPECT_EQ(after.brightRows(), before.brightRows());
+}
+
+// Text over the scene, as the advert placeholders draw it.
+class TextOverlay : public ScreenOverlay {
+ public:
+  void drawOverlay(OverlayCanvas& canvas) override {
+    canvas.text("AD", canvas.size() * 0.5f, 40, {1, 1, 1, 1});
+  }
+  uint64_t overlayLook() const override { return 1; }
+};
+
+TEST(RenderTexture, AfterTheDeviceLostItsTexturesTheOverlaysTextsAreMadeAgain) {
+  TestEngine t;
+  useHeadless(t);
+  t.loadJson("Lost", sceneWith(""));
+  TextOverlay overlay;
+  t->addOverlay(&overlay);
+  auto& renderer = *static_cast<SdlRenderer*>(t->renderer());
+  Shot before = shoot(t);
+  EXPECT_EQ(renderer.overlayTextsMade(), 1u);
+  renderer.keepNextFrame();
+  t.step();
+  EXPECT_EQ(renderer.overlayTextsMade(), 1u) << "kept while it is drawn";
+  renderer.texturesLost();
+  Shot after = shoot(t);
+  EXPECT_EQ(renderer.overlayTextsMade(), 2u) << "the text's glyphs were made again";
+  EXPECT_NE(before.brightRows().first, -1) << "the text is drawn";
+  EXPECT_EQ(after.brightRows(), before.brightRows());
+  t->removeOverlay(&overlay);
 }
 
 TEST(RenderTexture, OffsetAndScaleWrapAroundTheTexture) {

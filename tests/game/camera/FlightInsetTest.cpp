@@ -5,6 +5,7 @@
 #include "game/camera/FlightInset.h"
 #include "game/match/PauseManager.h"
 #include "platform/render/Camera.h"
+#include "platform/render/SpriteRenderer.h"
 #include "tests/support/DuelFixture.h"
 
 namespace fletch::test {
@@ -89,7 +90,7 @@ TEST(FlightInset, ShowsTheShotTheArchersAndTheGroundInEveryFrameOfAFlight) {
       EXPECT_NEAR(lo.x, px.min.x, 1.5);
       EXPECT_NEAR(hi.y, px.max.y, 1.5);
       glm::vec2 centre = ui.worldToScreenPoint(t.object("InsetFrame").transform().position());
-      glm::vec2 half = inset.size * 0.5f * ui.pixelsPerUnit();
+      glm::vec2 half = inset.insideSize() * 0.5f * ui.pixelsPerUnit();
       EXPECT_NEAR(px.min.x, centre.x - half.x, 1.0);
       EXPECT_NEAR(px.max.y, centre.y + half.y, 1.0);
       EXPECT_TRUE(t.object("InsetFrame").activeInHierarchy());
@@ -102,6 +103,108 @@ TEST(FlightInset, ShowsTheShotTheArchersAndTheGroundInEveryFrameOfAFlight) {
     EXPECT_FALSE(t.object("InsetFrame").activeSelf());
   }
 }
+
+// What the sprites of `root` and its children cover on the screen, through `camera`: only
+// those drawn now. Empty (min above max) when none is.
+ScreenRect drawnRect(GameObject& root, const Camera& camera) {
+  ScreenRect r{glm::vec2(1e9f), glm::vec2(-1e9f)};
+  std::vector<GameObject*> todo{&root};
+  while (!todo.empty()) {
+    GameObject* o = todo.back();
+    todo.pop_back();
+    if (!o->activeInHierarchy()) continue;
+    for (GameObject* c : o->children()) todo.push_back(c);
+    auto* sprite = o->getComponent<SpriteRenderer>();
+    if (!sprite || !sprite->enabled()) continue;
+    glm::mat4 world = o->transform().localToWorld();
+    glm::vec2 h = sprite->size() * 0.5f;
+    for (glm::vec2 corner :
+         {glm::vec2(-h.x, -h.y), glm::vec2(h.x, -h.y), glm::vec2(-h.x, h.y), glm::vec2(h.x, h.y)}) {
+      glm::vec2 p = camera.worldToScreenPoint(glm::vec3(world * glm::vec4(corner, 0, 1)));
+      r.min = glm::min(r.min, p);
+      r.max = glm::max(r.max, p);
+    }
+  }
+  return r;
+}
+
+bool overlap(const ScreenRect& a, const ScreenRect& b) {
+  return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
+// On the main view the inset never hides the player's archer, the rival or the shot, in any
+// frame of a flight: the player's throws and the rival's, flat and high, at every distance a
+// rival starts at (every one at 3:2 and 19.5:9, a few at the shapes between).
+class InsetClearance : public testing::TestWithParam<glm::ivec2> {};
+
+TEST_P(InsetClearance, NeverCoversEitherArcherOrTheShotOnTheMainView) {
+  const glm::ivec2 screen = GetParam();
+  struct Throw {
+    int owner;
+    float angle;  // degrees above the horizontal
+  };
+  const bool extreme = screen == glm::ivec2(900, 600) || screen == glm::ivec2(1560, 720);
+  for (int distance = 15; distance <= 59; distance += extreme ? 1 : 11) {
+    // Flat and high by turns, as the rival's own angles range, and every weapon by turns.
+    const bool high = distance % 2 == 1;
+    const char* weapons[] = {"arrow", "grenade", "sword", "axe", "bomb"};
+    const std::string name = weapons[distance % 5];
+    const Throw throws[] = {{0, high ? 65.0f : 45.0f}, {1, high ? 75.0f : 55.0f}};
+    for (const Throw& th : throws) {
+      SCOPED_TRACE(testing::Message()
+                   << screen.x << " x " << screen.y << ", " << distance << " m, owner " << th.owner
+                   << " at " << th.angle << ", " << name);
+      TestEngine t;
+      t->setScreenSize(screen);
+      startDuel(t, float(distance));
+      GameObject& player = t.object("Player");
+      GameObject& rival = t.object("Enemy");
+      GameObject& thrower = th.owner == 0 ? player : rival;
+      glm::vec3 from =
+          thrower.transform().position() + glm::vec3(th.owner == 0 ? 0.8f : -0.8f, 1.2f, 0);
+      // The camera waits over the thrower, where the turn's glide leaves it.
+      t.object("Main Camera").transform().setPosition({from.x, 0, -10});
+      Ref<GameObject> shot;
+      if (th.owner == 0) {
+        // At the rival's feet on level ground: the range of a throw at this angle.
+        float speed = std::sqrt(float(distance) * 9.81f / std::sin(glm::radians(2 * th.angle)));
+        glm::vec3 v = speed * glm::vec3(std::cos(glm::radians(th.angle)),
+                                        std::sin(glm::radians(th.angle)), 0);
+        shot = &throwWeapon(t, name, 0, from, v, {0, 180, -th.angle});
+      } else {
+        GameObject& p = t->instantiate(weapon(t, "rival/" + name), from, glm::vec3(0, 0, -45));
+        auto& launcher = p.need<MainLauncherController>();
+        launcher.ownerID = MainLauncherController::owners::enemy;
+        launcher.enemyShootAngle = th.angle;
+        shot = &p;
+      }
+      cameraDirector(t).targetToFollow = shot;
+      auto& inset = t.object("FlightInset").need<FlightInset>();
+      const Camera& main = t.object("Main Camera").need<Camera>();
+      const Camera& insetCamera = t.object("InsetCamera").need<Camera>();
+      int frames = 0;
+      for (int i = 0; i < 600 && flying(t); ++i) {
+        t.step();
+        if (!flying(t) || !inset.showing()) continue;
+        ++frames;
+        ScreenRect covered = insetCamera.pixelRect();
+        for (GameObject* o : {&player, &rival, shot.get()}) {
+          ScreenRect drawn = drawnRect(*o, main);
+          ASSERT_FALSE(overlap(covered, drawn))
+              << o->name() << " under the inset in frame " << frames << " of the flight";
+        }
+      }
+      EXPECT_GT(frames, 20) << "a flight shown for some length";
+    }
+  }
+}
+
+// The shapes of the HUD's layout test: 3:2, 16:10, 16:9 at two densities, 18:9, 19.5:9 at two.
+INSTANTIATE_TEST_SUITE_P(EveryShape, InsetClearance,
+                         testing::Values(glm::ivec2(900, 600), glm::ivec2(1280, 800),
+                                         glm::ivec2(1280, 720), glm::ivec2(1920, 1080),
+                                         glm::ivec2(1440, 720), glm::ivec2(1560, 720),
+                                         glm::ivec2(2340, 1080)));
 
 TEST(FlightInset, APauseHidesItAndTheResumeBringsItBack) {
   TestEngine t;

@@ -68,6 +68,92 @@ TEST(ResultsStats, ADuelShowsItsThrowsHitsAccuracyAndBestHit) {
   }
 }
 
+// The player's throw of `weapon` from `from`, counted and handed to the camera as the archer
+// does; with `gravity` off it flies straight.
+Ref<GameObject> playerThrow(TestEngine& t, const std::string& weapon, glm::vec3 from,
+                            glm::vec3 velocity, bool gravity) {
+  Ref<GameObject> p = &throwWeapon(t, weapon, 0, from, gravity ? velocity : glm::vec3(0));
+  p->need<Rigidbody>().setUseGravity(gravity);
+  GameController::playerArrowShot += 1;
+  GameController::isArrowInScene = true;
+  cameraDirector(t).targetToFollow = p;
+  t.step();
+  if (!gravity) p->need<Rigidbody>().setVelocity(velocity);
+  return p;
+}
+
+// Every way a throw of the player's can hurt the rival counts as its hit, with what it struck;
+// a blast the rival did not feel counts for nothing.
+TEST(ResultsStats, AThrowCountsAsAHitWhenTheRivalTookItsStrikeOrItsBlast) {
+  enum class How {
+    strike,       // flies into a zone of the rival
+    strikePress,  // into the rival, then a press while it is stuck there
+    ground,       // comes down on the ground, nobody presses
+    groundPress,  // comes down on the ground, then a press while it lies there
+    airPress,     // a press while it is in the air
+  };
+  struct Case {
+    const char* weapon;
+    How how;
+    const char* zone;  // the rival's zone it flies into, or where it comes down or hangs
+    int loss;          // what the rival takes
+    int hits;
+    MatchTally::Zone best;
+  };
+  using Z = MatchTally::Zone;
+  const Case cases[] = {
+      {"arrow", How::strike, "Body", 25, 1, Z::body},
+      {"axe", How::strike, "Head", 30, 1, Z::head},
+      {"sword", How::strike, "Legs", 50, 1, Z::leg},
+      {"grenade", How::strike, "Body", 35, 1, Z::body},
+      {"bomb", How::strike, "Body", 20, 1, Z::body},
+      {"bomb", How::strikePress, "Head", 60, 1, Z::head},
+      {"arrow", How::ground, "near", 0, 0, Z::none},
+      {"grenade", How::groundPress, "near", 0, 0, Z::none},
+      {"bomb", How::ground, "near", 0, 0, Z::none},
+      {"bomb", How::groundPress, "near", 40, 1, Z::blast},
+      {"bomb", How::groundPress, "far", 0, 0, Z::none},
+      {"bomb", How::airPress, "near", 40, 1, Z::blast},
+      {"bomb", How::airPress, "far", 0, 0, Z::none},
+  };
+  for (const auto& c : cases) {
+    TestEngine t;
+    startDuel(t, 20);
+    GameObject& rival = t.object("Enemy");
+    glm::vec3 at = rival.transform().position();
+    const bool near = std::string(c.zone) == "near";
+    Ref<GameObject> p;
+    if (c.how == How::strike || c.how == How::strikePress) {
+      glm::vec3 zone = rival.findChild(c.zone)->transform().position();
+      p = playerThrow(t, c.weapon, zone + glm::vec3(-3, 0.2f, 0), {12, 0, 0}, false);
+    } else if (c.how == How::airPress) {
+      p = playerThrow(t, c.weapon, at + (near ? glm::vec3(-1.5f, 2, 0) : glm::vec3(-6, 4, 0)),
+                      glm::vec3(0), false);
+    } else {
+      // Dropped onto the ground two units or eight short of the rival.
+      p = playerThrow(t, c.weapon, {at.x - (near ? 2.0f : 8.0f), -1, 0}, {0, -9, 0}, true);
+    }
+    std::string what = std::string(c.weapon) + " " + std::to_string(int(c.how)) + " " + c.zone;
+    // Until it is down (or, in the air, for a moment), then the press in the next frame.
+    for (int i = 0; i < 120 && p && !p->need<MainLauncherController>().stopUpdate; ++i) {
+      t.step();
+      if (c.how == How::airPress && i == 3) break;
+    }
+    ASSERT_TRUE(p) << what;
+    if (c.how == How::strikePress || c.how == How::groundPress || c.how == How::airPress) {
+      t->input().pressMouse({10, 10});
+      t.step();
+      t->input().releaseMouse({10, 10});
+    }
+    t.stepSeconds(0.3);
+    auto& tally = t.object("MatchTally").need<MatchTally>();
+    EXPECT_EQ(100 - enemyArcher(t).enemyCurrentHealth, c.loss) << what;
+    EXPECT_EQ(tally.throws(), 1) << what;
+    EXPECT_EQ(tally.hits(), c.hits) << what;
+    EXPECT_EQ(tally.bestHit(), c.best) << what;
+  }
+}
+
 TEST(ResultsStats, AHuntShowsThrowsAccuracyAndNewBestOnlyWhenTheBestWasBeaten) {
   struct Case {
     int stored;  // -1: no best stored yet

@@ -1,6 +1,7 @@
 // The web build played in headless Chromium: a seeded bot duel logs what the desktop build
 // logs, a throw by mouse and one by touch, the canvas at the page's size and pixel ratio, the
-// coins kept across a reload and between two tabs, a hidden tab pausing the match, an upright
+// coins kept across a reload and between two tabs, a hidden tab pausing the match, a lost WebGL
+// context pausing it and the duel drawn again once it is back, an upright
 // phone covered by its notice, sound after the first tap and its switch, MORE GAMES in a new
 // tab, and a screenshot fetched as a download.
 // Usage: node test.js WEB_FOLDER DESKTOP_FLETCH [test name substring]
@@ -114,6 +115,31 @@ function setHidden(page, hidden) {
   }, hidden);
 }
 
+// Compares two screenshots (PNG) in the page's own decoder: the share of pixels from row
+// `fromRow` down where a channel differs by more than `tolerance`, and the number of colours
+// in `b`.
+function compareShots(page, a, b, fromRow = 0, tolerance = 40) {
+  return page.evaluate(async ([pa, pb, row, tol]) => {
+    const decode = async (b64) => {
+      const bitmap = await createImageBitmap(await (await fetch(`data:image/png;base64,${b64}`)).blob());
+      const c = new OffscreenCanvas(bitmap.width, bitmap.height);
+      const g = c.getContext('2d');
+      g.drawImage(bitmap, 0, 0);
+      return g.getImageData(0, 0, bitmap.width, bitmap.height);
+    };
+    const [x, shot] = [(await decode(pa)).data, await decode(pb)];
+    const y = shot.data, from = row * 4 * shot.width;
+    let differ = 0;
+    const colours = new Set();
+    for (let i = 0; i < y.length; i += 4) {
+      colours.add((y[i] << 16) | (y[i + 1] << 8) | y[i + 2]);
+      if (i >= from && (Math.abs(x[i] - y[i]) > tol || Math.abs(x[i + 1] - y[i + 1]) > tol ||
+                        Math.abs(x[i + 2] - y[i + 2]) > tol)) ++differ;
+    }
+    return { differ: differ / ((y.length - from) / 4), colours: colours.size };
+  }, [a.toString('base64'), b.toString('base64'), fromRow, tolerance]);
+}
+
 test('a seeded duel logs line for line what the desktop build logs', async () => {
   for (const seed of [1, 2]) {
     const { context, page, run } = await newPage();
@@ -225,6 +251,43 @@ test('a hidden tab is the app in the background: the match pauses', async () => 
   await run.waitFor(/^Game is Paused\.\.\.$/, 5000);
   await setHidden(page, false);
   await run.waitFor(/^app: did enter foreground$/, 5000);
+  await context.close();
+});
+
+test('a lost WebGL context pauses the match; given back, the duel is drawn again and goes on', async () => {
+  const { context, page, run } = await newPage();
+  await playerTurn(page, run, 1);
+  const before = await page.screenshot();
+  const lose = await page.evaluate(() => {
+    const gl = document.getElementById('canvas').getContext('webgl');
+    window.loseContext = gl && gl.getExtension('WEBGL_lose_context');
+    return !!window.loseContext;
+  });
+  assert.ok(lose, 'the page draws with WebGL, which can be lost');
+  const from = run.err.length;
+  await page.evaluate(() => window.loseContext.loseContext());
+  await run.waitFor(/^app: will enter background$/, 5000);
+  await run.waitFor(/^Game is Paused\.\.\.$/, 5000);
+  await page.waitForTimeout(1000);
+  await page.evaluate(() => window.loseContext.restoreContext());
+  await run.waitFor(/^renderer: the graphics context is back$/, 5000);
+  await run.waitFor(/^app: did enter foreground$/, 5000);
+  await page.waitForTimeout(500);
+  // The pause screen over the duel, every picture and label of it made again.
+  const paused = await compareShots(page, before, await page.screenshot());
+  assert.ok(paused.colours > 1000 && paused.differ > 0.2,
+            `the pause screen is drawn: ${JSON.stringify(paused)}`);
+  await page.mouse.click(640, 273);  // RESUME at 1280 x 720
+  await run.waitFor(/^Unpause$/, 5000);
+  await page.waitForTimeout(500);
+  // Below the sky, whose clouds drift and where the turn's notice fades, as it was.
+  const resumed = await compareShots(page, before, await page.screenshot(), 300);
+  assert.ok(resumed.differ < 0.005, `the duel is drawn as it was: ${JSON.stringify(resumed)}`);
+  // The match goes on: the player throws.
+  await dragThrow(page, { x: 640, y: 360 }, { x: 470, y: 520 }, false);
+  await run.waitFor(/^shootPower: /, 5000);
+  const said = run.err.slice(from).filter((l) => !/ScriptProcessorNode/.test(l));
+  assert.deepStrictEqual(said, [], 'no warnings or errors while the context was away');
   await context.close();
 });
 
