@@ -45,7 +45,13 @@ Module.printErr = function (line) {
     fetch('fletch.wasm', { credentials: 'same-origin' })
       .then(function (response) {
         if (!response.ok) throw new Error('fletch.wasm: HTTP ' + response.status);
-        bytes.wasm[1] = +response.headers.get('Content-Length') || 1;
+        // The bar counts the files' own bytes, as the reader hands them over. A compressed
+        // download's Content-Length counts other bytes, so its size comes from the server
+        // (X-Decoded-Length), or the bar waits without a size.
+        var size = response.headers.get('Content-Encoding')
+                       ? +response.headers.get('X-Decoded-Length') || 0
+                       : +response.headers.get('Content-Length') || 0;
+        bytes.wasm[1] = size;
         if (!response.body) return response.arrayBuffer();
         var reader = response.body.getReader(), parts = [];
         return (function pump() {
@@ -53,7 +59,7 @@ Module.printErr = function (line) {
             if (r.done) return new Blob(parts).arrayBuffer();
             parts.push(r.value);
             bytes.wasm[0] += r.value.length;
-            bytes.wasm[1] = Math.max(bytes.wasm[1], bytes.wasm[0]);
+            if (size) bytes.wasm[1] = Math.max(size, bytes.wasm[0]);
             show();
             return pump();
           });

@@ -69,7 +69,8 @@ void DrawList::copy(uint64_t key, SDL_Texture* texture, SDL_Surface* pixels, uin
 }
 
 void DrawList::quads(uint64_t key, SDL_Texture* texture, uint64_t content,
-                     const SDL_Vertex* corners, int count, SDL_BlendMode blend) {
+                     const SDL_Vertex* corners, int count, SDL_BlendMode blend,
+                     SDL_Surface* pixels) {
   if (count <= 0) return;
   float x0 = corners[0].position.x, x1 = x0, y0 = corners[0].position.y, y1 = y0;
   for (int i = 1; i < count * 4; ++i) {
@@ -86,6 +87,7 @@ void DrawList::quads(uint64_t key, SDL_Texture* texture, uint64_t content,
   op.kind = DrawOp::Kind::Geometry;
   op.key = key;
   op.texture = texture;
+  op.pixels = pixels;
   op.content = content;
   op.color = corners[0].color;
   op.blend = blend;

@@ -56,8 +56,9 @@ class DrawList {
             const SDL_Rect& src, const SDL_Rect& dst, SDL_Color color, SDL_BlendMode blend,
             uint8_t flip = SDL_FLIP_NONE, const SDL_Rect* piece = nullptr);
   // Quads of four corners each (corners 0, 1, 2 and 1, 3, 2 make its two triangles).
+  // `pixels`: the picture's own, when the texture holds all of it (as for a copy).
   void quads(uint64_t key, SDL_Texture* texture, uint64_t content, const SDL_Vertex* corners,
-             int count, SDL_BlendMode blend);
+             int count, SDL_BlendMode blend, SDL_Surface* pixels = nullptr);
 
   // What is recorded from now on is drawn over the scene (the adverts), apart from its counts.
   void beginOverlays() { overlaysFrom_ = ops_.size(); }

@@ -1,5 +1,7 @@
 #include "platform/render/DrawPlayer.h"
 
+#include "platform/render/StraightQuad.h"
+
 namespace fletch {
 
 DrawPlayer::DrawPlayer(SDL_Renderer& renderer, bool software)
@@ -65,6 +67,7 @@ void DrawPlayer::beginFrame(const DrawList& list, SDL_Surface* target) {
   // Two screens' worth of stretched pictures at most: enough for a scene's backdrop.
   scaled_.setBudget(2 * int64_t(screen.x) * int64_t(screen.y));
   turned_.setBudget(int64_t(screen.x) * int64_t(screen.y));
+  turned_.setStraight(target_ != nullptr);
   for (const DrawOp& op : ops)
     if (turnedQuad(op) &&
         turned_.note(op.texture, op.content, list.vertices().data() + op.firstVertex))
@@ -236,24 +239,45 @@ void DrawPlayer::play(const DrawList& list, const SDL_Rect* area) {
         break;
       case DrawOp::Kind::Geometry: {
         const SDL_Vertex* corners = list.vertices().data() + op.firstVertex;
-        if (software_ && turnedQuad(op))
-          if (auto kept = turned_.find(op.texture, op.content, corners)) {
-            // Its texels are already tinted; what is not the quad is clear. Opaque pieces are
-            // copied unblended, SDL's fast path, the edges blended; the opaque ones come first,
-            // so the texture's blend mode changes once.
-            SDL_SetTextureColorMod(kept.texture, 255, 255, 255);
-            SDL_SetTextureAlphaMod(kept.texture, 255);
-            for (const TurnedQuadCache::Piece& piece : kept.pieces) {
-              SDL_Rect on = offset(piece.src, kept.dst.x, kept.dst.y), dst;
-              if (!SDL_IntersectRect(&on, &limit, &dst)) continue;
-              SDL_Rect src = offset(dst, -kept.dst.x, -kept.dst.y);
-              SDL_SetTextureBlendMode(kept.texture,
-                                      piece.solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-              if (SDL_RenderCopy(&renderer_, kept.texture, &src, &dst) != 0)
-                failure_ = SDL_GetError();
-            }
-            break;
+        const TurnedQuadCache::Placed kept = software_ && turnedQuad(op)
+                                                 ? turned_.find(op.texture, op.content, corners)
+                                                 : TurnedQuadCache::Placed{};
+        // A kept quad's texels are already tinted; what is not the quad is clear.
+        if (kept.surface && target_) {
+          SDL_Rect dst;
+          if (!SDL_IntersectRect(&kept.dst, &limit, &dst)) break;
+          SDL_Rect src = offset(dst, -kept.dst.x, -kept.dst.y);
+          // Straight onto the screen's pixels, after what SDL has queued, unclipped by SDL's
+          // last clip: the copy is cut to its part already.
+          SDL_RenderFlush(&renderer_);
+          SDL_Rect clip{};
+          SDL_GetClipRect(target_, &clip);
+          SDL_SetClipRect(target_, nullptr);
+          if (SDL_BlitSurface(kept.surface, &src, target_, &dst) != 0) failure_ = SDL_GetError();
+          SDL_SetClipRect(target_, &clip);
+          break;
+        }
+        if (kept.texture) {
+          // Opaque pieces are copied unblended, SDL's fast path, the edges blended; the opaque
+          // ones come first, so the texture's blend mode changes once.
+          SDL_SetTextureColorMod(kept.texture, 255, 255, 255);
+          SDL_SetTextureAlphaMod(kept.texture, 255);
+          for (const TurnedQuadCache::Piece& piece : kept.pieces) {
+            SDL_Rect on = offset(piece.src, kept.dst.x, kept.dst.y), dst;
+            if (!SDL_IntersectRect(&on, &limit, &dst)) continue;
+            SDL_Rect src = offset(dst, -kept.dst.x, -kept.dst.y);
+            SDL_SetTextureBlendMode(kept.texture,
+                                    piece.solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            if (SDL_RenderCopy(&renderer_, kept.texture, &src, &dst) != 0)
+              failure_ = SDL_GetError();
           }
+          break;
+        }
+        // A picture that turns from frame to frame, straight into the frame.
+        if (software_ && turnedQuad(op) && target_ && op.pixels) {
+          SDL_RenderFlush(&renderer_);
+          if (StraightQuad::draw(corners, op.pixels, op.blend, limit, target_)) break;
+        }
         const int quads = op.vertexCount / 4;
         indices_.clear();
         for (int q = 0; q < quads; ++q)

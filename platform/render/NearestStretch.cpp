@@ -1,6 +1,7 @@
 #include "platform/render/NearestStretch.h"
 
 #include <cstdint>
+#include <algorithm>
 #include <cstring>
 
 namespace fletch {
@@ -28,8 +29,16 @@ bool NearestStretch::fits(const SDL_Surface* from, const SDL_Surface* to) {
 void NearestStretch::draw(const SDL_Surface* from, const SDL_Rect& src, SDL_Point size,
                           const SDL_Rect& part, SDL_Surface* to, SDL_Point at) {
   if (size.x <= 0 || size.y <= 0 || part.w <= 0 || part.h <= 0) return;
-  columns_.resize(size_t(part.w));
-  for (int x = 0; x < part.w; ++x) columns_[size_t(x)] = src.x + texelAt(part.x + x, size.x, src.w);
+  // The part's columns as runs of pixels that show one texel column: a picture stretched
+  // wide fills each run with one texel.
+  runs_.clear();
+  for (int x = 0; x < part.w; ++x) {
+    const int column = src.x + texelAt(part.x + x, size.x, src.w);
+    if (!runs_.empty() && runs_.back().column == column)
+      ++runs_.back().pixels;
+    else
+      runs_.push_back({column, 1});
+  }
   const auto* texels = static_cast<const Uint8*>(from->pixels);
   auto* pixels = static_cast<Uint8*>(to->pixels);
   int lastRow = -1;
@@ -43,7 +52,8 @@ void NearestStretch::draw(const SDL_Surface* from, const SDL_Rect& src, SDL_Poin
       std::memcpy(line, lastLine, size_t(part.w) * 4);
     } else {
       const auto* texelRow = reinterpret_cast<const Uint32*>(texels + int64_t(row) * from->pitch);
-      for (int x = 0; x < part.w; ++x) line[x] = texelRow[columns_[size_t(x)]];
+      Uint32* out = line;
+      for (const Run& run : runs_) out = std::fill_n(out, run.pixels, texelRow[run.column]);
     }
     lastRow = row;
     lastLine = line;

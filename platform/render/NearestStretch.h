@@ -19,7 +19,11 @@ class NearestStretch {
             SDL_Surface* to, SDL_Point at);
 
  private:
-  std::vector<int> columns_;
+  struct Run {
+    int column;
+    int pixels;
+  };
+  std::vector<Run> runs_;
 };
 
 }  // namespace fletch

@@ -98,7 +98,8 @@ void QuadPainter::sprite(const SpriteRenderer& sprite, const glm::mat4& modelVie
       corner(sx.s0, sy.s1, sx.u0, sy.u1);
       corner(sx.s1, sy.s1, sx.u1, sy.u1);
     }
-  list_.quads(key, region.texture, content, vertices_.data(), int(vertices_.size() / 4), blend);
+  list_.quads(key, region.texture, content, vertices_.data(), int(vertices_.size() / 4), blend,
+              pixels);
 }
 
 namespace {

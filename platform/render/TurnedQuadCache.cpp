@@ -147,13 +147,19 @@ TurnedQuadCache::Key TurnedQuadCache::keyOf(SDL_Texture* texture, uint64_t conte
   return k;
 }
 
+void TurnedQuadCache::setStraight(bool straight) {
+  if (straight == straight_) return;
+  straight_ = straight;
+  clear();
+}
+
 bool TurnedQuadCache::note(SDL_Texture* texture, uint64_t content, const SDL_Vertex* corners) {
   Key key = keyOf(texture, content, corners);
   auto [it, fresh] = entries_.try_emplace(key);
   Entry& e = it->second;
   const bool again = !fresh && !e.drawn;
   e.drawn = true;
-  if (!again || e.texture) return false;
+  if (!again || e.texture || e.surface) return false;
   return make(key, corners, e);
 }
 
@@ -197,15 +203,29 @@ bool TurnedQuadCache::make(const Key& key, const SDL_Vertex* corners, Entry& e) 
   bool ok = SDL_RenderGeometry(&renderer_, key.texture, moved, 4, indices, 6) == 0;
   SDL_RenderFlush(&renderer_);
   SDL_SetTextureBlendMode(key.texture, blend);
-  // Read back to find which parts are opaque; failing that, all of it is blended.
+  // Read back: straight into the frame they are a surface, else which parts are opaque.
   std::vector<Uint32> texels(static_cast<size_t>(area));
   const bool read = ok && SDL_RenderReadPixels(&renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888,
                                                texels.data(), size.x * 4) == 0;
   SDL_SetRenderTarget(&renderer_, was);
   if (!ok) return false;
-  e.pieces = read ? piecesOf(texels.data(), size.x, size.y, size.x * 4)
-                  : std::vector<Piece>{{{0, 0, size.x, size.y}, false}};
-  e.texture = std::move(target);
+  if (straight_) {
+    if (!read) return false;
+    SurfaceHandle surface(
+        SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!surface) return false;
+    for (int y = 0; y < size.y; ++y)
+      std::copy_n(texels.data() + int64_t(y) * size.x, size.x,
+                  reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) +
+                                            int64_t(y) * surface->pitch));
+    SDL_SetSurfaceBlendMode(surface.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetSurfaceRLE(surface.get(), 1);
+    e.surface = std::move(surface);
+  } else {
+    e.pieces = read ? piecesOf(texels.data(), size.x, size.y, size.x * 4)
+                    : std::vector<Piece>{{{0, 0, size.x, size.y}, false}};
+    e.texture = std::move(target);
+  }
   e.origin = origin;
   e.fraction = fraction;
   e.size = size;
@@ -216,12 +236,12 @@ bool TurnedQuadCache::make(const Key& key, const SDL_Vertex* corners, Entry& e) 
 TurnedQuadCache::Placed TurnedQuadCache::find(SDL_Texture* texture, uint64_t content,
                                               const SDL_Vertex* corners) const {
   auto it = entries_.find(keyOf(texture, content, corners));
-  if (it == entries_.end() || !it->second.texture) return {};
+  if (it == entries_.end() || !(it->second.texture || it->second.surface)) return {};
   const Entry& e = it->second;
   // Moved by the nearest whole number of pixels from where it was drawn.
   int x = int(std::lround(corners[0].position.x - e.fraction.x)) - e.origin.x;
   int y = int(std::lround(corners[0].position.y - e.fraction.y)) - e.origin.y;
-  return {e.texture.get(), {x, y, e.size.x, e.size.y}, e.pieces};
+  return {e.surface.get(), e.texture.get(), {x, y, e.size.x, e.size.y}, e.pieces};
 }
 
 void TurnedQuadCache::endFrame() {

@@ -4,11 +4,13 @@
 // moving over a slope of tiles then costs copies, not triangles. The key is the quad's shape
 // apart from its place, so a quad that only moves keeps its picture, drawn where it was when
 // kept and moved by whole pixels: exact while it moves by whole pixels, at most half a pixel
-// off the triangles' place otherwise (they follow its corners to a fraction of one). Its texture
-// holds the triangles' texels as they are, alpha included, and is copied in pieces: the rows' runs
-// of opaque texels opaquely (SDL's fast copy), the edges, where the texture is clear outside the
-// quad, blended as the triangles would be. An entry is made the second frame in a row its quad is
-// drawn and dropped the first frame it is not.
+// off the triangles' place otherwise (they follow its corners to a fraction of one). Its texels
+// are the triangles' as they are, alpha included, clear outside the quad. Drawn straight into
+// the frame's pixels they are a run-length coded surface, SDL's fastest blended copy (it skips
+// the clear runs and copies the opaque ones whole); as a texture they are copied in pieces,
+// the rows' runs of opaque texels unblended (SDL's fast copy), the edges blended.
+// An entry is made the second frame in a row its quad is drawn and dropped the first frame
+// it is not.
 #pragma once
 
 #include <SDL.h>
@@ -31,19 +33,24 @@ class TurnedQuadCache {
     SDL_Rect src{};
     bool solid = false;
   };
-  // Where a kept quad lands: `texture` placed with its top-left corner at `dst`'s; only its
-  // `pieces` (the solid ones first) hold anything of the quad, the rest is clear.
+  // Where a kept quad lands: its picture placed with its top-left corner at `dst`'s. Drawn
+  // straight, a `surface` to blit blended; else a `texture` of which only its `pieces` (the
+  // solid ones first) hold anything of the quad.
   struct Placed {
+    SDL_Surface* surface = nullptr;
     SDL_Texture* texture = nullptr;
     SDL_Rect dst{};
     std::span<const Piece> pieces;
-    explicit operator bool() const { return texture != nullptr; }
+    explicit operator bool() const { return surface || texture; }
   };
 
   explicit TurnedQuadCache(SDL_Renderer& renderer) : renderer_(renderer) {}
 
   // At most `pixels` pixels held in all.
   void setBudget(int64_t pixels) { budget_ = pixels; }
+  // Whether kept quads are drawn straight into the frame's pixels (surfaces) or by SDL
+  // (textures); a change forgets what is kept.
+  void setStraight(bool straight);
   // This frame draws the quad of four `corners` (SDL's order: 0, 1, 2 and 1, 3, 2) with
   // `texture` (whose texels change with `content`): kept from the second frame in a row.
   // True when it was made just now: what the screen shows of it must be drawn again.
@@ -73,6 +80,7 @@ class TurnedQuadCache {
     friend bool operator<(const Key& a, const Key& b) { return a.tied() < b.tied(); }
   };
   struct Entry {
+    SurfaceHandle surface;
     TextureHandle texture;
     SDL_Point origin{};     // the whole pixel of the texture the first corner sits in
     SDL_FPoint fraction{};  // where in that pixel: where on its pixel it was on the screen
@@ -84,6 +92,7 @@ class TurnedQuadCache {
   bool make(const Key& key, const SDL_Vertex* corners, Entry& e);
 
   SDL_Renderer& renderer_;
+  bool straight_ = false;
   std::map<Key, Entry> entries_;
   int64_t budget_ = 0;
   int64_t held_ = 0;

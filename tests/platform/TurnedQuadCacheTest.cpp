@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "platform/render/DrawList.h"
@@ -65,9 +66,10 @@ Quad moved(Quad q, SDL_FPoint by) {
   return q;
 }
 
-// One frame: a striped backdrop under the quad, as the player plays it.
+// One frame: a striped backdrop under the quad, as the player plays it; `straight`: with the
+// canvas's pixels to draw kept quads straight into, as the software renderer gives them.
 std::vector<Uint32> frame(Canvas& canvas, DrawPlayer& player, SDL_Texture* texture, const Quad& q,
-                          SDL_BlendMode blend) {
+                          SDL_BlendMode blend, bool straight = false) {
   DrawList list;
   list.begin({kW, kH});
   list.clear(1, {30, 60, 90, 255});
@@ -75,7 +77,7 @@ std::vector<Uint32> frame(Canvas& canvas, DrawPlayer& player, SDL_Texture* textu
     list.fill(uint64_t(2 + i), {i * 27, 0, 13, kH}, {Uint8(200 - i * 30), Uint8(i * 40), 70, 255},
               SDL_BLENDMODE_NONE);
   list.quads(10, texture, 1, q.data(), 1, blend);
-  player.beginFrame(list);
+  player.beginFrame(list, straight ? canvas.surface.get() : nullptr);
   player.play(list, nullptr);
   player.endFrame();
   return canvas.pixels();
@@ -109,37 +111,40 @@ TEST(TurnedQuadCache, AKeptQuadThatMovesShowsItsTrianglesMovedByWholePixels) {
       {"see-through", true, 23, {66.7f, 25.1f}, {3.2f, -6.8f}},
       {"see-through, steeply turned", true, 63, {80.4f, 15.9f}, {-1.7f, 2.2f}},
   };
-  for (const MoveCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    Canvas canvas;
-    TextureHandle tex = picture(*canvas.renderer, c.seeThrough);
-    const SDL_BlendMode blend = c.seeThrough ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
-    const Quad q = quadAt(c.at, 40, 70, c.degrees);
-    const Quad there = moved(q, c.by);
+  for (const MoveCase& c : cases)
+    for (bool straight : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (straight ? ", drawn straight" : ", drawn by SDL"));
+      Canvas canvas;
+      TextureHandle tex = picture(*canvas.renderer, c.seeThrough);
+      const SDL_BlendMode blend = c.seeThrough ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
+      const Quad q = quadAt(c.at, 40, 70, c.degrees);
+      const Quad there = moved(q, c.by);
 
-    // Kept from its second frame, then found wherever it moves.
-    TurnedQuadCache cache(*canvas.renderer);
-    cache.setBudget(kW * kH);
-    EXPECT_FALSE(cache.note(tex.get(), 1, q.data()));
-    cache.endFrame();
-    EXPECT_TRUE(cache.note(tex.get(), 1, q.data()));
-    cache.endFrame();
-    auto kept = cache.find(tex.get(), 1, there.data());
-    ASSERT_TRUE(kept);
-    EXPECT_FALSE(kept.pieces.empty());
+      // Kept from its second frame, then found wherever it moves.
+      TurnedQuadCache cache(*canvas.renderer);
+      cache.setBudget(kW * kH);
+      cache.setStraight(straight);
+      EXPECT_FALSE(cache.note(tex.get(), 1, q.data()));
+      cache.endFrame();
+      EXPECT_TRUE(cache.note(tex.get(), 1, q.data()));
+      cache.endFrame();
+      auto kept = cache.find(tex.get(), 1, there.data());
+      ASSERT_TRUE(kept);
+      EXPECT_EQ(kept.surface != nullptr, straight);
+      EXPECT_EQ(kept.pieces.empty(), straight);
 
-    DrawPlayer player(*canvas.renderer, true);
-    frame(canvas, player, tex.get(), q, blend);
-    frame(canvas, player, tex.get(), q, blend);
-    EXPECT_EQ(player.freshAreas().size(), 1u) << "kept in its second frame";
-    std::vector<Uint32> got = frame(canvas, player, tex.get(), there, blend);
+      DrawPlayer player(*canvas.renderer, true);
+      frame(canvas, player, tex.get(), q, blend, straight);
+      frame(canvas, player, tex.get(), q, blend, straight);
+      EXPECT_EQ(player.freshAreas().size(), 1u) << "kept in its second frame";
+      std::vector<Uint32> got = frame(canvas, player, tex.get(), there, blend, straight);
 
-    DrawPlayer triangles(*canvas.renderer, false);
-    const SDL_FPoint whole{std::round(c.by.x), std::round(c.by.y)};
-    std::vector<Uint32> want = frame(canvas, triangles, tex.get(), moved(q, whole), blend);
-    // SDL's copies blend see-through texels up to 2 levels apart from its triangles.
-    EXPECT_EQ(differing(got, want, c.seeThrough ? 2 : 0), 0);
-  }
+      DrawPlayer triangles(*canvas.renderer, false);
+      const SDL_FPoint whole{std::round(c.by.x), std::round(c.by.y)};
+      std::vector<Uint32> want = frame(canvas, triangles, tex.get(), moved(q, whole), blend);
+      // SDL's copies blend see-through texels up to 2 levels apart from its triangles.
+      EXPECT_EQ(differing(got, want, c.seeThrough ? 2 : 0), 0);
+    }
 }
 
 struct ChangeCase {
@@ -154,21 +159,23 @@ TEST(TurnedQuadCache, AChangeOfTurnSizeOrTintIsDrawnAnew) {
       {"larger", quadAt(at, 44, 70, 12)},
       {"tinted", quadAt(at, 40, 70, 12, {255, 120, 120, 255})},
   };
-  for (const ChangeCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    Canvas canvas;
-    TextureHandle tex = picture(*canvas.renderer, false);
-    DrawPlayer player(*canvas.renderer, true);
-    const Quad was = quadAt(at, 40, 70, 12);
-    frame(canvas, player, tex.get(), was, SDL_BLENDMODE_NONE);
-    frame(canvas, player, tex.get(), was, SDL_BLENDMODE_NONE);
-    std::vector<Uint32> got = frame(canvas, player, tex.get(), c.now, SDL_BLENDMODE_NONE);
-    DrawPlayer triangles(*canvas.renderer, false);
-    std::vector<Uint32> want = frame(canvas, triangles, tex.get(), c.now, SDL_BLENDMODE_NONE);
-    std::vector<Uint32> old = frame(canvas, triangles, tex.get(), was, SDL_BLENDMODE_NONE);
-    EXPECT_EQ(differing(got, want), 0);
-    EXPECT_GT(differing(got, old), 0) << "the change shows";
-  }
+  for (const ChangeCase& c : cases)
+    for (bool straight : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (straight ? ", drawn straight" : ", drawn by SDL"));
+      Canvas canvas;
+      TextureHandle tex = picture(*canvas.renderer, false);
+      DrawPlayer player(*canvas.renderer, true);
+      const Quad was = quadAt(at, 40, 70, 12);
+      frame(canvas, player, tex.get(), was, SDL_BLENDMODE_NONE, straight);
+      frame(canvas, player, tex.get(), was, SDL_BLENDMODE_NONE, straight);
+      std::vector<Uint32> got =
+          frame(canvas, player, tex.get(), c.now, SDL_BLENDMODE_NONE, straight);
+      DrawPlayer triangles(*canvas.renderer, false);
+      std::vector<Uint32> want = frame(canvas, triangles, tex.get(), c.now, SDL_BLENDMODE_NONE);
+      std::vector<Uint32> old = frame(canvas, triangles, tex.get(), was, SDL_BLENDMODE_NONE);
+      EXPECT_EQ(differing(got, want), 0);
+      EXPECT_GT(differing(got, old), 0) << "the change shows";
+    }
 }
 
 // Alpha masks of `w` × `h` texels for the pieces' cases.

@@ -84,4 +84,29 @@ function watchConsole(page) {
   return run;
 }
 
-module.exports = { launch, serve, pageUrl, watchConsole };
+// Serves `folder`, launches Chromium and resolves to what `body(browser, server)` resolves to,
+// closing both after it.
+async function withBrowser(folder, body) {
+  const server = await serve(folder);
+  const browser = await launch();
+  try {
+    return await body(browser, server);
+  } finally {
+    await browser.close();
+    server.stop();
+  }
+}
+
+// Runs a command's `main` (resolving to its exit code) and exits with that code, or with 1 and
+// one line saying why the browser run failed.
+function runCommand(main) {
+  main().then(
+    (code) => process.exit(code),
+    (e) => {
+      console.error(`fletch: error: the browser run failed: ${e.message}`);
+      process.exit(1);
+    },
+  );
+}
+
+module.exports = { launch, serve, pageUrl, watchConsole, withBrowser, runCommand };

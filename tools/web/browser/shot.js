@@ -3,7 +3,7 @@
 // the browser version are taken with it). Each run has a fresh browser profile (an empty store).
 // Usage: node shot.js WEB_FOLDER OUT.png WIDTHxHEIGHT[@RATIO] [touch] SECONDS [fletch arguments...]
 'use strict';
-const { launch, serve, pageUrl, watchConsole } = require('./browser');
+const { pageUrl, watchConsole, withBrowser, runCommand } = require('./browser');
 
 function usage(why) {
   console.error(`fletch: error: ${why}`);
@@ -20,9 +20,7 @@ async function main() {
   if (touch) rest.shift();
   const seconds = Number(rest.shift());
   if (!(seconds >= 0)) return usage('the seconds to wait must be a number, 0 or more');
-  const server = await serve(folder);
-  const browser = await launch();
-  try {
+  return withBrowser(folder, async (browser, server) => {
     const context = await browser.newContext({
       viewport: { width: Number(m[1]), height: Number(m[2]) },
       deviceScaleFactor: m[3] ? Number(m[3]) : 1,
@@ -37,16 +35,7 @@ async function main() {
     for (const line of run.err) process.stderr.write(line + '\n');
     console.log(`fletch: the page at ${shape}${touch ? ' by touch' : ''} after ${seconds} s is in ${out}`);
     return 0;
-  } finally {
-    await browser.close();
-    server.stop();
-  }
+  });
 }
 
-main().then(
-  (code) => process.exit(code),
-  (e) => {
-    console.error(`fletch: error: the browser run failed: ${e.message}`);
-    process.exit(1);
-  },
-);
+runCommand(main);

@@ -3,14 +3,17 @@
 // coins kept across a reload and between two tabs, a hidden tab pausing the match, a lost WebGL
 // context pausing it and the duel drawn again once it is back, an upright
 // phone covered by its notice, sound after the first tap and its switch, MORE GAMES in a new
-// tab, and a screenshot fetched as a download.
+// tab, a screenshot fetched as a download, and the game served gzipped to a browser that
+// takes it.
 // Usage: node test.js WEB_FOLDER DESKTOP_FLETCH [test name substring]
 'use strict';
 const assert = require('assert');
 const { execFileSync } = require('child_process');
 const fs = require('fs');
+const http = require('http');
 const os = require('os');
 const path = require('path');
+const zlib = require('zlib');
 const { launch, serve, pageUrl, watchConsole } = require('./browser');
 
 const [folder, desktop, only] = process.argv.slice(2);
@@ -291,6 +294,34 @@ test('a lost WebGL context pauses the match; given back, the duel is drawn again
   await context.close();
 });
 
+test('a tab hidden and then its context lost goes to the background once, and comes back once both are over', async () => {
+  const { context, page, run } = await newPage();
+  await page.goto(pageUrl(server.url, ['--ads', 'off']));
+  await run.waitFor(/^app: focus gained$/);
+  const trips = () => run.all.filter((l) => /^app: (will enter background|did enter foreground)$/.test(l));
+  // A lost context gives out no extensions: the one from before is kept.
+  const lose = (how) => page.evaluate((h) => {
+    if (h === 'lose') {
+      window.loseContext =
+          document.getElementById('canvas').getContext('webgl').getExtension('WEBGL_lose_context');
+      window.loseContext.loseContext();
+    } else {
+      window.loseContext.restoreContext();
+    }
+  }, how);
+  await setHidden(page, true);
+  await lose('lose');
+  await run.waitFor(/^renderer: the graphics context is lost$/, 5000);
+  await setHidden(page, false);
+  await page.waitForTimeout(300);
+  assert.deepStrictEqual(trips(), ['app: will enter background'], 'still in the background');
+  await lose('restore');
+  await run.waitFor(/^renderer: the graphics context is back$/, 5000);
+  await run.waitFor(/^app: did enter foreground$/, 5000);
+  assert.deepStrictEqual(trips(), ['app: will enter background', 'app: did enter foreground']);
+  await context.close();
+});
+
 test('an upright phone shows the notice: over a match it pauses, over the menu it only covers', async () => {
   const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
   const menu = await newPage(phone);
@@ -356,6 +387,66 @@ test('a screenshot of a web run is saved as a download', async () => {
   const bytes = fs.readFileSync(file);
   assert.strictEqual(bytes.subarray(1, 4).toString(), 'PNG');
   assert.strictEqual((await download).suggestedFilename(), 'shot.png');
+  await context.close();
+});
+
+// GETs `name` from the server with an Accept-Encoding of `accept`: { headers, body }.
+function fetchRaw(name, accept) {
+  return new Promise((resolve, reject) => {
+    const headers = accept === null ? {} : { 'Accept-Encoding': accept };
+    http.get(`${server.url}${name}`, { headers }, (res) => {
+      const parts = [];
+      res.on('data', (d) => parts.push(d));
+      res.on('end', () => resolve({ headers: res.headers, body: Buffer.concat(parts) }));
+    }).on('error', reject);
+  });
+}
+
+test('the server sends the game gzipped to a browser that takes gzip, and as it is to one that does not', async () => {
+  const cases = [
+    ['gzip, deflate, br', true],  // as Chromium asks
+    ['*', true],
+    ['deflate, gzip;q=0.5', true],
+    ['gzip;q=0', false],
+    ['br', false],
+    [null, false],  // no header: as it is
+  ];
+  for (const name of ['fletch.wasm', 'fletch.data', 'fletch.js', 'index.html']) {
+    const raw = fs.readFileSync(path.join(folder, name));
+    for (const [accept, gzip] of cases) {
+      const what = `${name} for ${JSON.stringify(accept)}`;
+      const got = await fetchRaw(name, accept);
+      assert.strictEqual(got.headers.vary, 'Accept-Encoding', what);
+      assert.strictEqual(Number(got.headers['content-length']), got.body.length, what);
+      if (gzip) {
+        assert.strictEqual(got.headers['content-encoding'], 'gzip', what);
+        assert.strictEqual(Number(got.headers['x-decoded-length']), raw.length, what);
+        assert.ok(got.body.length < raw.length, `${what}: ${got.body.length} of ${raw.length} bytes`);
+        assert.ok(zlib.gunzipSync(got.body).equals(raw), `${what}: the same bytes once decoded`);
+      } else {
+        assert.strictEqual(got.headers['content-encoding'], undefined, what);
+        assert.ok(got.body.equals(raw), what);
+      }
+    }
+  }
+  // The loading bar, fed gzip, counts the files' own bytes against their whole size from
+  // its first figure on.
+  const { context, page, run } = await newPage();
+  await page.addInitScript(() => {
+    window.statuses = [];
+    new MutationObserver(() => {
+      const el = document.getElementById('status');
+      if (el && window.statuses[window.statuses.length - 1] !== el.textContent)
+        window.statuses.push(el.textContent);
+    }).observe(document, { subtree: true, childList: true, characterData: true });
+  });
+  await page.goto(pageUrl(server.url, ['--headless', '--seconds', '0.2']));
+  assert.strictEqual(await run.ended, 0);
+  const size = (name) => fs.statSync(path.join(folder, name)).size;
+  const total = ((size('fletch.wasm') + size('fletch.data')) / 1048576).toFixed(1);
+  const shown = (await page.evaluate(() => window.statuses)).filter((t) => /^Loading .* MB$/.test(t));
+  assert.ok(shown.length > 0, 'the bar showed the download');
+  for (const t of shown) assert.match(t, new RegExp(`^Loading [0-9.]+ of ${total.replace('.', '\\.')} MB$`));
   await context.close();
 });
 
