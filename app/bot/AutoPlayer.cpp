@@ -95,7 +95,14 @@ void AutoPlayer::startAim(Engine& engine) {
   glm::vec3 target = enemy ? enemy->transform().position() + glm::vec3(0, kChestHeight, 0)
                            : glm::vec3(p.x + 12, 3, 0);
   float angle = 0, pull = 0;
-  if (std::optional<NoviceAim::Throw> t = novice_ ? novice_->next(engine) : std::nullopt) {
+  huntingBirds_ = novice_ && !enemy;
+  if (huntingBirds_) {
+    // The novice waits for a bird in reach.
+    std::optional<NoviceAim::Throw> t = novice_->startBirdThrow(engine);
+    if (!t) return;
+    angle = t->angle;
+    pull = t->pull;
+  } else if (std::optional<NoviceAim::Throw> t = novice_ ? novice_->next(engine) : std::nullopt) {
     angle = t->angle;
     pull = t->pull;
   } else {
@@ -109,12 +116,22 @@ void AutoPlayer::startAim(Engine& engine) {
   }
   // Press a little in front of the archer, then drag down and back along the aim.
   anchor_ = p + glm::vec3(1.5f, 1.2f, 0);
-  glm::vec3 back(std::cos(glm::radians(angle)), std::sin(glm::radians(angle)), 0);
-  pullTo_ = anchor_ - back * pull;
+  pullTo_ = pullFor(angle, pull);
   phase_ = Phase::Pressing;
   framesLeft_ = random_.range(30, 61);
   pullFrames_ = random_.range(18, 31);
   pullFrame_ = 0;
+}
+
+glm::vec3 AutoPlayer::pullFor(float angleDegrees, float pull) const {
+  glm::vec3 back(std::cos(glm::radians(angleDegrees)), std::sin(glm::radians(angleDegrees)), 0);
+  return anchor_ - back * pull;
+}
+
+void AutoPlayer::followBird(Engine& engine) {
+  if (!huntingBirds_) return;
+  if (std::optional<NoviceAim::Throw> t = novice_->followBird(engine))
+    pullTo_ = pullFor(t->angle, t->pull);
 }
 
 void AutoPlayer::watchBomb(Engine& engine) {
@@ -188,6 +205,7 @@ bool AutoPlayer::beforeFrame(Engine& engine) {
       }
       break;
     case Phase::Pulling: {
+      followBird(engine);
       ++pullFrame_;
       float u = std::min(1.0f, float(pullFrame_) / float(pullFrames_));
       in.moveMouse(toScreen(engine, anchor_ + (pullTo_ - anchor_) * u));
@@ -198,6 +216,11 @@ bool AutoPlayer::beforeFrame(Engine& engine) {
       break;
     }
     case Phase::Holding:
+      if (huntingBirds_) {
+        // The hand keeps the arc on the bird until it lets go.
+        followBird(engine);
+        in.moveMouse(toScreen(engine, pullTo_));
+      }
       if (--framesLeft_ <= 0) {
         in.releaseMouse(toScreen(engine, pullTo_));
         phase_ = Phase::Released;

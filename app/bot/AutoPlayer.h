@@ -2,7 +2,8 @@
 // path a person uses: it looks at where the archers stand, presses near its archer, pulls back
 // with a small human error, holds long enough to see the preview, and lets go. In the menu it
 // picks the duel; a bomb in flight it sets off when the bomb is close to the rival. As a
-// novice it aims as a new player does instead (NoviceAim), from what the screen shows.
+// novice it aims as a new player does instead (NoviceAim), from what the screen shows, at the
+// rival or, in the bird hunt, at a bird.
 #pragma once
 
 #include <cstdint>
@@ -38,6 +39,10 @@ class AutoPlayer {
   bool cameraOnPlayer(Engine& engine) const;
   void startAim(Engine& engine);
   void watchBomb(Engine& engine);
+  // Where the pull ends for a throw at `angleDegrees` with a drag of `pull` world units.
+  glm::vec3 pullFor(float angleDegrees, float pull) const;
+  // The novice in the bird hunt moves its pull with its bird.
+  void followBird(Engine& engine);
 
   Random random_;  // its own, so the game draws the same whether or not a bot plays
   bool oneMatch_;
@@ -52,6 +57,7 @@ class AutoPlayer {
   double finishedAt_ = -1;
   double menuTapAt_ = -1;
   bool bombPressed_ = false;
+  bool huntingBirds_ = false;  // the novice's throw of the moment is at a bird
   glm::vec3 lastCamera_{0.0f};
   int cameraStill_ = 0;  // frames the main camera has not moved
 };

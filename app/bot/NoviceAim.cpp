@@ -5,11 +5,13 @@
 #include <cstdio>
 
 #include "game/archers/PlayerController.h"
+#include "game/birdhunt/BirdsController.h"
 #include "game/feedback/AimGuide.h"
 #include "game/feedback/ShotReport.h"
 #include "game/match/GameNames.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Camera.h"
 #include "platform/render/TextLabel.h"
 
 namespace fletch {
@@ -26,6 +28,22 @@ constexpr float kPullShake = 0.04f * NoviceAim::kFullPull;    // 4 % of full pow
 constexpr float kRivalMoved = 0.5f;
 // The shortest pull that throws (15 %), with a hair to spare: a shaky hand still throws.
 constexpr float kLeastPull = 0.62f;
+// In the bird hunt: how far above the line to the bird it aims, picked once a hunt.
+constexpr float kAllowanceLow = 10, kAllowanceHigh = 20;  // degrees
+
+// Where a throw at `angle` (radians) leaves from: the throw point turns with the body, so
+// where it will be once the body follows the aim.
+glm::vec3 throwPoint(const PlayerController& archer, float angle) {
+  glm::vec3 from = archer.transform().position();
+  if (archer.playerTurnPivot && archer.playerShootPosition) {
+    glm::vec3 pivot = archer.playerTurnPivot->transform().position();
+    glm::vec3 arm = archer.playerShootPosition->transform().position() - pivot;
+    float turn = angle - glm::radians(archer.playerTurnPivot->transform().eulerAngles().z);
+    float c = std::cos(turn), s = std::sin(turn);
+    from = pivot + glm::vec3(c * arm.x - s * arm.y, s * arm.x + c * arm.y, arm.z);
+  }
+  return from;
+}
 
 // The player's miss report on screen: its words and its pin, when shown.
 struct ShownMiss {
@@ -53,6 +71,8 @@ NoviceAim::NoviceAim(uint64_t seed) : random_(seed * 104729 + 31) {}
 
 void NoviceAim::newDuel() {
   angle_.reset();
+  allowance_.reset();
+  bird_.reset();
   lastPull_ = 0;
   thrown_ = false;
 }
@@ -73,15 +93,7 @@ float NoviceAim::pullToLand(const PlayerController& archer, float angleDegrees, 
                             float groundY, glm::vec3 gravity) {
   float angle = glm::radians(angleDegrees);
   glm::vec2 along(std::cos(angle), std::sin(angle));
-  // The throw point turns with the body: where it will be once the body follows the aim.
-  glm::vec3 from = archer.transform().position();
-  if (archer.playerTurnPivot && archer.playerShootPosition) {
-    glm::vec3 pivot = archer.playerTurnPivot->transform().position();
-    glm::vec3 arm = archer.playerShootPosition->transform().position() - pivot;
-    float turn = angle - glm::radians(archer.playerTurnPivot->transform().eulerAngles().z);
-    float c = std::cos(turn), s = std::sin(turn);
-    from = pivot + glm::vec3(c * arm.x - s * arm.y, s * arm.x + c * arm.y, arm.z);
-  }
+  glm::vec3 from = throwPoint(archer, angle);
   float mass = AimGuide::templateMass(archer.arrow);
   auto lands = [&](float pull) {
     return AimGuide::landingX(from, archer.launchVelocityFor(along * pull, mass), gravity, groundY);
@@ -95,6 +107,93 @@ float NoviceAim::pullToLand(const PlayerController& archer, float angleDegrees, 
     (lands(mid) < targetX ? lo : hi) = mid;
   }
   return 0.5f * (lo + hi);
+}
+
+std::optional<float> NoviceAim::pullToPass(const PlayerController& archer, float angleDegrees,
+                                           glm::vec2 target, glm::vec3 gravity) {
+  float angle = glm::radians(angleDegrees);
+  glm::vec2 along(std::cos(angle), std::sin(angle));
+  glm::vec3 from = throwPoint(archer, angle);
+  float mass = AimGuide::templateMass(archer.arrow);
+  // The arc's height over the target, or below everything once it can no longer get there.
+  auto heightAt = [&](float pull) {
+    glm::vec3 v = archer.launchVelocityFor(along * pull, mass);
+    if (v.x <= 1e-4f || target.x <= from.x) return -1e9f;
+    float t = (target.x - from.x) / v.x;
+    return from.y + v.y * t + 0.5f * gravity.y * t * t;
+  };
+  // Higher at the target with every bit more pull.
+  if (heightAt(kFullPull) < target.y) return std::nullopt;
+  float lo = kLeastPull, hi = kFullPull;
+  if (heightAt(lo) >= target.y) return lo;
+  for (int i = 0; i < 40; ++i) {
+    float mid = 0.5f * (lo + hi);
+    (heightAt(mid) < target.y ? lo : hi) = mid;
+  }
+  return 0.5f * (lo + hi);
+}
+
+std::optional<NoviceAim::Throw> NoviceAim::startBirdThrow(Engine& engine) {
+  bird_.reset();
+  std::optional<Throw> t = birdPlan(engine);
+  if (!t) return t;
+  shake_.angle = random_.normal(0.0f, kAngleShake);
+  shake_.pull = random_.normal(0.0f, kPullShake);
+  return followBird(engine);
+}
+
+std::optional<NoviceAim::Throw> NoviceAim::followBird(Engine& engine) {
+  std::optional<Throw> t = birdPlan(engine);
+  if (!t) return t;
+  t->angle = std::clamp(t->angle + shake_.angle, 1.0f, 89.0f);
+  t->pull = std::clamp(t->pull + shake_.pull, kLeastPull, kFullPull);
+  return t;
+}
+
+std::optional<NoviceAim::Throw> NoviceAim::birdPlan(Engine& engine) {
+  GameObject* player = engine.scene().findWithTag(tags::Player);
+  auto* archer = player ? player->getComponent<PlayerController>() : nullptr;
+  Camera* camera = Camera::main(engine.scene());
+  if (!archer || !camera) return std::nullopt;
+  if (!allowance_) allowance_ = random_.range(kAllowanceLow, kAllowanceHigh);
+  glm::vec3 gravity = engine.physics().gravity();
+  glm::vec3 eye = archer->playerTurnPivot ? archer->playerTurnPivot->transform().position()
+                                          : player->transform().position();
+  // Above the line from the shoulder to the bird: a newcomer's feel for the arc.
+  auto aimAt = [&](glm::vec3 at) -> std::optional<Throw> {
+    float sight = glm::degrees(std::atan2(at.y - eye.y, at.x - eye.x));
+    Throw t;
+    t.angle = std::clamp(sight + *allowance_, 1.0f, 89.0f);
+    std::optional<float> pull = pullToPass(*archer, t.angle, {at.x, at.y}, gravity);
+    if (!pull) return std::nullopt;
+    t.pull = *pull;
+    return t;
+  };
+  const glm::vec2 screen = glm::vec2(engine.screenSize());
+  auto onScreen = [&](glm::vec3 at) {
+    glm::vec2 p = camera->worldToScreenPoint(at);
+    return p.x >= 0 && p.y >= 0 && p.x <= screen.x && p.y <= screen.y;
+  };
+  if (bird_ && onScreen(bird_->transform().position()))
+    if (std::optional<Throw> t = aimAt(bird_->transform().position())) return t;
+  // Its bird flew off or out of reach: the hand waits.
+  if (bird_) return std::nullopt;
+  // The bird on screen nearest the archer, of those an arc can reach.
+  bird_.reset();
+  std::optional<Throw> best;
+  float nearest = 1e9f;
+  for (const auto& o : engine.scene().objects()) {
+    if (o->isGone() || !o->activeInHierarchy() || !o->getComponent<BirdsController>()) continue;
+    glm::vec3 at = o->transform().position();
+    float d = glm::distance(at, eye);
+    if (d >= nearest || !onScreen(at)) continue;
+    if (std::optional<Throw> t = aimAt(at)) {
+      best = t;
+      nearest = d;
+      bird_ = o.get();
+    }
+  }
+  return best;
 }
 
 std::optional<NoviceAim::Throw> NoviceAim::next(Engine& engine) {

@@ -6,7 +6,11 @@
 // last landing point moved 0.7 of the told miss toward the rival, by the same model; after
 // the rival steps back it guesses afresh. Every throw carries a shaky hand: 3 degrees on the
 // angle and 4 % of full power on the pull (one standard deviation).
-#pragma once
+//
+// In the bird hunt it picks the bird on screen nearest its archer that an arc can reach, aims
+// a little above it (by an allowance of 10 to 20 degrees it picks once a hunt) and, while it
+// holds the pull, keeps the preview's arc on the bird where it flies now. Like a newcomer it
+// never leads the bird for the arrow's time in the air; the same shaky hand goes with it.
 
 #include <cstdint>
 #include <glm/glm.hpp>
@@ -14,10 +18,12 @@
 #include <string>
 
 #include "platform/core/Random.h"
+#include "platform/core/Ref.h"
 
 namespace fletch {
 
 class Engine;
+class GameObject;
 class PlayerController;
 
 class NoviceAim {
@@ -36,6 +42,20 @@ class NoviceAim {
   // The same throw as it is meant, before the hand shakes (next() is this, shaken).
   std::optional<Throw> plan(Engine& engine);
 
+  // A new throw in the bird hunt: picks its bird and draws the hand's shake for the throw;
+  // none while no bird on screen is in reach.
+  std::optional<Throw> startBirdThrow(Engine& engine);
+  // The same throw a frame later, the arc kept on the bird (or, once it is gone, on the next
+  // in reach); none when no bird is left in reach, and the hand stays where it was.
+  std::optional<Throw> followBird(Engine& engine);
+  // That throw as it is meant, before the hand shakes (followBird() is this, shaken).
+  std::optional<Throw> birdPlan(Engine& engine);
+
+  // The pull whose arc at `angleDegrees` passes through `target`, as the aim preview draws it;
+  // none when even the full pull passes below it.
+  static std::optional<float> pullToPass(const PlayerController& archer, float angleDegrees,
+                                         glm::vec2 target, glm::vec3 gravity);
+
   // The miss the screen tells, in metres: negative short of the rival, positive past him; none
   // for any other text (a hit tells nothing).
   static std::optional<int> toldMiss(const std::string& text);
@@ -53,6 +73,11 @@ class NoviceAim {
   float lastPull_ = 0;
   float rivalXAtThrow_ = 0;
   bool thrown_ = false;
+
+  // The bird hunt.
+  std::optional<float> allowance_;  // degrees above the line to the bird, picked once a hunt
+  Ref<GameObject> bird_;            // the bird of this throw
+  Throw shake_;                     // this throw's error of the hand
 };
 
 }  // namespace fletch

@@ -66,6 +66,11 @@ Mix_Chunk* MixerBackend::chunkFor(const AudioClipRef& clip) {
   if (!chunk)
     warn_("audio: the mixer cannot play " + shortQuote(clip.path()) + " (" + Mix_GetError() +
           "); it stays silent");
+  // The mixer converts a clip to the device's format in a buffer sized for its worst case
+  // (the menu's tune: 4.4 MB for 1.1 MB of sound) and keeps all of it: give the rest back.
+  if (chunk && chunk->allocated && chunk->alen > 0)
+    if (void* tight = SDL_realloc(chunk->abuf, chunk->alen))
+      chunk->abuf = static_cast<Uint8*>(tight);
   // A failure is remembered too, so that it is said once.
   Mix_Chunk* raw = chunk.get();
   chunks_[clip.clip.get()] = Chunk{clip.clip, std::move(chunk)};

@@ -18,6 +18,8 @@ namespace {
 // A frame's time is rarely a whole number of steps (1/60 s is 8.33 steps of 0.002 s), and
 // summed float steps do not land exactly on it: this share of a step counts as a whole one.
 constexpr double kStepTolerance = 1e-4;
+// Contact manifolds (and pair algorithms) kept ready in Bullet's pools.
+constexpr int kContactPool = 256;
 
 bool isFinite(glm::vec3 v) {
   return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
@@ -25,7 +27,13 @@ bool isFinite(glm::vec3 v) {
 }  // namespace
 
 PhysicsSystem::PhysicsSystem(const ProjectSettings& settings) {
-  config_ = std::make_unique<btDefaultCollisionConfiguration>();
+  // Bullet's default pools hold 4096 contact manifolds and 4096 pair algorithms, 4.4 MB written
+  // through at start; a scene of ours has a few dozen touching pairs at most. Past the pools
+  // Bullet takes memory from the heap, so a larger scene still works.
+  btDefaultCollisionConstructionInfo pools;
+  pools.m_defaultMaxPersistentManifoldPoolSize = kContactPool;
+  pools.m_defaultMaxCollisionAlgorithmPoolSize = kContactPool;
+  config_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
   dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();

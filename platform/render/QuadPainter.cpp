@@ -74,11 +74,9 @@ void QuadPainter::sprite(const SpriteRenderer& sprite, const glm::mat4& modelVie
   // free, and one blend mode for all keeps the run unbroken (opaque texels blend to
   // themselves).
   SDL_BlendMode blend = opaque && !atlas ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
-  // A picture with a texture of its own can be kept pre-stretched from its pixels.
-  SDL_Surface* pixels =
-      textured && region.rect.w == region.textureWidth && region.rect.h == region.textureHeight
-          ? m.mainTexture().surface()
-          : nullptr;
+  // A picture with a texture of its own can be kept pre-stretched from its pixels (on the
+  // software renderer, its texture's own memory; a GPU's are out of reach).
+  SDL_Surface* pixels = textured && region.wholeTexture() ? region.pixels : nullptr;
   const uint64_t content = uint64_t(reinterpret_cast<uintptr_t>(m.mainTexture().key()));
   if (copyAligned(region, pixels, content, q, color, blend, key)) return;
 
@@ -138,11 +136,11 @@ bool QuadPainter::copyAligned(const TextureRegion& region, SDL_Surface* pixels, 
     // own flipped copy is slower even than its triangles, so on an atlas it goes as those.
     if ((q.edgeX.x < 0) != (spansX_[0].u1 < spansX_[0].u0)) flip |= SDL_FLIP_HORIZONTAL;
     if ((q.edgeY.y > 0) != (spansY_[0].u1 < spansY_[0].u0)) flip |= SDL_FLIP_VERTICAL;
-    if (flip != SDL_FLIP_NONE && !pixels) return false;
+    if (flip != SDL_FLIP_NONE && !region.wholeTexture()) return false;
     // A smoothly scrolled picture of its own shows in each piece part of one whole copy of
     // it, stretched to its size on screen and placed on whole pixels (at most half a pixel
     // off): that stretch is kept, and each piece is a plain copy out of it.
-    if (!onTexels && (!pixels || flip != SDL_FLIP_NONE)) return false;
+    if (!onTexels && (!region.wholeTexture() || flip != SDL_FLIP_NONE)) return false;
   }
   // The screen pixels one whole copy of the texture spans, along x and along y.
   glm::vec2 repeat(0.0f);

@@ -45,8 +45,8 @@ class QuadPainter {
                             glm::vec2 hi);
   static bool offScreen(const ScreenQuad& q, glm::vec2 screen);
   // Records an unturned quad as rectangle fills or copies; false when it must go as triangles.
-  // `pixels` are the picture's own when the region is all of its texture (else null),
-  // `content` changes when the texture's texels may have.
+  // `pixels` are the picture's own where the renderer keeps them in memory and the region is
+  // all of its texture (else null), `content` changes when the texture's texels may have.
   bool copyAligned(const TextureRegion& region, SDL_Surface* pixels, uint64_t content,
                    const ScreenQuad& q, SDL_Color color, SDL_BlendMode blend, uint64_t key);
 

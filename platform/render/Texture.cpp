@@ -17,16 +17,19 @@
 
 namespace fletch {
 
-// One picture: decoded from `bytes` on first use (then the bytes go), or adopted at once.
+// One picture: decoded from `bytes` on first use, or adopted at once. The file's bytes stay
+// (a fraction of the pixels' size), so that dropped pixels can be decoded again.
 struct Texture::Pixels {
   std::string path;
-  mutable std::string bytes;
+  std::string bytes;  // empty for pixels drawn by code: those cannot be dropped
   mutable SurfaceHandle surface;
+  mutable int width = 0, height = 0;
   mutable bool opaque = false;
   mutable bool tried = false;
   mutable std::string error;
   mutable std::vector<std::string> warnings;  // the decoder's, not yet logged
-  // Decodes the bytes once; afterwards `surface` (or `error`) holds the outcome.
+  // Decodes the bytes unless `surface` holds them or they failed before; afterwards `surface`
+  // (or `error`) holds the outcome.
   void decode() const;
 };
 
@@ -86,7 +89,8 @@ SDL_Surface* toArgb(SDL_Surface* decoded) {
 }  // namespace
 
 void Texture::Pixels::decode() const {
-  if (tried) return;
+  if (surface || !error.empty() || (tried && bytes.empty())) return;
+  const bool again = tried;
   tried = true;
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
   // libpng prints its errors and warnings on standard error: they are caught here and said
@@ -96,6 +100,9 @@ void Texture::Pixels::decode() const {
   std::vector<std::string> said = lines(capture.finish());
   if (decoded) surface.reset(toArgb(decoded.get()));
   if (surface) {
+    if (again) return;  // the same pixels as the first time, already measured and reported
+    width = surface->w;
+    height = surface->h;
     opaque = allOpaque(surface.get());
     for (const std::string& line : said)
       warnings.push_back("picture " + shortQuote(path) + ": " + line);
@@ -103,8 +110,9 @@ void Texture::Pixels::decode() const {
     std::string why = IMG_GetError();
     for (const std::string& line : said) why = line;  // the decoder's last word says most
     error = "picture " + shortQuote(path) + " is not a readable PNG file (" + why + ")";
+    width = height = 0;
+    opaque = false;
   }
-  std::string().swap(bytes);
 }
 
 std::shared_ptr<const Texture::Pixels> Texture::adopt(const std::string& name,
@@ -113,6 +121,8 @@ std::shared_ptr<const Texture::Pixels> Texture::adopt(const std::string& name,
   if (!argb) throw FieldError("picture \"" + name + "\": " + SDL_GetError());
   auto p = std::make_shared<Pixels>();
   p->path = name;
+  p->width = argb->w;
+  p->height = argb->h;
   p->opaque = allOpaque(argb.get());
   p->surface = std::move(argb);
   p->tried = true;
@@ -161,23 +171,33 @@ const std::string& Texture::path() const {
   return pixels_ ? pixels_->path : none;
 }
 int Texture::width() const {
-  SDL_Surface* s = surface();
-  return s ? s->w : 0;
+  if (!pixels_) return 0;
+  if (!pixels_->tried) pixels_->decode();
+  return pixels_->width;
 }
 int Texture::height() const {
-  SDL_Surface* s = surface();
-  return s ? s->h : 0;
+  if (!pixels_) return 0;
+  if (!pixels_->tried) pixels_->decode();
+  return pixels_->height;
 }
 bool Texture::opaque() const {
-  return surface() && pixels_->opaque;
+  if (!pixels_) return false;
+  if (!pixels_->tried) pixels_->decode();
+  return pixels_->opaque;
 }
 SDL_Surface* Texture::surface() const {
   if (!pixels_) return nullptr;
   pixels_->decode();
   return pixels_->surface.get();
 }
+void Texture::dropPixels() const {
+  if (pixels_ && !pixels_->bytes.empty()) pixels_->surface.reset();
+}
 bool Texture::decoded() const {
   return pixels_ && pixels_->tried;
+}
+bool Texture::holdsPixels() const {
+  return pixels_ && pixels_->surface;
 }
 std::vector<std::string> Texture::takeWarnings() const {
   return pixels_ ? std::exchange(pixels_->warnings, {}) : std::vector<std::string>{};

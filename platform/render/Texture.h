@@ -2,7 +2,9 @@
 // shows it. Scene files name textures by path ("texture": "textures/ground.png"). A loaded
 // file is only checked to be a PNG; its pixels are decoded when first asked for (the renderer
 // draws it, or its size is read), so a headless run that saves no picture decodes none and a
-// window decodes only what it shows.
+// window decodes only what it shows. Once the renderer holds its own copy of a file's pixels it
+// lets the decoded ones go (they would be a second copy of every picture shown) and they are
+// decoded again from the file only if it needs them again (its device lost its textures).
 #pragma once
 
 #include <cstdint>
@@ -37,16 +39,22 @@ class Texture {
   explicit operator bool() const { return bool(pixels_); }
   // The path as the scene gave it ("textures/ground.png"), or "" when empty.
   const std::string& path() const;
-  // Size in texels (0 when empty or undecodable). Reading it decodes the pixels.
+  // Size in texels (0 when empty or undecodable). Reading it decodes the pixels the first time.
   int width() const;
   int height() const;
-  // True when every texel has full alpha: such sprites need no blending.
+  // True when every texel has full alpha: such sprites need no blending. Known from the first
+  // decode on, also after its pixels are let go.
   bool opaque() const;
-  // The pixels in ARGB8888 (decoded now if not yet), or null when empty or undecodable. Owned
-  // by the texture; do not free.
+  // The pixels in ARGB8888 (decoded now if not yet, or again after dropPixels), or null when
+  // empty or undecodable. Owned by the texture; do not free, and do not keep past dropPixels.
   SDL_Surface* surface() const;
+  // The caller has copied the pixels (into a GPU texture): they are freed if they can be decoded
+  // again from the file. Pixels drawn by code (fromSurface) stay.
+  void dropPixels() const;
   // Whether the pixels have been decoded yet (tests of lazy loading).
   bool decoded() const;
+  // Whether decoded pixels are held now (false once dropped until they are needed again).
+  bool holdsPixels() const;
   // Why the pixels could not be decoded, or "".
   const std::string& error() const;
   // What the decoder warned of while decoding (one line each, naming the picture), handed

@@ -20,6 +20,11 @@ struct TextureRegion {
   SDL_Texture* texture = nullptr;
   SDL_Rect rect{};  // in the texture's texels, top-left origin
   int textureWidth = 0, textureHeight = 0;
+  // The texels as a surface where the renderer keeps them in memory (a picture's own texture
+  // on the software renderer), else null. Lives as long as the texture.
+  SDL_Surface* pixels = nullptr;
+  // All of the texture: a picture's own, not a place on an atlas page.
+  bool wholeTexture() const { return rect.w == textureWidth && rect.h == textureHeight; }
   explicit operator bool() const { return texture != nullptr; }
 };
 

@@ -19,6 +19,9 @@ constexpr uint64_t kPruneEvery = 240;
 TextureCache::TextureCache(SDL_Renderer& renderer, bool atlas, int atlasPageSide)
     : renderer_(renderer) {
   if (atlas) atlas_.emplace(renderer, atlasPageSide);
+  SDL_RendererInfo info{};
+  streaming_ =
+      SDL_GetRendererInfo(&renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 void TextureCache::reportOnce(bool& flag, const std::string& what) {
@@ -56,19 +59,46 @@ TextureRegion TextureCache::picture(const Texture& texture) {
   if (atlas_) {
     if (auto placed = atlas_->place(pixels, entry.page)) {
       entry.region = *placed;
+      // The page holds them now; they are decoded again if the device loses it.
+      texture.dropPixels();
       return entry.region;
     }
     entry.page = -1;
   }
-  entry.texture.reset(SDL_CreateTextureFromSurface(&renderer_, pixels));
+  entry.texture = uploadPicture(pixels, entry.view);
   if (!entry.texture) {
     reportOnce(uploadFailed_, "renderer: cannot upload picture " + shortQuote(texture.path()) +
                                   ": " + SDL_GetError());
     pictures_.erase(texture.key());
     return {};
   }
-  entry.region = {entry.texture.get(), {0, 0, pixels->w, pixels->h}, pixels->w, pixels->h};
+  entry.region = {
+      entry.texture.get(), {0, 0, pixels->w, pixels->h}, pixels->w, pixels->h, entry.view.get()};
+  texture.dropPixels();
   return entry.region;
+}
+
+TextureHandle TextureCache::uploadPicture(SDL_Surface* pixels, SurfaceHandle& view) {
+  if (!streaming_) return TextureHandle(SDL_CreateTextureFromSurface(&renderer_, pixels));
+  // The software renderer keeps a texture's texels in one surface of its own for the texture's
+  // life, and locking a streaming one hands out that very memory: the pre-stretched copies are
+  // made from it, so the picture needs no second copy of its pixels.
+  TextureHandle texture(SDL_CreateTexture(&renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                          SDL_TEXTUREACCESS_STREAMING, pixels->w, pixels->h));
+  if (!texture) return nullptr;
+  if (SDL_MUSTLOCK(pixels)) SDL_LockSurface(pixels);
+  int rc = SDL_UpdateTexture(texture.get(), nullptr, pixels->pixels, pixels->pitch);
+  if (SDL_MUSTLOCK(pixels)) SDL_UnlockSurface(pixels);
+  if (rc != 0) return nullptr;
+  SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+  void* texels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture.get(), nullptr, &texels, &pitch) == 0) {
+    view.reset(SDL_CreateRGBSurfaceWithFormatFrom(texels, pixels->w, pixels->h, 32, pitch,
+                                                  SDL_PIXELFORMAT_ARGB8888));
+    SDL_UnlockTexture(texture.get());
+  }
+  return texture;
 }
 
 TextureRegion TextureCache::white() {

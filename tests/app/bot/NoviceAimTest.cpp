@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/bot/NoviceAim.h"
+#include "game/birdhunt/BirdsController.h"
 #include "game/feedback/ShotReport.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "tests/support/DuelFixture.h"
@@ -110,6 +111,103 @@ TEST(NoviceAim, KeepsItsAngleAndCorrectsFromThePinBySevenTenthsOfTheToldMiss) {
     novice.newDuel();
   }
   EXPECT_TRUE(changed);
+}
+
+TEST(NoviceAim, APullFromThePreviewsModelPassesThroughThePointItWasMeantFor) {
+  struct Case {
+    float angle;
+    glm::vec2 target;
+  } cases[] = {{35, {6, 0}}, {50, {10, 3}}, {65, {5, 4}}, {45, {14, 5}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.angle << " at " << c.target.x << ", " << c.target.y);
+    TestEngine t;
+    startDuel(t, 90);  // the rival far beyond, out of the way
+    PlayerController& archer = playerArcher(t);
+    archer.arrow = weapon(t, "arrow");
+    std::optional<float> pullLength =
+        NoviceAim::pullToPass(archer, c.angle, c.target, t->physics().gravity());
+    ASSERT_TRUE(pullLength);
+    glm::vec3 anchor = t.object("Player").transform().position() + glm::vec3(1.5f, 1.2f, 0);
+    glm::vec3 back(std::cos(glm::radians(c.angle)), std::sin(glm::radians(c.angle)), 0);
+    pull(t, anchor, anchor - back * *pullLength, 0.3);
+    Ref<GameObject> p = t.scene().find("PlayerProjectile");
+    ASSERT_TRUE(p);
+    // Its height where it crosses the target's x, between the two frames either side.
+    glm::vec3 last = p->transform().position();
+    std::optional<float> height;
+    for (int i = 0; i < 60 * 4 && p && !height; ++i) {
+      t.step();
+      if (!p) break;
+      glm::vec3 now = p->transform().position();
+      if (last.x < c.target.x && now.x >= c.target.x)
+        height = last.y + (now.y - last.y) * (c.target.x - last.x) / (now.x - last.x);
+      last = now;
+    }
+    ASSERT_TRUE(height);
+    EXPECT_NEAR(*height, c.target.y, 0.3f);
+  }
+  // Out of reach at any pull: straight up and far.
+  TestEngine t;
+  startDuel(t, 90);
+  PlayerController& archer = playerArcher(t);
+  archer.arrow = weapon(t, "arrow");
+  EXPECT_FALSE(NoviceAim::pullToPass(archer, 20, {60, 30}, t->physics().gravity()));
+}
+
+// A bird of the hunt at `at`, before its first step.
+GameObject& birdAt(TestEngine& t, glm::vec3 at) {
+  TemplateRef bird;
+  bird.def = t->loader().loadTemplate("templates/bird_a.json");
+  return t->instantiate(bird, at, glm::vec3(0));
+}
+
+TEST(NoviceAim, InTheHuntItAimsAboveTheNearestBirdOnScreenAndKeepsItsArcOnIt) {
+  TestEngine t;
+  loadWithMode(t, "BirdHunt", 2);
+  t.object("BirdSpawner").setActive(false);
+  t.step();
+  PlayerController& archer = playerArcher(t);
+  glm::vec3 g = t->physics().gravity();
+  glm::vec3 eye = archer.playerTurnPivot->transform().position();
+  NoviceAim novice(5);
+  EXPECT_FALSE(novice.startBirdThrow(t.engine())) << "no bird, no throw";
+
+  // The nearest of all is off the screen behind him; of those on screen the nearer is taken.
+  birdAt(t, {-11.5f, -1, 0});
+  Ref<GameObject> near = &birdAt(t, {-2, 2, 0});
+  Ref<GameObject> far = &birdAt(t, {5, 4, 0});
+  auto aimsAt = [&](const std::optional<NoviceAim::Throw>& th, glm::vec3 at, const char* when) {
+    SCOPED_TRACE(when);
+    ASSERT_TRUE(th);
+    float sight = glm::degrees(std::atan2(at.y - eye.y, at.x - eye.x));
+    EXPECT_GE(th->angle - sight, 10 - 1e-3f);
+    EXPECT_LE(th->angle - sight, 20 + 1e-3f);
+    std::optional<float> pass = NoviceAim::pullToPass(archer, th->angle, {at.x, at.y}, g);
+    ASSERT_TRUE(pass);
+    EXPECT_NEAR(th->pull, *pass, 1e-4f);
+  };
+  std::optional<NoviceAim::Throw> shaken = novice.startBirdThrow(t.engine());
+  std::optional<NoviceAim::Throw> meant = novice.birdPlan(t.engine());
+  aimsAt(meant, near->transform().position(), "first");
+  ASSERT_TRUE(shaken);
+  const float angleShake = shaken->angle - meant->angle, pullShake = shaken->pull - meant->pull;
+  EXPECT_NE(angleShake, 0) << "a shaky hand";
+
+  // The bird flies on: the arc follows it, the hand shaking the same way all through the throw.
+  near->transform().setPosition({0, 2.5f, 0});
+  shaken = novice.followBird(t.engine());
+  meant = novice.birdPlan(t.engine());
+  aimsAt(meant, near->transform().position(), "followed");
+  ASSERT_TRUE(shaken);
+  EXPECT_NEAR(shaken->angle - meant->angle, angleShake, 1e-4f);
+  EXPECT_NEAR(shaken->pull - meant->pull, pullShake, 1e-4f);
+
+  // Its bird is gone: the next in reach.
+  t.scene().destroy(*near);
+  t.step();
+  ASSERT_FALSE(near);
+  aimsAt(novice.followBird(t.engine()) ? novice.birdPlan(t.engine()) : std::nullopt,
+         far->transform().position(), "the next");
 }
 
 }  // namespace

@@ -120,6 +120,25 @@ TEST_F(PhysicsTest, TwoBodiesBothHearOfTheirContact) {
   }
 }
 
+TEST_F(PhysicsTest, MoreTouchingPairsThanBulletKeepsReadyAllLandAndAreHeard) {
+  // 18 × 18 boxes a metre apart on the floor: more pairs in touch than the contact pools hold.
+  std::vector<json> objects{ground()};
+  for (int x = 0; x < 18; ++x)
+    for (int z = 0; z < 18; ++z)
+      objects.push_back(object("Box" + std::to_string(x) + "_" + std::to_string(z),
+                               {float(x) - 8.5f, 1.2f, float(z) - 8.5f},
+                               json::array({body(), box({0.5f, 0.5f, 0.5f}), recorder()})));
+  load(objects);
+  t.stepSeconds(0.6);
+  EXPECT_EQ(contacts.size(), 18u * 18u);
+  for (const ContactRecord& r : contacts) EXPECT_EQ(r.other, "Ground") << r.body;
+  for (const char* name : {"Box0_0", "Box17_17", "Box9_4"}) {
+    SCOPED_TRACE(name);
+    EXPECT_NEAR(pos(name).y, 0.75f, 0.01f);
+    EXPECT_NEAR(rb(name).velocity().y, 0.0f, 0.05f);
+  }
+}
+
 TEST_F(PhysicsTest, DisablingAColliderAtRunTimeTakesItOutOfTheWorld) {
   load({ground(), object("Faller", {0, 1, 0}, json::array({body(), box(), recorder()}))});
   t.stepSeconds(1.0);
