@@ -7,6 +7,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 #include "tests/support/DuelFixture.h"
+#include "tests/support/SpriteBounds.h"
 
 namespace fletch::test {
 namespace {
@@ -104,30 +105,6 @@ TEST(FlightInset, ShowsTheShotTheArchersAndTheGroundInEveryFrameOfAFlight) {
   }
 }
 
-// What the sprites of `root` and its children cover on the screen, through `camera`: only
-// those drawn now. Empty (min above max) when none is.
-ScreenRect drawnRect(GameObject& root, const Camera& camera) {
-  ScreenRect r{glm::vec2(1e9f), glm::vec2(-1e9f)};
-  std::vector<GameObject*> todo{&root};
-  while (!todo.empty()) {
-    GameObject* o = todo.back();
-    todo.pop_back();
-    if (!o->activeInHierarchy()) continue;
-    for (GameObject* c : o->children()) todo.push_back(c);
-    auto* sprite = o->getComponent<SpriteRenderer>();
-    if (!sprite || !sprite->enabled()) continue;
-    glm::mat4 world = o->transform().localToWorld();
-    glm::vec2 h = sprite->size() * 0.5f;
-    for (glm::vec2 corner :
-         {glm::vec2(-h.x, -h.y), glm::vec2(h.x, -h.y), glm::vec2(-h.x, h.y), glm::vec2(h.x, h.y)}) {
-      glm::vec2 p = camera.worldToScreenPoint(glm::vec3(world * glm::vec4(corner, 0, 1)));
-      r.min = glm::min(r.min, p);
-      r.max = glm::max(r.max, p);
-    }
-  }
-  return r;
-}
-
 bool overlap(const ScreenRect& a, const ScreenRect& b) {
   return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
 }
@@ -189,7 +166,7 @@ TEST_P(InsetClearance, NeverCoversEitherArcherOrTheShotOnTheMainView) {
         ++frames;
         ScreenRect covered = insetCamera.pixelRect();
         for (GameObject* o : {&player, &rival, shot.get()}) {
-          ScreenRect drawn = drawnRect(*o, main);
+          ScreenRect drawn = spriteBounds(*o, main, true);
           ASSERT_FALSE(overlap(covered, drawn))
               << o->name() << " under the inset in frame " << frames << " of the flight";
         }

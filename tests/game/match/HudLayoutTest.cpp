@@ -12,6 +12,7 @@
 #include "platform/render/TextLabel.h"
 #include "platform/services/BannerArea.h"
 #include "tests/support/MatchFixture.h"
+#include "tests/support/SpriteBounds.h"
 
 namespace fletch::test {
 namespace {
@@ -26,28 +27,6 @@ bool overlap(const ScreenRect& a, const ScreenRect& b) {
 
 std::string describe(const ScreenRect& r) {
   return testing::PrintToString(std::vector<float>{r.min.x, r.min.y, r.max.x, r.max.y});
-}
-
-// The screen rectangle of every sprite in the subtree, through the camera that draws it.
-ScreenRect screenRectOf(GameObject& root, const Camera& camera) {
-  ScreenRect r{glm::vec2(1e9f), glm::vec2(-1e9f)};
-  std::vector<GameObject*> todo{&root};
-  while (!todo.empty()) {
-    GameObject* o = todo.back();
-    todo.pop_back();
-    for (GameObject* c : o->children()) todo.push_back(c);
-    auto* sprite = o->getComponent<SpriteRenderer>();
-    if (!sprite) continue;
-    glm::mat4 world = o->transform().localToWorld();
-    glm::vec2 h = sprite->size() * 0.5f;
-    for (glm::vec2 corner :
-         {glm::vec2(-h.x, -h.y), glm::vec2(h.x, -h.y), glm::vec2(-h.x, h.y), glm::vec2(h.x, h.y)}) {
-      glm::vec2 p = camera.worldToScreenPoint(glm::vec3(world * glm::vec4(corner, 0, 1)));
-      r.min = glm::min(r.min, p);
-      r.max = glm::max(r.max, p);
-    }
-  }
-  return r;
 }
 
 // Shows everything the HUD can show at once (aim readout, distance box) and places it.
@@ -103,7 +82,7 @@ TEST(HudLayout, EveryPieceIsOnScreenClearOfTheBannerAndOfTheOthersAtEveryShape) 
       for (const auto& [group, names] : layout.groups) {
         for (const std::string& name : names) {
           GameObject& o = t.object(name);
-          ScreenRect r = screenRectOf(o, name == "PauseBtn" ? main : ui);
+          ScreenRect r = spriteBounds(o, name == "PauseBtn" ? main : ui);
           ASSERT_LT(r.min.x, r.max.x) << name << " draws nothing";
           EXPECT_TRUE(whole.contains(r.min) && whole.contains(r.max))
               << name << " leaves the screen: " << describe(r);
@@ -137,8 +116,8 @@ TEST(HudLayout, TheDistanceBoxNeverCoversTheRival) {
       ++checked;
       GameObject& box = t.object("Box");
       if (!box.activeInHierarchy()) continue;
-      ScreenRect boxRect = screenRectOf(box, ui);
-      ScreenRect rival = screenRectOf(t.object("Enemy"), main);
+      ScreenRect boxRect = spriteBounds(box, ui);
+      ScreenRect rival = spriteBounds(t.object("Enemy"), main);
       ASSERT_FALSE(overlap(boxRect, rival))
           << "frame " << checked << ": box " << describe(boxRect) << ", rival " << describe(rival);
     }
