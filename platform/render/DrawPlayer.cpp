@@ -22,22 +22,10 @@ bool white(SDL_Color c) {
   return c.r == 255 && c.g == 255 && c.b == 255;
 }
 
-// Whether `op` paints every pixel of `area` over whatever was there.
-bool covers(const DrawOp& op, const SDL_Rect& area) {
+// Whether `outer` holds all of `inner`.
+bool holds(const SDL_Rect& outer, const SDL_Rect& inner) {
   SDL_Rect in{};
-  if (!SDL_IntersectRect(&op.bounds, &area, &in) || !SDL_RectEquals(&in, &area)) return false;
-  switch (op.kind) {
-    case DrawOp::Kind::Clear:
-      return true;
-    case DrawOp::Kind::Fill:
-      return op.blend == SDL_BLENDMODE_NONE;
-    case DrawOp::Kind::Copy:
-      // Unblended texels replace the screen's, whatever their alpha.
-      return op.blend == SDL_BLENDMODE_NONE;
-    case DrawOp::Kind::Geometry:
-      break;
-  }
-  return false;
+  return SDL_IntersectRect(&outer, &inner, &in) && SDL_RectEquals(&in, &inner);
 }
 
 SDL_Rect offset(SDL_Rect r, int dx, int dy) {
@@ -204,7 +192,8 @@ void DrawPlayer::play(const DrawList& list, const SDL_Rect* area) {
   const auto& ops = list.ops();
   // What lies under the last operation that paints all of the part is never seen.
   size_t first = ops.size();
-  while (first > 0 && !covers(ops[first - 1], within)) --first;
+  for (SDL_Rect solid{}; first > 0; --first)
+    if (solidPart(ops[first - 1], screen, solid) && holds(solid, within)) break;
   if (first > 0) --first;
   // Nor are the rows that opaque ones drawn after it paint across its whole width.
   solids_.clear();

@@ -4,16 +4,11 @@
 #include <cmath>
 #include <cstdint>
 
+#include "platform/render/NearestStretch.h"
+
 namespace fletch {
 
 namespace {
-
-bool xrgb(const SDL_Surface* s) {
-  return s && s->format &&
-         (s->format->format == SDL_PIXELFORMAT_ARGB8888 ||
-          s->format->format == SDL_PIXELFORMAT_RGB888) &&
-         !SDL_MUSTLOCK(s);
-}
 
 // `d` moved towards `s` by `a` of 255, as SDL's own blend of one channel.
 inline Uint32 mix(Uint32 s, Uint32 d, Uint32 a) {
@@ -24,7 +19,8 @@ inline Uint32 mix(Uint32 s, Uint32 d, Uint32 a) {
 
 bool StraightQuad::draw(const SDL_Vertex* c, const SDL_Surface* texels, SDL_BlendMode blend,
                         const SDL_Rect& limit, SDL_Surface* to) {
-  if (!xrgb(texels) || texels->format->format != SDL_PIXELFORMAT_ARGB8888 || !xrgb(to) ||
+  // Pixels a stretch could be drawn straight between, and texels with alpha.
+  if (!NearestStretch::fits(texels, to) || texels->format->format != SDL_PIXELFORMAT_ARGB8888 ||
       (blend != SDL_BLENDMODE_NONE && blend != SDL_BLENDMODE_BLEND))
     return false;
   // SDL's triangles put their corners on whole pixels (cut towards zero), and stretch a
