@@ -2,7 +2,10 @@
 // the screen being drawn, its source cut to match: SDL would otherwise stretch a copy that
 // sticks out of the screen into a temporary surface of its whole size. Stretched pictures
 // drawn frame after frame come from a ScaledPictureCache and are copied texel for texel, and
-// turned pictures that keep their turn from a TurnedQuadCache.
+// turned pictures that keep their turn from a TurnedQuadCache. Where it has the software
+// renderer's own pixels it draws these straight into them, as it does unblended stretches
+// (NearestStretch) and pictures that turn from frame to frame (StraightQuad), and it leaves
+// out the rows of the part that a later opaque picture paints across.
 // A GPU gets the copies as they are (it clips for free).
 #pragma once
 

@@ -5,7 +5,8 @@
 // frame is kept: a whole stretch is made the first frame it is drawn (a frame drawn in parts
 // keeps its pixels, so they must be right at once), the part on screen of a larger picture the
 // second frame in a row; either is dropped the first frame it is not drawn. A resize changes
-// every size on screen and so drops them all.
+// every size on screen and so drops them all. Entries are surfaces, blended ones run-length
+// coded; a stretch drawn straight by nearest texels needs none.
 #pragma once
 
 #include <SDL.h>
