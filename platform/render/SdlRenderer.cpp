@@ -414,15 +414,7 @@ bool SdlRenderer::fitWindow() {
   if (renderer_ && surface_ && surface_->w == want.x && surface_->h == want.y) return true;
   // The frame is a surface of the window's size, and SDL's software renderer draws into the
   // surface it was made with: a resized window gets a new one, and pictures are uploaded again.
-  overlay_.reset();
-  player_.reset();
-  painter_.reset();
-  cache_.reset();
-  renderer_.reset();
-  list_ = {};
-  lastList_ = {};
-  frameValid_ = false;
-  drawn_ = false;
+  dropRenderer();
   if (!makeSoftware(want)) {
     if (log_ && !remakeFailed_)
       log_->error(std::string("renderer: cannot draw at the window's new size: ") + SDL_GetError());
