@@ -121,6 +121,8 @@ void GameController::update() {
 
   Input& in = e.input();
   if (in.getKey(Key::R)) e.loadScene(e.scene().name());
+  // The test keys: a run without --debug-keys pays no coins for pressing D.
+  if (!e.debugKeys()) return;
   if (in.getKeyUp(Key::D)) player->need<PlayerController>().playerCurrentHealth -= 10;
   // In the bird hunt the enemy switched itself off before the look-up: nothing to hurt.
   if (in.getKeyUp(Key::E) && enemy) enemy->need<EnemyController>().enemyCurrentHealth -= 10;
