@@ -301,7 +301,8 @@ bool App::startRun() {
   }
   updateScreenSize();
   if (options_.ads != AdsMode::Off)
-    engine.setAdvertising(std::make_unique<StandInAdvertising>(engine.systems(), options_.ads));
+    engine.setAdvertising(std::make_unique<StandInAdvertising>(
+        engine.systems(), options_.ads, settings.adverts.interstitialMinGapSeconds));
   // Headless runs keep the engine's opener, which only logs.
   if (!options_.headless)
     engine.setAddressOpener(
