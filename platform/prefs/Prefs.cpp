@@ -238,7 +238,12 @@ bool Prefs::commit(std::chrono::milliseconds wait, bool quiet) {
   queue_.erase(queue_.begin(), queue_.begin() + std::ptrdiff_t(applied));
   stored_ = std::move(c.values);
   recompute();
-  return queue_.empty();
+  if (queue_.empty()) return true;
+  // A storage whose writes finish later (a browser's database) stored only what it had been
+  // handed when its write began: the rest goes now, not with whatever update comes next.
+  if (applied > 0) return commit(std::chrono::milliseconds(0), quiet);
+  lastBusy_ = true;  // stored none of it: the next frame asks again
+  return false;
 }
 
 void Prefs::recompute() {
