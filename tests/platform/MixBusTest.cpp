@@ -10,6 +10,7 @@
 #include "platform/audio/Limiter.h"
 #include "platform/audio/MixBus.h"
 #include "tests/support/DiskAudio.h"
+#include "tests/support/SilentWav.h"
 
 namespace fletch::test {
 namespace {
@@ -108,19 +109,6 @@ TEST(MixBus, TheLoudestMomentsOfAMatchNeverReachFullScale) {
   }
 }
 
-// A silent mono WAV of `seconds`: as an effect it ducks the bed without adding to the mix; as
-// a music voice it only marks time on the mixer's own clock.
-std::string hush(double seconds) {
-  const uint32_t rate = 22050, frames = uint32_t(seconds * rate), data = frames * 2;
-  std::string b;
-  auto u16 = [&](uint32_t v) { b += char(v & 0xff), b += char((v >> 8) & 0xff); };
-  auto u32 = [&](uint32_t v) { u16(v & 0xffff), u16(v >> 16); };
-  b += "RIFF", u32(36 + data), b += "WAVEfmt ", u32(16), u16(1), u16(1), u32(rate), u32(rate * 2),
-      u16(2), u16(16), b += "data", u32(data);
-  b.append(data, '\0');
-  return b;
-}
-
 // The duel's own music object, as its scene file gives it, in a small scene beside `others`.
 std::string withTheDuelsMusic(DiskAudioEngine& e, const std::string& others) {
   auto text = e->assets().readText("scenes/Game.json");
@@ -133,8 +121,10 @@ std::string withTheDuelsMusic(DiskAudioEngine& e, const std::string& others) {
 
 TEST(MixBus, TheMusicBedDucksUnderAnEffectAndComesBack) {
   DiskAudioEngine e;
-  e->assets().put("sounds/hush.wav", hush(1.0));
-  e->assets().put("sounds/wait.wav", hush(1.0));
+  // Silent clips: as an effect one ducks the bed without adding to the mix; as a music voice
+  // one only marks time on the mixer's own clock.
+  e->assets().put("sounds/hush.wav", silentWav(1.0));
+  e->assets().put("sounds/wait.wav", silentWav(1.0));
   e.load(withTheDuelsMusic(e, R"(
     {"name": "Effect", "components": [{"type": "AudioSource", "clip": "sounds/hush.wav"}]},
     {"name": "Clock", "components": [{"type": "AudioSource", "clip": "sounds/wait.wav",
