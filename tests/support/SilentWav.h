@@ -1,5 +1,4 @@
-// A silent mono 16-bit WAV of `seconds` at 8000 Hz: a clip of exact length that adds nothing
-// to a mix.
+// A silent sound file of an exact length, for tests that need a clip to last so long.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +6,7 @@
 
 namespace fletch::test {
 
+// A silent mono 16-bit WAV of `seconds` at 8000 Hz.
 inline std::string silentWav(double seconds) {
   const uint32_t rate = 8000, frames = uint32_t(seconds * rate + 0.5), data = frames * 2;
   std::string b;
