@@ -46,7 +46,8 @@ void AudioSystem::update() {
     backend_->stop(*v);
     return true;
   });
-  backend_->setEffectsSounding(effectsSounding());
+  // Only a device has a bed to duck; headless runs skip the walk over the sources.
+  if (backend_->audible()) backend_->setEffectsSounding(effectsSounding());
 }
 
 bool AudioSystem::effectsSounding() const {

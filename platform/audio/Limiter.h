@@ -39,7 +39,6 @@ class Limiter {
   double releaseStep_;
   // Delay line of the frames awaiting output, after make-up gain.
   std::vector<float> delay_;
-  size_t delayAt_ = 0;
   // The lowest gain any frame in the window needs: a queue of (frame, gain) with rising gains.
   struct Need {
     uint64_t frame;

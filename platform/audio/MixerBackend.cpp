@@ -55,12 +55,17 @@ bool MixerBackend::open() {
     return false;
   }
   owners_.assign(size_t(Mix_AllocateChannels(kFirstChannels)), nullptr);
-  // The device may have granted another rate or channel count; the format is as asked.
+  // The device may have granted another rate or channel count; SDL_mixer keeps the format
+  // it was asked for, and the bus reads 16-bit samples only.
   int rate = 44100, channels = 2;
   Uint16 format = 0;
   Mix_QuerySpec(&rate, &format, &channels);
-  bus_ = std::make_unique<MixBus>(rate, channels, kMaxChannels);
-  Mix_SetPostMix(&MixerBackend::postMix, this);
+  if (format == AUDIO_S16SYS) {
+    bus_ = std::make_unique<MixBus>(rate, channels, kMaxChannels);
+    Mix_SetPostMix(&MixerBackend::postMix, this);
+  } else {
+    warn_("audio: the device mixes in an unexpected format; sound plays without its limiter");
+  }
   Mix_MasterVolume(mixLevel(master_));
   deviceOwner_ = this;
   state_ = State::Open;
@@ -114,10 +119,10 @@ void MixerBackend::play(AudioVoice& voice, const AudioClipRef& clip,
   Mix_Volume(channel, mixLevel(settings.volume * MixBus::kEntry));
   // The mixer drops a channel's effects when its sound ends, so each music play registers
   // its duck afresh.
-  if (settings.music) {
+  if (bus_ && settings.music) {
     bus_->startMusic(channel);
     Mix_RegisterEffect(channel, &MixerBackend::duckEffect, nullptr, this);
-  } else {
+  } else if (bus_) {
     // The bed ducks from the effect's first buffer; the frame's update lets it back up.
     bus_->setEffectsSounding(true);
   }
@@ -155,8 +160,7 @@ void MixerBackend::setEffectsSounding(bool on) {
   if (bus_) bus_->setEffectsSounding(on);
 }
 
-// The device is opened as 16-bit (MIX_DEFAULT_FORMAT), and SDL_mixer keeps the format it is
-// asked for, so the buffers are 16-bit samples.
+// Registered only on a 16-bit device (see open()), so the buffers are 16-bit samples.
 void MixerBackend::duckEffect(int channel, void* samples, int bytes, void* backend) {
   static_cast<MixerBackend*>(backend)->bus_->duck(channel, static_cast<int16_t*>(samples),
                                                   size_t(bytes) / sizeof(int16_t));
