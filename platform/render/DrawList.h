@@ -72,6 +72,10 @@ class DrawList {
   static bool samePaint(const DrawOp& a, const DrawList& inA, const DrawOp& b, const DrawList& inB);
 
  private:
+  // An operation of `kind` in the current view, its kind's own parts still to be set.
+  DrawOp start(DrawOp::Kind kind, uint64_t key, SDL_Color color, SDL_BlendMode blend) const;
+  // Records `op` when it touches any pixel.
+  void add(const DrawOp& op);
   SDL_Rect visible(const SDL_Rect& r) const;
   // `r` in the current view, moved to the screen.
   SDL_Rect placed(const SDL_Rect& r) const { return {r.x + view_.x, r.y + view_.y, r.w, r.h}; }
