@@ -10,6 +10,7 @@
 #include <ostream>
 
 #include "app/FramePacer.h"
+#include "game/match/GameModeController.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/EventPump.h"
 #include "platform/render/Renderer.h"
@@ -212,7 +213,8 @@ void App::appEvent(AppEvent app) {
 bool App::save(const std::filesystem::path& png) {
   std::string error;
   if (engine_->renderer()->saveScreenshot(png, &error)) return true;
-  errors_ << "fletch: error: cannot save " << png.string() << ": " << error << "\n";
+  errors_ << "fletch: error: cannot save " << CommandLine::quote(png.string()) << ": " << error
+          << "\n";
   return false;
 }
 
@@ -245,8 +247,8 @@ bool App::startRun() {
     std::error_code ec;
     std::filesystem::create_directories(options_.recordDir, ec);
     if (ec) {
-      errors_ << "fletch: error: cannot make the folder " << options_.recordDir.string() << ": "
-              << ec.message() << "\n";
+      errors_ << "fletch: error: cannot make the folder "
+              << CommandLine::quote(options_.recordDir.string()) << ": " << ec.message() << "\n";
       exitCode_ = 1;
       return false;
     }
@@ -267,6 +269,7 @@ bool App::startRun() {
 #endif
   engine_ = std::make_unique<Engine>(eo);
   Engine& engine = *engine_;
+  engine.setDebugKeys(options_.debugKeys);
   const ProjectSettings& settings = engine.settings();
   glm::ivec2 size(options_.width > 0 ? options_.width : settings.windowWidth,
                   options_.height > 0 ? options_.height : settings.windowHeight);
@@ -299,7 +302,8 @@ bool App::startRun() {
   }
   updateScreenSize();
   if (options_.ads != AdsMode::Off)
-    engine.setAdvertising(std::make_unique<StandInAdvertising>(engine.systems(), options_.ads));
+    engine.setAdvertising(std::make_unique<StandInAdvertising>(
+        engine.systems(), options_.ads, settings.adverts.interstitialMinGapSeconds));
   // Headless runs keep the engine's opener, which only logs.
   if (!options_.headless)
     engine.setAddressOpener(
@@ -311,6 +315,8 @@ bool App::startRun() {
         [&time] { return fmt::format("[{} {:.3f}] ", time.frame(), time.clock()); });
   }
   if (engineReady_) engineReady_(engine);
+  // A match started straight from the command line has had no menu to choose its mode.
+  if (!options_.scene.empty()) GameModeController::storeModeOfScene(options_.scene);
   engine.loadScene(options_.scene.empty() ? settings.startScene : options_.scene);
 
   // The beat: --fps, or the display's refresh rate (60 when it does not say, and headless).
@@ -418,7 +424,8 @@ int App::finishRun() {
     if (!save(options_.screenshot)) return 1;
   }
   if (!recorder_.good()) {
-    errors_ << "fletch: error: cannot write " << recorder_.path().string() << "\n";
+    errors_ << "fletch: error: cannot write " << CommandLine::quote(recorder_.path().string())
+            << "\n";
     return 1;
   }
   return 0;

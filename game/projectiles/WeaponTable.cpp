@@ -82,6 +82,10 @@ static_assert([] {
 
 }  // namespace
 
+int WeaponTable::Row::directHit() const {
+  return damage() + (setOffByPress ? MWM::bombExplosionDamage : 0);
+}
+
 std::span<const WeaponTable::Row> WeaponTable::rows() {
   return kRows;
 }
