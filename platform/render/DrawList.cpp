@@ -110,8 +110,8 @@ bool DrawList::samePaint(const DrawOp& a, const DrawList& inA, const DrawOp& b,
     return p.r == q.r && p.g == q.g && p.b == q.b && p.a == q.a;
   };
   if (a.kind != b.kind || a.blend != b.blend || !sameColor(a.color, b.color) ||
-      a.texture != b.texture || a.content != b.content || !sameRect(a.bounds, b.bounds) ||
-      !sameRect(a.clip, b.clip))
+      a.texture != b.texture || a.pixels != b.pixels || a.content != b.content ||
+      !sameRect(a.bounds, b.bounds) || !sameRect(a.clip, b.clip))
     return false;
   switch (a.kind) {
     case DrawOp::Kind::Clear:

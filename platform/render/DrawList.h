@@ -18,8 +18,9 @@ struct DrawOp {
   SDL_BlendMode blend = SDL_BLENDMODE_NONE;
   SDL_Color color{255, 255, 255, 255};
   SDL_Texture* texture = nullptr;
-  // The picture's own pixels (ARGB8888) when the texture holds a whole picture; a scaled copy
-  // of it may be kept pre-scaled. Null for glyphs and atlas pages.
+  // The picture's own pixels (ARGB8888) when it is drawn whole from a picture of its own (on
+  // the software renderer, instead of a texture); a scaled copy of it may be kept pre-scaled.
+  // Null for glyphs and atlas pages.
   SDL_Surface* pixels = nullptr;
   // Changes whenever the texture's texels may have changed under the same handle (a label
   // drawn again, a picture replaced at the same address).
