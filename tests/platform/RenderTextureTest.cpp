@@ -310,6 +310,107 @@ TEST(RenderTexture, APictureLargerThanATextureSideIsALoadErrorBeforeDecoding) {
   }
 }
 
+// A picture whose header claims more pixels than its bytes could ever inflate to is refused
+// from the header, before the decoder takes the memory of the claim; a real picture as
+// compressible as they come still loads.
+TEST(RenderTexture, APictureClaimingMoreThanItsBytesCanHoldIsALoadErrorBeforeDecoding) {
+  const std::string claims = pngClaiming(16384, 16384);
+  struct Case {
+    std::string bytes;
+    std::string expect;  // "" when it loads
+  };
+  const Case cases[] = {
+      {claims, "claims 16384 x 16384 pixels, more than its " + std::to_string(claims.size()) +
+                   " bytes can hold"},
+      {pngClaiming(3000, 2000), "claims 3000 x 2000 pixels"},
+      {pngClaiming(16384, 1), ""},
+      {pngBytes(2048, 2048, [](int, int) { return kWhite; }), ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.expect);
+    TestEngine t;
+    t.addFile("textures/claim.png", c.bytes);
+    t.loadJson("Claim", sceneWith(spriteObject("S", 0, 0, 0, "[1,1,1,1]",
+                                               R"(, "texture": "textures/claim.png")")));
+    const std::string& err = t->lastLoadError();
+    if (c.expect.empty()) {
+      EXPECT_EQ(err, "");
+      continue;
+    }
+    EXPECT_NE(err.find("SpriteRenderer.texture: picture \"textures/claim.png\""), std::string::npos)
+        << err;
+    EXPECT_NE(err.find(c.expect), std::string::npos) << err;
+    EXPECT_EQ(Texture::heldPixelBytes(), 0u);
+  }
+  TestEngine t;
+  t.addFile("textures/white.png", cases[3].bytes);
+  t.loadJson("White", sceneWith(spriteObject("S", 0, 0, 0, "[1,1,1,1]",
+                                             R"(, "texture": "textures/white.png")")));
+  EXPECT_EQ(t.object("S").need<SpriteRenderer>().material().mainTexture().width(), 2048);
+}
+
+// Sets the budget of decoded pictures for one test.
+class PixelBudget {
+ public:
+  explicit PixelBudget(size_t bytes) : before_(Texture::setPixelBudget(bytes)) {}
+  ~PixelBudget() { Texture::setPixelBudget(before_); }
+
+ private:
+  size_t before_;
+};
+
+// The decoded pictures held at once stay within the budget: one that would pass it draws
+// nothing, is named in one line, and the game goes on; letting pictures go makes room.
+TEST(RenderTexture, APictureThatWouldPassTheBudgetOfDecodedPicturesIsRefusedByName) {
+  const size_t picture = 64 * 64 * 4;
+  PixelBudget budget(picture * 5 / 2);
+  TestEngine t;
+  const Rgb colours[] = {kRed, kGreen, kBlue, kWhite};
+  std::string objects;
+  for (int i = 0; i < 4; ++i) {
+    std::string name = "p" + std::to_string(i);
+    t.addFile("textures/" + name + ".png", pngBytes(64, 64, [&](int, int) { return colours[i]; }));
+    objects += (i ? ", " : "") + spriteObject(name, float(i) * 3 - 4.5f, 0, 0, "[1,1,1,1]",
+                                              R"(, "texture": "textures/)" + name + R"(.png")");
+  }
+  t.addFile("textures/big.png", pngBytes(128, 128, [](int, int) { return kWhite; }));
+  objects += ", " + spriteObject("big", 0, 3, 0, "[1,1,1,1]", R"(, "texture": "textures/big.png")");
+  t.loadJson("Budget", sceneWith(objects));
+  auto texture = [&](const std::string& name) -> const Texture& {
+    return t.object(name).need<SpriteRenderer>().material().mainTexture();
+  };
+
+  // Without a renderer the decoded pixels stay: two fit, the third does not.
+  EXPECT_EQ(texture("p0").width(), 64);
+  EXPECT_EQ(texture("p1").width(), 64);
+  EXPECT_EQ(Texture::heldPixelBytes(), 2 * picture);
+  EXPECT_EQ(texture("p2").width(), 0);
+  EXPECT_NE(texture("p2").error().find(
+                "picture \"textures/p2.png\" is not shown: its 64 x 64 "
+                "pixels would take 16 KiB, past the 40 KiB that decoded pictures may "
+                "take at once (32 KiB are held)"),
+            std::string::npos)
+      << texture("p2").error();
+  texture("p0").dropPixels();
+  EXPECT_EQ(texture("p3").width(), 64);
+  EXPECT_EQ(Texture::heldPixelBytes(), 2 * picture);
+
+  // The renderer holds its own copies and lets the decoded ones go: what it draws fits, a
+  // picture larger than the whole budget does not, and it says so once.
+  texture("p1").dropPixels();
+  texture("p3").dropPixels();
+  EXPECT_EQ(Texture::heldPixelBytes(), 0u);
+  useHeadless(t);
+  Shot shot = shoot(t);
+  t.step(5);
+  shot = shoot(t);
+  EXPECT_EQ(t.log().count("renderer: picture \"textures/big.png\" is not shown"), 1);
+  EXPECT_EQ(t.log().count("renderer: picture \"textures/p2.png\" is not shown"), 1);
+  EXPECT_EQ(t.log().count("is not shown"), 2);
+  EXPECT_TRUE(texture("p0").decoded());
+  EXPECT_LE(Texture::heldPixelBytes(), picture * 5 / 2);
+}
+
 // A renderer that takes smaller textures than the usual 16384 sets the limit.
 TEST(RenderTexture, TheRendererSaysHowLargeAPictureMayBe) {
   class SmallTextures : public CountingRenderer {
