@@ -277,19 +277,31 @@ std::string pngClaiming(uint32_t w, uint32_t h) {
 }
 
 // Refused from the header alone, before a byte is decoded: such a picture used to crash
-// inside the decoder or run out of memory.
-TEST(RenderTexture, APictureLargerThanATextureSideIsALoadErrorBeforeDecoding) {
+// inside the decoder or run out of memory. A header claims too much when a side passes what a
+// texture holds, or when its pixels are more than its bytes could ever inflate to (the decoder
+// would take the memory of the claim before finding the data missing); a real picture as
+// compressible as they come still loads.
+TEST(RenderTexture, APictureWhoseHeaderClaimsTooMuchIsALoadErrorBeforeDecoding) {
+  const std::string claims = pngClaiming(16384, 16384);
   struct Case {
     std::string bytes;
     std::string expect;  // "" when it loads
+    int width;           // when it loads
   };
   const Case cases[] = {
       {pngClaiming(60000, 60000),
-       R"(picture "textures/huge.png" is 60000 x 60000 pixels; a texture side holds at most 16384)"},
-      {pngClaiming(46000, 46000), "is 46000 x 46000 pixels"},
-      {pngClaiming(1, 16385), "is 1 x 16385 pixels"},
-      {pngClaiming(0xFFFFFFFFu, 1), "is 4294967295 x 1 pixels"},
-      {pngBytes(16384, 1, [](int, int) { return kWhite; }), ""},
+       R"(picture "textures/huge.png" is 60000 x 60000 pixels; a texture side holds at most 16384)",
+       0},
+      {pngClaiming(46000, 46000), "is 46000 x 46000 pixels", 0},
+      {pngClaiming(1, 16385), "is 1 x 16385 pixels", 0},
+      {pngClaiming(0xFFFFFFFFu, 1), "is 4294967295 x 1 pixels", 0},
+      {claims,
+       "claims 16384 x 16384 pixels, more than its " + std::to_string(claims.size()) +
+           " bytes can hold",
+       0},
+      {pngClaiming(3000, 2000), "claims 3000 x 2000 pixels", 0},
+      {pngBytes(16384, 1, [](int, int) { return kWhite; }), "", 16384},
+      {pngBytes(2048, 2048, [](int, int) { return kWhite; }), "", 2048},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.expect);
@@ -300,53 +312,15 @@ TEST(RenderTexture, APictureLargerThanATextureSideIsALoadErrorBeforeDecoding) {
     const std::string& err = t->lastLoadError();
     if (c.expect.empty()) {
       EXPECT_EQ(err, "");
-      EXPECT_EQ(t.object("S").need<SpriteRenderer>().material().mainTexture().width(), 16384);
+      EXPECT_EQ(t.object("S").need<SpriteRenderer>().material().mainTexture().width(), c.width);
       continue;
     }
     EXPECT_EQ(err.rfind("scenes/Huge.json: ", 0), 0u) << err;
     EXPECT_NE(err.find("SpriteRenderer.texture: picture \"textures/huge.png\""), std::string::npos)
         << err;
     EXPECT_NE(err.find(c.expect), std::string::npos) << err;
-  }
-}
-
-// A picture whose header claims more pixels than its bytes could ever inflate to is refused
-// from the header, before the decoder takes the memory of the claim; a real picture as
-// compressible as they come still loads.
-TEST(RenderTexture, APictureClaimingMoreThanItsBytesCanHoldIsALoadErrorBeforeDecoding) {
-  const std::string claims = pngClaiming(16384, 16384);
-  struct Case {
-    std::string bytes;
-    std::string expect;  // "" when it loads
-  };
-  const Case cases[] = {
-      {claims, "claims 16384 x 16384 pixels, more than its " + std::to_string(claims.size()) +
-                   " bytes can hold"},
-      {pngClaiming(3000, 2000), "claims 3000 x 2000 pixels"},
-      {pngClaiming(16384, 1), ""},
-      {pngBytes(2048, 2048, [](int, int) { return kWhite; }), ""},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.expect);
-    TestEngine t;
-    t.addFile("textures/claim.png", c.bytes);
-    t.loadJson("Claim", sceneWith(spriteObject("S", 0, 0, 0, "[1,1,1,1]",
-                                               R"(, "texture": "textures/claim.png")")));
-    const std::string& err = t->lastLoadError();
-    if (c.expect.empty()) {
-      EXPECT_EQ(err, "");
-      continue;
-    }
-    EXPECT_NE(err.find("SpriteRenderer.texture: picture \"textures/claim.png\""), std::string::npos)
-        << err;
-    EXPECT_NE(err.find(c.expect), std::string::npos) << err;
     EXPECT_EQ(Texture::heldPixelBytes(), 0u);
   }
-  TestEngine t;
-  t.addFile("textures/white.png", cases[3].bytes);
-  t.loadJson("White", sceneWith(spriteObject("S", 0, 0, 0, "[1,1,1,1]",
-                                             R"(, "texture": "textures/white.png")")));
-  EXPECT_EQ(t.object("S").need<SpriteRenderer>().material().mainTexture().width(), 2048);
 }
 
 // Sets the budget of decoded pictures for one test.
