@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -67,6 +68,7 @@ class Scene {
   // --- Hooks from GameObject ---
   void objectActivated(GameObject& object);
   void componentAdded(Component& component);
+  void tagChanged(GameObject& object, const std::string& oldTag);
 
   // Runs one lifecycle step of a behaviour; a failure is logged with the class and step.
   void invoke(Behaviour& b, const char* stepName, const std::function<void()>& step);
@@ -83,6 +85,10 @@ class Scene {
   int building_ = 0;
   bool anyGone_ = false;
   std::vector<std::shared_ptr<GameObject>> objects_;
+  // The objects of each tag in creation order (the order of objects_), so that a look-up by
+  // tag, which scripts make every frame, reads only the few objects that carry it.
+  std::map<std::string, std::vector<GameObject*>, std::less<>> tagged_;
+  uint64_t nextSerial_ = 0;
   std::vector<Behaviour*> behaviours_;
   std::vector<Behaviour*> pendingStarts_;
   std::vector<PendingRemoval> removals_;
