@@ -62,8 +62,8 @@ void ShotReport::update() {
   // New throws are looked for only while one is in the air (none can land in the frame it is
   // thrown), so a quiet frame costs nothing.
   if (GameController::isArrowInScene) {
-    for (const auto& launcher : MainLauncherController::inScene()) {
-      if (!launcher || launcher->stopUpdate) continue;
+    for (auto* launcher : engine().scene().componentsOf<MainLauncherController>()) {
+      if (launcher->stopUpdate) continue;
       GameObject* p = &launcher->gameObject();
       bool known = std::any_of(inFlight_.begin(), inFlight_.end(),
                                [p](const Ref<GameObject>& r) { return r.get() == p; });

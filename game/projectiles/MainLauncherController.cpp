@@ -46,14 +46,7 @@ void MainLauncherController::declareFields(Fields& f) {
   f.add("collisionCheckDelay", collisionCheckDelay);
 }
 
-const std::vector<Ref<MainLauncherController>>& MainLauncherController::inScene() {
-  std::erase_if(inScene_, [](const Ref<MainLauncherController>& r) { return !r; });
-  return inScene_;
-}
-
 void MainLauncherController::awake() {
-  std::erase_if(inScene_, [](const Ref<MainLauncherController>& r) { return !r; });
-  inScene_.push_back(this);
   if (!GameModeController::isEnemyRequired()) bypassCode = true;
   enemy = engine().scene().findWithTag(tags::enemy);
   player = engine().scene().findWithTag(tags::Player);

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <string>
-#include <vector>
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Fields.h"
@@ -21,10 +20,6 @@ class MainLauncherController : public Behaviour {
   // Who threw it: the values are the owner codes the archers write. Any other value launches
   // nothing and leaves an arrow's rotation alone.
   enum class owners : std::int32_t { player = 0, enemy = 1, demo = 2 };
-
-  // The projectiles in the scene that are not yet removed, in the order they were cloned:
-  // what follows throws reads this rather than look through every object each frame.
-  static const std::vector<Ref<MainLauncherController>>& inScene();
 
   void declareFields(Fields& f) override;
   void awake() override;
@@ -73,9 +68,6 @@ class MainLauncherController : public Behaviour {
 
   // The match director, which keeps the record of the match's last hand-over.
   Ref<GameObject> gc;
-
-  // Refs go empty as their projectiles are removed, and empty ones are dropped on reading.
-  static inline std::vector<Ref<MainLauncherController>> inScene_;
 };
 
 }  // namespace fletch

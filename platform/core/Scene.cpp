@@ -25,6 +25,7 @@ Scene::~Scene() {
   behaviours_.clear();
   pendingStarts_.clear();
   tagged_.clear();
+  byClass_.clear();
   objects_.clear();
 }
 
@@ -126,6 +127,7 @@ void Scene::objectActivated(GameObject& object) {
 
 void Scene::componentAdded(Component& component) {
   if (scratch_) return;
+  byClass_[std::type_index(typeid(component))].push_back(&component);
   component.attached();
   if (auto* b = dynamic_cast<Behaviour*>(&component)) {
     behaviours_.push_back(b);
@@ -208,6 +210,10 @@ void Scene::sweep(double clock) {
   for (auto it = tagged_.begin(); it != tagged_.end();) {
     std::erase_if(it->second, [](const GameObject* o) { return o->gone_; });
     it = it->second.empty() ? tagged_.erase(it) : std::next(it);
+  }
+  for (auto it = byClass_.begin(); it != byClass_.end();) {
+    std::erase_if(it->second, [](const Component* c) { return c->gameObject().gone_; });
+    it = it->second.empty() ? byClass_.erase(it) : std::next(it);
   }
   objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
                                 [](const std::shared_ptr<GameObject>& o) { return o->gone_; }),

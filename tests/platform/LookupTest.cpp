@@ -8,6 +8,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
 #include "tests/support/TestEngine.h"
 
 namespace fletch::test {
@@ -28,6 +29,25 @@ TEST(Lookup, AComponentAddedAfterALookupIsFoundByItsKindAndItsBaseKinds) {
   o.addComponent<BoxCollider>();
   EXPECT_EQ(o.getComponent<Collider>(), &box);
   EXPECT_EQ(o.getComponents<Collider>().size(), 2u);
+}
+
+TEST(Lookup, ComponentsOfAClassInTheOrderAddedSwitchedOnOrNotTillTheirObjectsGo) {
+  TestEngine t;
+  GameObject& a = t.scene().createObject("a");
+  GameObject& b = t.scene().createObject("b");
+  GameObject& c = t.scene().createObject("c");
+  BoxCollider& onC = c.addComponent<BoxCollider>();
+  BoxCollider& onA = a.addComponent<BoxCollider>();
+  b.addComponent<SphereCollider>();
+  BoxCollider& onB = b.addComponent<BoxCollider>();
+  b.setActive(false);
+  EXPECT_EQ(t.scene().componentsOf<BoxCollider>(), (std::vector<BoxCollider*>{&onC, &onA, &onB}));
+  EXPECT_EQ(t.scene().componentsOf<SphereCollider>().size(), 1u);
+  EXPECT_TRUE(t.scene().componentsOf<Collider>().empty()) << "the exact class only";
+  t.scene().destroyNow(a);
+  EXPECT_EQ(t.scene().componentsOf<BoxCollider>(), (std::vector<BoxCollider*>{&onC, &onB}));
+  t.step();
+  EXPECT_EQ(t.scene().componentsOf<BoxCollider>(), (std::vector<BoxCollider*>{&onC, &onB}));
 }
 
 TEST(Lookup, ByTagTheFirstSwitchedOnObjectInCreationOrderThroughRetagsAndRemovals) {

@@ -289,9 +289,10 @@ TEST(Hits, ABombSetOffAsItStrikesPassesTheTurnOnce) {
 TEST(Flight, TheSceneKeepsItsProjectilesInTheOrderThrownUntilEachIsRemoved) {
   TestEngine t;
   startDuel(t, 20);
-  auto listed = [] {
+  auto listed = [&t] {
     std::vector<GameObject*> out;
-    for (const auto& l : MainLauncherController::inScene()) out.push_back(&l->gameObject());
+    for (auto* l : t.scene().componentsOf<MainLauncherController>())
+      out.push_back(&l->gameObject());
     return out;
   };
   EXPECT_TRUE(listed().empty());
