@@ -50,7 +50,8 @@ TextureRegion TextureCache::picture(const Texture& texture) {
   if (log_)
     for (const std::string& warning : texture.takeWarnings()) log_->warning("renderer: " + warning);
   if (!pixels) {
-    reportOnce(uploadFailed_, "renderer: " + texture.error());
+    if (log_ && pictureRefused_.insert(texture.path()).second)
+      log_->error("renderer: " + texture.error());
     pictures_.erase(texture.key());
     return {};
   }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -124,6 +125,8 @@ class TextureCache {
   // if that is not enough does a label open a page.
   bool labelsShort_ = false, labelsRepacked_ = false;
   bool uploadFailed_ = false, fontFailed_ = false;
+  // Pictures that cannot be shown, each said once: each names its own file.
+  std::set<std::string> pictureRefused_;
   bool keepsPixels_ = false;  // software renderer: pictures' texels are kept beside the texture
   uint64_t generations_ = 0;
 };
