@@ -50,7 +50,9 @@ void PauseManager::update() {
   Engine& e = engine();
   if (pauseButton && matchOver() && pauseButton->activeSelf()) pauseButton->setActive(false);
   touchManager();
-  const Input& in = e.input();
+  Input& in = e.input();
+  // Back pauses and resumes a match, as Escape does.
+  in.claimBack();
   if (in.getKeyDown(Key::P) || in.getKeyUp(Key::Escape)) toggle();
   if (in.getKeyDown(Key::R)) {
     // A reload from the pause screen resumes first: nothing in the new scene would turn the

@@ -40,6 +40,10 @@ void Input::touch(int id, glm::vec2 p, TouchPhase phase) {
   queue_.push_back({Event::TouchEvent, p, Key::R, id, phase});
 }
 
+bool Input::backClaimed() const {
+  return backClaimed_ || (filter_ && filter_->takesBack());
+}
+
 void Input::applyTouch(const Event& e) {
   auto it =
       std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.id == e.id; });
@@ -76,6 +80,7 @@ void Input::cancelHeld() {
 
 void Input::beginFrame() {
   down_ = up_ = false;
+  backClaimed_ = false;
   if (filter_ && filter_->beginFrame()) cancelHeld();
   for (auto& k : keys_) k.down = k.up = false;
   // Touches that ended last frame are gone; the others rest until they move again.

@@ -56,6 +56,15 @@ class Input {
   // A touch event; the first touch also presses, moves and releases the mouse.
   void touch(int id, glm::vec2 pixels, TouchPhase phase);
 
+  // --- Back (Escape on a desktop, a phone's Back, a browser's Back) ---
+  // Said in a frame by whatever would act on Back now (a match's pause, the armoury, a
+  // full-screen advert). Where nothing does (the menu), a phone's or a browser's Back leaves
+  // the app or the page instead.
+  void claimBack() { backClaimed_ = true; }
+  // Whether the last frame's steps claimed Back, or the filter takes it now; asked between
+  // frames.
+  bool backClaimed() const;
+
   // Something over the game (an advert) that sees every event first; null for none. The
   // filter must outlive its registration.
   void setFilter(InputFilter* filter) { filter_ = filter; }
@@ -79,6 +88,7 @@ class Input {
   std::array<KeyState, kKeyCount> keys_{};
   std::vector<Touch> touches_;
   int mouseTouchId_ = -1;  // the touch that drives the mouse, if any
+  bool backClaimed_ = false;
   InputFilter* filter_ = nullptr;
 };
 

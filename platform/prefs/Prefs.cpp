@@ -238,6 +238,9 @@ bool Prefs::commit(std::chrono::milliseconds wait, bool quiet) {
   queue_.erase(queue_.begin(), queue_.begin() + std::ptrdiff_t(applied));
   stored_ = std::move(c.values);
   recompute();
+  // A storage whose writes end later (a browser's database) stored only the updates it was
+  // handed; those made since go now, not with some later update.
+  if (applied > 0 && !queue_.empty()) return commit(wait, quiet);
   return queue_.empty();
 }
 
