@@ -30,11 +30,13 @@ void PauseManager::awake() {
 }
 
 bool PauseManager::takesPress(const Input& input) {
-  if (!input.getMouseButtonDown(0)) return false;
+  return input.getMouseButtonDown(0) && isPauseButtonAt(input.mousePosition());
+}
+
+bool PauseManager::isPauseButtonAt(glm::vec2 screen) {
   Ray ray;
   RaycastHit hit;
-  if (!ScreenTap::castFromMainCamera(input.mousePosition(), ray, hit) || !hit.gameObject)
-    return false;
+  if (!ScreenTap::castFromMainCamera(screen, ray, hit) || !hit.gameObject) return false;
   const std::string& name = hit.gameObject->name();
   for (const char* button :
        {names::PauseBtn, names::ResumeBtn, names::RestartBtn, names::MenuBtn, names::SoundBtn})

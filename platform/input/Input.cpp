@@ -55,8 +55,8 @@ void Input::applyTouch(const Event& e) {
     it->position = e.pos;
     it->phase = e.phase;
   }
-  bool first = it == touches_.begin();
-  if (e.phase == TouchPhase::Began && first && mouseTouchId_ < 0) {
+  // The mouse follows the first finger that goes down while none drives it, to its lift.
+  if (e.phase == TouchPhase::Began && mouseTouchId_ < 0) {
     mouseTouchId_ = e.id;
     mouse_ = e.pos;
     if (!held_) down_ = true;

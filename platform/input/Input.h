@@ -1,6 +1,7 @@
 // This frame's input: mouse button 0, the pointer position, the keys the game reads, touches.
 // Events from the window, a replay file or a test are queued and take effect together at the
-// start of the next frame. On a touch screen the first touch drives the mouse state.
+// start of the next frame. On a touch screen the first finger that goes down while no other
+// drives the mouse state drives it, until it lifts.
 #pragma once
 
 #include <array>
@@ -53,7 +54,7 @@ class Input {
   void releaseMouse(glm::vec2 pixels);
   void keyDown(Key k);
   void keyUp(Key k);
-  // A touch event; the first touch also presses, moves and releases the mouse.
+  // A touch event; the finger that drives the mouse also presses, moves and releases it.
   void touch(int id, glm::vec2 pixels, TouchPhase phase);
 
   // --- Back (Escape on a desktop, a phone's Back, a browser's Back) ---

@@ -156,8 +156,10 @@ struct Screenful {
 };
 
 const Screenful kScreenfuls[] = {
-    {"the menu", [](TestEngine& t) { loadWithMode(t, "Menu", 0); },
-     {"Easy", "Normal", "Hard", "Robinhood", "Button-01", "Button-02", "Button-Armoury", "MoreGames"}},
+    {"the menu",
+     [](TestEngine& t) { loadWithMode(t, "Menu", 0); },
+     {"Easy", "Normal", "Hard", "Robinhood", "Button-01", "Button-02", "Button-Armoury",
+      "MoreGames"}},
     {"the pause screen",
      [](TestEngine& t) {
        loadWithMode(t, "Game", 1);
@@ -166,7 +168,8 @@ const Screenful kScreenfuls[] = {
        t.step(2);
      },
      {"ResumeBtn", "RestartBtn", "MenuBtn", "SoundBtn"}},
-    {"the armoury", [](TestEngine& t) { loadWithMode(t, "Armoury", 0); },
+    {"the armoury",
+     [](TestEngine& t) { loadWithMode(t, "Armoury", 0); },
      {"Button-Back", "Action"}},
     {"the results",
      [](TestEngine& t) {
@@ -180,8 +183,9 @@ const Screenful kScreenfuls[] = {
 TEST(HudLayout, EveryButtonIsThumbSizedApartFromItsNeighboursAndInsideTheSafeAreaAtEveryShape) {
   for (const Screenful& screenful : kScreenfuls) {
     for (const Shape& shape : tapShapes()) {
-      SCOPED_TRACE(testing::Message() << screenful.what << " at " << shape.pixels.x << " x "
-                                      << shape.pixels.y << (shape.safe == Screen::Insets{} ? "" : ", notched"));
+      SCOPED_TRACE(testing::Message()
+                   << screenful.what << " at " << shape.pixels.x << " x " << shape.pixels.y
+                   << (shape.safe == Screen::Insets{} ? "" : ", notched"));
       TestEngine t;
       t->setScreenSize(shape.pixels);
       t->setSafeInsets(shape.safe);
@@ -205,11 +209,11 @@ TEST(HudLayout, EveryButtonIsThumbSizedApartFromItsNeighboursAndInsideTheSafeAre
       for (size_t i = 0; i < targets.size(); ++i)
         for (size_t j = i + 1; j < targets.size(); ++j) {
           const ScreenRect &a = targets[i].rect, &b = targets[j].rect;
-          float gap = std::max({a.min.x - b.max.x, b.min.x - a.max.x, a.min.y - b.max.y,
-                                b.min.y - a.max.y});
-          EXPECT_GE(gap, kGap * h - 0.5f) << targets[i].name << " " << describe(a) << " and "
-                                          << targets[j].name << " " << describe(b) << " are "
-                                          << gap << " px apart";
+          float gap = std::max(
+              {a.min.x - b.max.x, b.min.x - a.max.x, a.min.y - b.max.y, b.min.y - a.max.y});
+          EXPECT_GE(gap, kGap * h - 0.5f)
+              << targets[i].name << " " << describe(a) << " and " << targets[j].name << " "
+              << describe(b) << " are " << gap << " px apart";
         }
     }
   }
