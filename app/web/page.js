@@ -564,14 +564,18 @@ window.addEventListener('popstate', function () {
 // player can hardly tell apart, and fills them at half the frame rate. The game draws at no
 // more than 2, and steps down (to 1 at the least) while frames come late: more than a quarter
 // of them over 1.5 refresh periods for two seconds running.
+// index.html?ratio=N draws at N (never more than the screen's own) and holds it there: for
+// measuring.
 fletch.resolution = {
   cap: 2,
   ratio: Math.min(window.devicePixelRatio || 1, 2),
+  pinned: false,
   floor: 1,
   step: 0.25,
   // The ratio SDL sizes the canvas by.
   current: function () { return Math.min(window.devicePixelRatio || 1, this.ratio); },
   lower: function (why) {
+    if (this.pinned) return;
     var next = Math.max(this.floor, Math.round((this.current() - this.step) * 4) / 4);
     if (next >= this.current()) return;
     this.ratio = next;
@@ -580,6 +584,13 @@ fletch.resolution = {
     window.dispatchEvent(new Event('resize'));
   },
 };
+(function () {
+  var pin = Number(new URLSearchParams(window.location.search).get('ratio'));
+  if (pin >= 0.5 && pin <= 4) {
+    fletch.resolution.ratio = pin;
+    fletch.resolution.pinned = true;
+  }
+})();
 (function () {
   var res = fletch.resolution, last = 0, frames = [], since = 0, late = 0, refresh = 1000 / 60;
   function tick(now) {
