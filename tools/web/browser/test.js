@@ -797,6 +797,26 @@ test('the safe area reaches the game: the pause button moves clear of a notch', 
   await context.close();
 });
 
+test('at 844 x 390 a thumb finds the buttons: taps near the edges of NORMAL and of the pause button', async () => {
+  const { context, page, run } = await newPage(phone);
+  await page.goto(pageUrl(server.url, ['--ads', 'off']));
+  await run.waitFor(/^app: focus gained$/);
+  await page.waitForTimeout(1000);
+  // NORMAL spans 46 CSS px from y 146 to 192 round x 372: near its top, where the old
+  // 23-pixel button was not.
+  await touchTap(page, { x: 372, y: 150 });
+  await page.waitForFunction(() => fletch.store.values.EnemySkill === 1, null, { timeout: 3000 })
+    .catch(() => assert.fail('the tap chose no level'));
+  await context.close();
+
+  const match = await newPage(phone);
+  await playerTurn(match.page, match.run, 1);
+  // The pause button spans 45 CSS px from the corner's 9 to 54.
+  await touchTap(match.page, { x: 48, y: 48 });
+  await match.run.waitFor(/^Game is Paused\.\.\.$/, 3000);
+  await match.context.close();
+});
+
 async function main() {
   if (!folder || !desktop) {
     console.error('usage: node test.js WEB_FOLDER DESKTOP_FLETCH [test name substring]');
