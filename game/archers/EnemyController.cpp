@@ -1,6 +1,7 @@
 #include "game/archers/EnemyController.h"
 
 #include "game/archers/ArcherThrow.h"
+#include "game/archers/BodyReturn.h"
 #include "game/archers/Difficulty.h"
 #include "game/camera/CameraController.h"
 #include "game/match/GameController.h"
@@ -134,8 +135,8 @@ Sequence EnemyController::shootArrow() {
 }
 
 Sequence EnemyController::resetBodyRotation() {
-  co_await waitSeconds(1.5f);
-  enemyTurnPivot->transform().setEulerAngles({0, 0, 0});
+  // A second and a half, then a snap back.
+  return BodyReturn::resetBodyRotation(enemyTurnPivot, 1.5f, 0);
 }
 
 void EnemyController::changeTurns() {
@@ -154,7 +155,7 @@ void EnemyController::takeHit(int damage) {
 }
 
 void EnemyController::playRandomHitSound() {
-  playSfx(randomClip(hitSfx, engine().random()));
+  playHitSoundOn(gameObject(), hitSfx);
 }
 
 }  // namespace fletch
