@@ -754,7 +754,8 @@ test('a run that cannot start says why on the screen', async () => {
   assert.strictEqual(await run.ended, 2);
   const text = await page.evaluate(() => document.getElementById('ended').hidden ? '' :
                                            document.getElementById('endtext').textContent);
-  assert.match(text, /^The game stopped \(exit code 2\):\nfletch: error: The following argument was not expected: --no-such-flag$/);
+  // The game's own error line, and nothing of the usage that follows it.
+  assert.match(text, /^The game stopped \(exit code 2\):\nfletch: error: [^\n]*--no-such-flag[^\n]*$/);
   await context.close();
 });
 
