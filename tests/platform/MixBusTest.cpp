@@ -103,7 +103,7 @@ TEST(MixBus, TheLoudestMomentsOfAMatchNeverReachFullScale) {
     ASSERT_TRUE(e.runUntil([&] { return e->audio().playingCount() == 0; }));
     DiskMix mix = e.finish();
     ASSERT_GT(mix.seconds(), 0.3);
-    EXPECT_EQ(mix.fullScale(), 0u);
+    EXPECT_EQ(mix.atFullScale(), 0u);
     // Loud still: turned down for the moment, not silenced.
     EXPECT_GT(mix.peak(), 0.7);
   }

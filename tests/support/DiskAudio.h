@@ -52,11 +52,14 @@ struct DiskMix {
   int channels = 2;
   int rate = 44100;
 
-  size_t fullScale() const {
+  // Samples at full scale or within 1 % of it: a sum the mixer clipped, even if a stage after
+  // it scaled the flat top down a step.
+  size_t atFullScale() const {
     size_t n = 0;
-    for (int16_t s : samples) n += s == INT16_MAX || s == INT16_MIN;
+    for (int16_t s : samples) n += std::abs(int(s)) >= kNearFullScale;
     return n;
   }
+  static constexpr int kNearFullScale = 32440;
   double peak() const {
     double p = 0;
     for (int16_t s : samples) p = std::max(p, std::abs(double(s)) / 32768.0);

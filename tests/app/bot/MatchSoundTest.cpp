@@ -142,9 +142,10 @@ std::vector<int16_t> mix(const std::vector<Play>& plays, double seconds) {
   return out;
 }
 
-size_t fullScale(const std::vector<int16_t>& s) {
-  return size_t(std::count_if(s.begin(), s.end(),
-                              [](int16_t v) { return v == INT16_MAX || v == INT16_MIN; }));
+// Samples at full scale or within 1 % of it: the mixer's clipped sum, even scaled down a step.
+size_t atFullScale(const std::vector<int16_t>& s) {
+  return size_t(
+      std::count_if(s.begin(), s.end(), [](int16_t v) { return std::abs(int(v)) >= 32440; }));
 }
 
 // The level of 0.4 s windows every 50 ms, dBFS, by the window's start.
@@ -178,7 +179,7 @@ TEST(MatchSound, AWonDuelWithABombByThePlayerNeverClipsAndItsFanfareIsTheLoudest
       << "the duel's music bed did not start with it";
 
   std::vector<int16_t> out = mix(m.plays, lastEnd(m.plays));
-  EXPECT_EQ(fullScale(out), 0u);
+  EXPECT_EQ(atFullScale(out), 0u);
 
   const Play& fanfare =
       *std::find_if(m.plays.begin(), m.plays.end(), [](const Play& p) { return p.fanfare; });
@@ -203,7 +204,7 @@ TEST(MatchSound, AHuntNeverClipsAndPlaysItsMusicBed) {
                           [](const Play& p) { return p.music && p.loop && p.at < 0.1; }),
             1);
   std::vector<int16_t> out = mix(m.plays, lastEnd(m.plays));
-  EXPECT_EQ(fullScale(out), 0u);
+  EXPECT_EQ(atFullScale(out), 0u);
   // Loud where it should be: the bird hits come out near the ceiling.
   EXPECT_GT(*std::max_element(out.begin(), out.end()), int16_t(0.7 * 32767));
 }
