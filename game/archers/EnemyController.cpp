@@ -3,6 +3,7 @@
 #include "game/archers/ArcherThrow.h"
 #include "game/archers/Difficulty.h"
 #include "game/camera/CameraController.h"
+#include "game/match/ChosenDuel.h"
 #include "game/match/GameController.h"
 #include "game/match/GameModeController.h"
 #include "game/match/GameNames.h"
@@ -37,8 +38,10 @@ void EnemyController::awake() {
   // The bird hunt has no enemy; the rest still runs so the class-wide flags are reset.
   if (!GameModeController::isEnemyRequired()) gameObject().setActive(false);
   canShoot = false;
-  // The skill is the player's choice on the menu, and with it this level's health and step back.
-  enemySkill = Difficulty::stored();
+  // The skill is the player's choice on the menu (or the daily's, or the challenge's), and with
+  // it this level's health and step back.
+  enemySkill = ChosenDuel::level();
+  draws_ = ChosenDuel::rivalDraws();
   enemyHealth = Difficulty::pick(enemyHealthPerLevel, enemySkill, enemyHealth);
   moveAfterEachHit = Difficulty::pick(moveAfterEachHitPerLevel, enemySkill, moveAfterEachHit);
   if (enemyHealth <= 0) {
@@ -50,30 +53,42 @@ void EnemyController::awake() {
   gotLastHit = false;
   gc = e.scene().findWithTag(tags::GameController);
   cam = e.scene().findWithTag(tags::MainCamera);
-  switch (enemySkill) {
-    case enemySkillLevels::easy:
-      shootAngleError = 1.5f;
-      fakeWindPower = float(e.random().range(0, 20));
-      break;
-    case enemySkillLevels::normal:
-      shootAngleError = 0.7f;
-      fakeWindPower = float(e.random().range(0, 7));
-      break;
-    case enemySkillLevels::hard:
-      shootAngleError = 0.4f;
-      fakeWindPower = float(e.random().range(0, 3));
-      break;
-    case enemySkillLevels::Robinhood:
-      shootAngleError = 0;
-      fakeWindPower = 0;
-      break;
-  }
+  shootAngleError = aimErrorOf(enemySkill);
+  fakeWindPower = float(draws_.wind(windLimit(enemySkill)));
   setStartingPosition();
 }
 
 void EnemyController::setStartingPosition() {
   glm::vec3 p = transform().position();
-  transform().setPosition({float(engine().random().range(15, 60)), p.y, p.z});
+  transform().setPosition({float(draws_.startX()), p.y, p.z});
+}
+
+int EnemyController::windLimit(enemySkillLevels level) {
+  switch (level) {
+    case enemySkillLevels::easy:
+      return 20;
+    case enemySkillLevels::normal:
+      return 7;
+    case enemySkillLevels::hard:
+      return 3;
+    case enemySkillLevels::Robinhood:
+      break;
+  }
+  return 0;
+}
+
+float EnemyController::aimErrorOf(enemySkillLevels level) {
+  switch (level) {
+    case enemySkillLevels::easy:
+      return 1.5f;
+    case enemySkillLevels::normal:
+      return 0.7f;
+    case enemySkillLevels::hard:
+      return 0.4f;
+    case enemySkillLevels::Robinhood:
+      break;
+  }
+  return 0;
 }
 
 void EnemyController::start() {
@@ -102,10 +117,11 @@ Sequence EnemyController::shootArrow() {
   Engine& e = engine();
   if (!canShoot) co_return;
   canShoot = false;
+  draws_.beginThrow(shootAngleError);
   if (moveAfterEachHit && gotLastHit) {
     co_await waitSeconds(2.0f);
     float curPosX = transform().position().x;
-    float newPosX = curPosX + float(e.random().range(4, 9));
+    float newPosX = curPosX + float(draws_.stepBack());
     float a = 0;
     do {
       a += e.time().deltaTime();
@@ -117,7 +133,7 @@ Sequence EnemyController::shootArrow() {
   }
   GameController::isArrowInScene = true;
   co_await waitSeconds(0.95f);
-  float targetAngle = -float(e.random().range(55, 75));
+  float targetAngle = -float(draws_.bowTurn());
   float t = 0;
   do {
     t = ArcherThrow::turnBow(*enemyTurnPivot, targetAngle, t);
@@ -127,7 +143,7 @@ Sequence EnemyController::shootArrow() {
   playSfx(randomClip(shootSfx, engine().random()));
   auto& launcher =
       ArcherThrow::release(arrow, *enemyShootPosition, MainLauncherController::owners::enemy,
-                           baseShootAngle, shootAngleError);
+                           baseShootAngle, [this] { return draws_.aimError(); });
   cam->need<CameraController>().targetToFollow = &launcher.gameObject();
   startSequence(reactiveEnemyShoot(), "reactiveEnemyShoot");
   startSequence(resetBodyRotation(), "resetBodyRotation");
