@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 #include "game/archers/EnemyController.h"
 #include "game/match/ChallengeLink.h"
@@ -40,6 +42,7 @@ void ShareRow::awake() {
   link_.clear();
   setLine("");
   status->need<TextLabel>().setText("");
+  buttonSpacing_ = std::fabs(challengeButton->transform().localPosition().x);
   copyButton->setActive(false);
   challengeButton->setActive(false);
 }
@@ -62,6 +65,7 @@ void ShareRow::fill() {
                                        won, throws, t.hits(), t.headHits());
       setLine(copyText_);
       copyButton->setActive(true);
+      arrangeButtons();
       break;
     case ChosenDuel::Kind::challenge:
       setLine(DuelTerms::verdict(ChosenDuel::challenge().throws, won, throws));
@@ -81,6 +85,7 @@ void ShareRow::fill() {
   duel.throws = std::min(throws, ChallengeLink::kMaxThrows);
   link_ = ChallengeLink::encode(duel);
   challengeButton->setActive(true);
+  arrangeButtons();
 }
 
 void ShareRow::update() {
@@ -101,6 +106,7 @@ void ShareRow::challenge() {
   setLine(copyText_);
   challengeButton->setActive(false);
   copyButton->setActive(true);
+  arrangeButtons();
   copy();
 }
 
@@ -108,6 +114,14 @@ void ShareRow::copy() {
   if (copyText_.empty()) return;
   engine().clipboard().copy(copyText_);
   status->need<TextLabel>().setText(kCopiedText);
+}
+
+void ShareRow::arrangeButtons() {
+  bool both = copyButton->activeSelf() && challengeButton->activeSelf();
+  for (auto [button, side] : {std::pair{copyButton.get(), -1.0f}, {challengeButton.get(), 1.0f}}) {
+    glm::vec3 p = button->transform().localPosition();
+    button->transform().setLocalPosition({both ? side * buttonSpacing_ : 0.0f, p.y, p.z});
+  }
 }
 
 void ShareRow::setLine(const std::string& text) {

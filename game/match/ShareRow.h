@@ -44,6 +44,8 @@ class ShareRow : public Behaviour {
   void challenge();
   void copy();
   void setLine(const std::string& text);
+  // The buttons shown side by side, or one alone in the middle.
+  void arrangeButtons();
 
   ButtonPress press_;
   Ray ray_;
@@ -51,6 +53,7 @@ class ShareRow : public Behaviour {
   bool filled_ = false;
   std::string copyText_;
   std::string link_;
+  float buttonSpacing_ = 0;  // the scene's distance from the middle to each of the two
 };
 
 }  // namespace fletch

@@ -137,6 +137,17 @@ bool won(const Played& p) {
   return std::find(p.log.begin(), p.log.end(), "Enemy is dead...") != p.log.end();
 }
 
+// Whether the rival of `b` made the same throws as that of `a`, as far as both went (at least
+// one each).
+void expectSameRivalThrows(const Played& a, const Played& b) {
+  std::vector<std::string> ra = lines(a, "Final enemy shoot angle: ");
+  std::vector<std::string> rb = lines(b, "Final enemy shoot angle: ");
+  size_t both = std::min(ra.size(), rb.size());
+  ASSERT_GE(both, 1u);
+  EXPECT_EQ(std::vector(ra.begin(), ra.begin() + long(both)),
+            std::vector(rb.begin(), rb.begin() + long(both)));
+}
+
 int throws(const Played& p) {
   return int(lines(p, "shootPower: ").size());
 }
@@ -157,12 +168,8 @@ TEST(DailyDuel, RepeatsForADateWhateverThePlayerDoesAndDiffersBetweenDates) {
   EXPECT_NE(lines(a, "shootPower: "), lines(other, "shootPower: ")) << "the players differ";
   EXPECT_EQ(other.rival.startX, a.rival.startX);
   EXPECT_EQ(other.wind, a.wind);
+  expectSameRivalThrows(a, other);
   std::vector<std::string> ra = lines(a, "Final enemy shoot angle: ");
-  std::vector<std::string> ro = lines(other, "Final enemy shoot angle: ");
-  size_t both = std::min(ra.size(), ro.size());
-  ASSERT_GE(both, 1u);
-  EXPECT_EQ(std::vector(ra.begin(), ra.begin() + long(both)),
-            std::vector(ro.begin(), ro.begin() + long(both)));
 
   // Other days, other rivals.
   int differ = 0;
@@ -247,12 +254,7 @@ TEST(ChallengeLink, AWonDuelsLinkPlaysTheSameRivalWithItsThrowsToBeat) {
             "Beat " + std::to_string(duel->throws) + (duel->throws == 1 ? " throw" : " throws"));
   EXPECT_EQ(f.rival.startX, original.rival.startX);
   EXPECT_EQ(f.wind, original.wind);
-  std::vector<std::string> ro = lines(original, "Final enemy shoot angle: ");
-  std::vector<std::string> rf = lines(f, "Final enemy shoot angle: ");
-  size_t both = std::min(ro.size(), rf.size());
-  ASSERT_GE(both, 1u);
-  EXPECT_EQ(std::vector(ro.begin(), ro.begin() + long(both)),
-            std::vector(rf.begin(), rf.begin() + long(both)));
+  expectSameRivalThrows(original, f);
   // The results say how it went against the throws to beat.
   int n = duel->throws;
   std::string beat = std::to_string(n) + (n == 1 ? " throw" : " throws");
