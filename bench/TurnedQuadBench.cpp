@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "platform/render/StraightQuad.h"
+#include "platform/render/software/StraightQuad.h"
 #include "platform/sdl/SdlHandles.h"
 
 namespace {

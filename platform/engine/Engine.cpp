@@ -45,19 +45,30 @@ Engine::Engine(EngineOptions options)
 }
 
 Engine::~Engine() {
-  // Sequences hold locals that may refer to objects: they go first, then the scene, whose
-  // components unregister from the subsystems, then the subsystems.
-  sequences_.clear();
-  scene_.reset();
-  // The advertising service may draw and take input: it goes before what it uses.
-  advertising_.reset();
+  // What the scene's parts do as they go reaches this engine, not another one alive.
+  {
+    Running running(*this);
+    // Sequences hold locals that may refer to objects: they go first, then the scene, whose
+    // components unregister from the subsystems, then the subsystems.
+    sequences_.clear();
+    scene_.reset();
+    advertising_.reset();
+  }
+  // The advertising service may draw and take input: it went before what it uses.
   renderer_.reset();
   audio_.reset();
   physics_.reset();
   std::erase(live_, this);
+  if (running_ == this) running_ = nullptr;
+}
+
+Engine::Running::~Running() {
+  // The engine before may have gone meanwhile: then the newest alive is current again.
+  running_ = std::find(live_.begin(), live_.end(), was_) != live_.end() ? was_ : nullptr;
 }
 
 Engine& Engine::current() {
+  if (running_) return *running_;
   if (live_.empty()) throw ScriptError("no engine is running");
   return *live_.back();
 }
@@ -94,6 +105,7 @@ void Engine::setClipboard(std::unique_ptr<Clipboard> clipboard) {
 
 GameObject& Engine::instantiate(const TemplateRef& tmpl, glm::vec3 position, glm::quat rotation) {
   if (!tmpl.def) throw ScriptError("cloned an empty template");
+  Running running(*this);
   GameObject& root = loader_.instantiate(*scene_, *tmpl.def, position, rotation);
   scene_->awakeSubtree(root);
   return root;
@@ -104,6 +116,7 @@ GameObject& Engine::instantiate(const TemplateRef& tmpl, glm::vec3 position, glm
 }
 
 void Engine::applySceneLoad() {
+  Running running(*this);
   std::string name = *pendingScene_;
   pendingScene_.reset();
   // Build the new scene beside the old one first, so that a broken file keeps the game going.
@@ -139,6 +152,7 @@ void Engine::deliverContact(GameObject& bodyObject, const Collision& collision) 
 }
 
 void Engine::postAppEvent(AppEvent event) {
+  Running running(*this);
   log_.info(std::string("app: ") + appEventName(event));
   switch (event) {
     case AppEvent::FocusLost:
@@ -191,6 +205,7 @@ void Engine::deliverAppEvent(AppEvent event) {
 }
 
 void Engine::frame(double realSeconds) {
+  Running running(*this);
   if (pendingScene_) applySceneLoad();  // 1
   input_.beginFrame();                  // 2
   if (renderer_) setScreenSize(renderer_->drawableSize());

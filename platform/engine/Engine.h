@@ -81,8 +81,9 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  // The running engine (the last one made of those still alive); scripts reach the platform
-  // through it. Throws ScriptError when there is none.
+  // The engine whose frame, scene load, clone or app event is running now (its scripts reach
+  // the platform through it); outside any, the newest engine alive. Throws ScriptError when
+  // there is none.
   static Engine& current();
   static bool exists() { return !live_.empty(); }
 
@@ -158,9 +159,24 @@ class Engine {
   void deliverContact(GameObject& bodyObject, const Collision& collision);
   void deliverAppEvent(AppEvent event);
 
+  // Makes `engine` the running one for its scope, and puts back the one before (if it still
+  // lives) when it ends: an engine's frame may run inside another's.
+  class Running {
+   public:
+    explicit Running(Engine& engine) : was_(running_) { running_ = &engine; }
+    ~Running();
+    Running(const Running&) = delete;
+    Running& operator=(const Running&) = delete;
+
+   private:
+    Engine* was_;
+  };
+
   // Every engine alive, in the order they were made: whichever goes first, the current one
   // is never a destroyed one.
   static inline std::vector<Engine*> live_;
+  // The engine running a frame (or a load, a clone, an app event) now, or null.
+  static inline Engine* running_ = nullptr;
 
   // Everything in systems_ is made before it and goes after it.
   Log log_;

@@ -66,7 +66,8 @@ uint64_t drawingKey(const void* component, uint32_t camera) {
 // A Linux desktop without a GPU render device (a VM, a server under Xvfb) runs OpenGL through
 // Mesa's software rasteriser: its LLVM threads cost two to three times the CPU of SDL's own
 // software renderer for our frames, 80 MiB more memory and a slower start. There SDL's
-// software renderer draws into a plain window instead. SDL_RENDER_DRIVER set by hand decides.
+// software renderer draws the frame instead, shown through the window's own surface.
+// SDL_RENDER_DRIVER set by hand decides.
 bool desktopWithoutGpu() {
 #if defined(__linux__) && !defined(__ANDROID__)
   if (SDL_GetHint(SDL_HINT_RENDER_DRIVER)) return false;
@@ -96,33 +97,44 @@ std::unique_ptr<SdlRenderer> SdlRenderer::openWindow(const std::string& title, g
     setError(error, std::string("cannot open a window: ") + SDL_GetError());
     return nullptr;
   }
-  // SDL merges runs of quads with the same texture and blending into one draw call; it does so
-  // by itself when it picks the driver, and this keeps it so should a driver hint be set.
-  SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
-  Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE;
-  if (desktopWithoutGpu()) {
+  bool software = desktopWithoutGpu();
+  if (!software) {
+    // SDL merges runs of quads with the same texture and blending into one draw call; it does
+    // so by itself when it picks the driver, and this keeps it so should a driver hint be set.
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+    const Uint32 flags =
+        SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE;
+    r->renderer_.reset(SDL_CreateRenderer(r->window_.get(), -1, flags));
+    r->rendererFlags_ = flags;
+    SDL_RendererInfo info{};
+    if (!r->renderer_) {
+      // No GPU driver: the software renderer still plays, slowly.
+      software = true;
+      r->startWarning_ = "no accelerated renderer; drawing in software";
+    } else if (SDL_GetRendererInfo(r->renderer_.get(), &info) == 0 &&
+               (info.flags & SDL_RENDERER_SOFTWARE) != 0) {
+      // SDL's software renderer asked for by name: it draws into a surface of ours instead, as
+      // a window with an SDL renderer may not be drawn into through its surface.
+      r->renderer_.reset();
+      software = true;
+    }
+  }
+  if (software) {
     // The window's pixels go to X or Wayland as they are, not through a GL texture.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    flags = SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE;
-  }
-  r->renderer_.reset(SDL_CreateRenderer(r->window_.get(), -1, flags));
-  if (!r->renderer_) {
-    // No GPU driver: the software renderer still plays, slowly.
-    flags = SDL_RENDERER_SOFTWARE;
-    r->renderer_.reset(SDL_CreateRenderer(r->window_.get(), -1, flags));
-    if (r->renderer_) r->startWarning_ = "no accelerated renderer; drawing in software";
-  }
-  r->rendererFlags_ = flags;
-  if (!r->renderer_) {
-    setError(error, std::string("cannot create a renderer: ") + SDL_GetError());
-    return nullptr;
+    r->shown_ = std::make_unique<WindowSurface>(*r->window_);
+    const SDL_Point pixels = r->shown_->size();
+    if (pixels.x < 1 || pixels.y < 1 || !r->makeSoftware({pixels.x, pixels.y})) {
+      setError(error, std::string("cannot draw into the window: ") +
+                          (r->shown_->failure().empty() ? SDL_GetError() : r->shown_->failure()));
+      return nullptr;
+    }
+    r->finishSetUp(false);
+    return r;
   }
   // A GPU pays per draw call, and SDL merges only runs of one texture: pictures share atlas
-  // pages there. Software draws quad by quad whatever the texture, so it keeps them apart.
-  SDL_RendererInfo info{};
-  bool accelerated = SDL_GetRendererInfo(r->renderer_.get(), &info) == 0 &&
-                     (info.flags & SDL_RENDERER_ACCELERATED) != 0;
-  r->finishSetUp(accelerated);
+  // pages there.
+  r->finishSetUp(true);
   return r;
 }
 
@@ -131,15 +143,18 @@ std::unique_ptr<SdlRenderer> SdlRenderer::openHeadless(glm::ivec2 size, bool atl
   if (size.x < 1 || size.y < 1) return nullptr;
   std::unique_ptr<SdlRenderer> r(new SdlRenderer());
   r->atlasPageSide_ = atlasPageSide;
-  // The pictures' own format: SDL's software blits and triangles take their fast paths only
-  // when source and target formats match. Screenshots drop the alpha channel.
-  r->surface_.reset(
-      SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, SDL_PIXELFORMAT_ARGB8888));
-  if (!r->surface_) return nullptr;
-  r->renderer_.reset(SDL_CreateSoftwareRenderer(r->surface_.get()));
-  if (!r->renderer_) return nullptr;
+  if (!r->makeSoftware(size)) return nullptr;
   r->finishSetUp(atlas);
   return r;
+}
+
+bool SdlRenderer::makeSoftware(glm::ivec2 size) {
+  // The pictures' own format: SDL's software blits and triangles take their fast paths only
+  // when source and target formats match. Screenshots drop the alpha channel.
+  surface_.reset(SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, SDL_PIXELFORMAT_ARGB8888));
+  if (!surface_) return false;
+  renderer_.reset(SDL_CreateSoftwareRenderer(surface_.get()));
+  return renderer_ != nullptr;
 }
 
 SdlRenderer::~SdlRenderer() = default;
@@ -151,8 +166,16 @@ void SdlRenderer::finishSetUp(bool atlas) {
       SDL_GetRendererInfo(renderer_.get(), &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   cache_ = std::make_unique<TextureCache>(*renderer_, atlas, atlasPageSide_);
   painter_ = std::make_unique<QuadPainter>(list_, *cache_);
-  player_ = std::make_unique<DrawPlayer>(*renderer_, software_);
+  player_ = std::make_unique<DrawPlayer>(*renderer_, software_ ? surface_.get() : nullptr, paths_);
   refreshSize();
+}
+
+void SdlRenderer::setStraightPaths(StraightPaths paths) {
+  paths_ = paths;
+  if (renderer_)
+    player_ =
+        std::make_unique<DrawPlayer>(*renderer_, software_ ? surface_.get() : nullptr, paths_);
+  frameValid_ = false;
 }
 
 glm::ivec2 SdlRenderer::windowPoints() const {
@@ -197,6 +220,10 @@ int SdlRenderer::maxTextureSide() const {
 glm::ivec2 SdlRenderer::drawableSize() const {
   // Asked afresh: a window resized, turned or split since the last frame has its new size
   // before the frame's scripts place the HUD.
+  if (shown_) {
+    const SDL_Point pixels = shown_->size();
+    return pixels.x > 0 && pixels.y > 0 ? glm::ivec2(pixels.x, pixels.y) : size_;
+  }
   int w = 0, h = 0;
   if (!renderer_ || SDL_GetRendererOutputSize(renderer_.get(), &w, &h) != 0) return size_;
   return {std::max(w, 1), std::max(h, 1)};
@@ -215,10 +242,10 @@ void SdlRenderer::texturesLost() {
 }
 
 void SdlRenderer::contextLost() {
-  // Only a window's renderer has a context to lose; the software surface keeps its pixels.
+  // Only a GPU window's renderer has a context to lose; the software surface keeps its pixels.
   // What was made on the context goes now, while the calls that free it do nothing (a lost
   // WebGL context answers every call without a word).
-  if (window_ && renderer_) dropRenderer();
+  if (window_ && renderer_ && !software_) dropRenderer();
 }
 
 bool SdlRenderer::contextRestored() {
@@ -274,13 +301,14 @@ void SdlRenderer::refreshSize() {
 
 void SdlRenderer::draw(Scene& scene) {
   log_ = &scene.systems().log;
+  // Said in the first frame drawn: the window is made before it has a log to say it to.
+  if (!startWarning_.empty()) log_->warning(std::exchange(startWarning_, {}));
+  if (shown_ && !fitWindow()) return;
   // The graphics context is lost: nothing can be drawn until it comes back.
   if (!renderer_) return;
   cache_->setLog(log_);
-  // Said in the first frame drawn: the window is made before it has a log to say it to.
-  if (!startWarning_.empty()) log_->warning(std::exchange(startWarning_, {}));
   SDL_Renderer* sdl = renderer_.get();
-  if (window_) SDL_SetRenderTarget(sdl, nullptr);
+  if (window_ && !software_) SDL_SetRenderTarget(sdl, nullptr);
   refreshSize();
   scene.systems().screen.setSize(size_);
   // A window's frames go straight to the screen; only one to be saved is drawn off screen
@@ -328,18 +356,23 @@ void SdlRenderer::draw(Scene& scene) {
     painter_->setView(size_);
   }
   drawOverlays(scene.systems().overlays.all());
-  play();
+  const bool inParts = play();
   if (overlay_) overlay_->end();
 
-  if (window_) {
+  if (software_) {
+    // Runs the queued commands into the surface, then shows what changed of it.
+    SDL_RenderFlush(sdl);
+    if (shown_ && !shown_->present(*surface_, damage_.rects(), !inParts) && !presentFailed_ &&
+        log_) {
+      presentFailed_ = true;
+      log_->error("renderer: cannot show the frame in the window: " + shown_->failure());
+    }
+  } else if (window_) {
     if (kept_) {
       SDL_SetRenderTarget(sdl, nullptr);
       SDL_RenderCopy(sdl, target_.get(), nullptr, nullptr);
     }
     SDL_RenderPresent(sdl);
-  } else {
-    // Runs the queued commands into the surface.
-    SDL_RenderFlush(sdl);
   }
   drawn_ = true;
   ++frames_;
@@ -353,18 +386,12 @@ void SdlRenderer::drawOverlays(const std::vector<ScreenOverlay*>& overlays) {
   for (ScreenOverlay* o : overlays) o->drawOverlay(*overlay_);
 }
 
-void SdlRenderer::play() {
+bool SdlRenderer::play() {
   // Every picture is stretched to new sizes after a resize.
   if (lastList_.screen().x != size_.x || lastList_.screen().y != size_.y) player_->clear();
-  // SDL's software renderer draws into the window's own pixels (or the headless frame), which
-  // kept copies may then be drawn into straight; a kept frame goes to a texture instead.
-  SDL_Surface* pixels = nullptr;
-  if (software_)
-    pixels = window_ ? (kept_ ? nullptr : SDL_GetWindowSurface(window_.get())) : surface_.get();
-  player_->beginFrame(list_, pixels);
-  // A frame kept for a screenshot goes to a texture of its own, which holds no last frame.
-  const bool inParts = software_ && frameValid_ && !(window_ && kept_) &&
-                       damage_.find(lastList_, list_, player_->freshAreas());
+  player_->beginFrame(list_);
+  const bool inParts =
+      software_ && frameValid_ && damage_.find(lastList_, list_, player_->freshAreas());
   if (inParts) {
     lastPixels_ = damage_.area();
     for (const SDL_Rect& r : damage_.rects()) player_->play(list_, &r);
@@ -379,6 +406,25 @@ void SdlRenderer::play() {
   }
   frameValid_ = software_;
   std::swap(list_, lastList_);
+  return inParts;
+}
+
+bool SdlRenderer::fitWindow() {
+  const glm::ivec2 want = drawableSize();
+  if (renderer_ && surface_ && surface_->w == want.x && surface_->h == want.y) return true;
+  // The frame is a surface of the window's size, and SDL's software renderer draws into the
+  // surface it was made with: a resized window gets a new one, and pictures are uploaded again.
+  dropRenderer();
+  if (!makeSoftware(want)) {
+    if (log_ && !remakeFailed_)
+      log_->error(std::string("renderer: cannot draw at the window's new size: ") + SDL_GetError());
+    remakeFailed_ = true;
+    renderer_.reset();
+    return false;
+  }
+  remakeFailed_ = false;
+  finishSetUp(false);
+  return true;
 }
 
 void SdlRenderer::gather(Scene& scene) {

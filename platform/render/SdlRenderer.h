@@ -1,26 +1,31 @@
-// The SDL2 renderer: a window with an accelerated, vsynced renderer, or an off-screen software
-// surface for tests, screenshots and benchmarks. Each frame it clears, then lets every enabled
-// camera of a switched-on object draw (by depth; the main camera first, the "uiCamera" display
-// camera on top) the sprites and labels of the layers it sees, farthest first. QuadPainter
-// records the frame's quads into a DrawList, which DrawPlayer plays into SDL; the textures
-// come from TextureCache, screenshots from ScreenshotWriter. Where the last frame's pixels stay
-// on the surface (SDL's software renderer, in a window or headless) only the parts of the
-// screen where the frame differs from the last one are drawn again (FrameDamage).
+// The SDL2 renderer: a window with an accelerated, vsynced renderer; or SDL's software renderer
+// drawing into a surface of ours, shown in a window through the window's own surface (a
+// desktop without a GPU) or kept off screen for tests, screenshots and benchmarks. Each frame it
+// clears, then lets every enabled camera of a switched-on object draw (by depth; the main camera
+// first, the "uiCamera" display camera on top) the sprites and labels of the layers it sees,
+// farthest first. QuadPainter records the frame's quads into a DrawList, which DrawPlayer plays
+// into SDL; the textures come from TextureCache, screenshots from ScreenshotWriter. Where the last
+// frame's pixels stay on the surface (software) only the parts of the screen where the frame
+// differs from the last one are drawn again (FrameDamage), and only those are copied to the window
+// (WindowSurface).
 #pragma once
 
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/render/DrawList.h"
 #include "platform/render/DrawPlayer.h"
-#include "platform/render/FrameDamage.h"
 #include "platform/render/QuadPainter.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SdlOverlayCanvas.h"
 #include "platform/render/TextureCache.h"
+#include "platform/render/software/FrameDamage.h"
+#include "platform/render/software/StraightPaths.h"
+#include "platform/render/software/WindowSurface.h"
 #include "platform/sdl/SdlHandles.h"
 
 namespace fletch {
@@ -56,9 +61,17 @@ class SdlRenderer : public Renderer {
   SDL_Window* window() const { return window_.get(); }
   int refreshRate() const override;
   int maxTextureSide() const override;
-  void keepNextFrame() override { keepNext_ = window_ != nullptr; }
+  // A software window's frames are all kept on its surface: only a GPU's go off screen.
+  void keepNextFrame() override { keepNext_ = window_ != nullptr && !software_; }
   bool wantsFrame() const override { return keepNext_ || redraw_; }
-  bool frameKept() const override { return drawn_ && (!window_ || kept_); }
+  bool frameKept() const override { return drawn_ && (!window_ || software_ || kept_); }
+  // Whether the frame is drawn by SDL's software renderer into a surface of ours.
+  bool software() const { return software_; }
+  // The straight paths the software renderer takes from now on (tests force them); by default
+  // those that draw as this SDL does.
+  void setStraightPaths(StraightPaths paths);
+  // Pixels copied into the window in the last frame (0 headless or on a GPU).
+  int64_t lastWindowPixels() const { return shown_ ? shown_->lastCopied() : 0; }
 
   // Quads sent to SDL in the last frame (a wrapped sprite counts once per piece; a frame drawn
   // in parts counts a quad once per part it touches).
@@ -109,10 +122,16 @@ class SdlRenderer : public Renderer {
   void drawCamera(Camera& camera, uint32_t cameraIndex);
   // After every camera: the engine's overlays, in the order they were added.
   void drawOverlays(const std::vector<ScreenOverlay*>& overlays);
-  // Plays the recorded frame: all of it, or where it differs from the last one.
-  void play();
+  // Plays the recorded frame: all of it, or where it differs from the last one; false when
+  // it was drawn whole.
+  bool play();
   // Sets up the parts every renderer has, once renderer_ is made.
   void finishSetUp(bool atlas);
+  // A software renderer drawing into a new surface of `size` pixels; false when SDL cannot.
+  bool makeSoftware(glm::ivec2 size);
+  // A software window's frame at the window's size (made again after a resize); false when
+  // there is none.
+  bool fitWindow();
   // Drops the SDL renderer and everything made on it.
   void dropRenderer();
 
@@ -122,9 +141,10 @@ class SdlRenderer : public Renderer {
     ~Video();
   } video_;
   WindowHandle window_;
-  SurfaceHandle surface_;  // headless: the frame itself
+  SurfaceHandle surface_;  // software: the frame itself
   RendererHandle renderer_;
-  TextureHandle target_;  // windowed: a frame drawn off screen to be saved
+  std::unique_ptr<WindowSurface> shown_;  // a software window's surface
+  TextureHandle target_;                  // windowed: a frame drawn off screen to be saved
   // Its textures belong to renderer_ and go before it.
   std::unique_ptr<TextureCache> cache_;
   std::unique_ptr<QuadPainter> painter_;
@@ -139,13 +159,15 @@ class SdlRenderer : public Renderer {
   Log* log_ = nullptr;
   std::string startWarning_;  // for the log, once there is one
   uint64_t frames_ = 0;
-  bool software_ = false;  // SDL's software renderer: its frames stay on the surface
-  bool atlas_ = false;     // pictures share atlas pages
+  bool software_ = false;               // SDL's software renderer: its frames stay on the surface
+  std::optional<StraightPaths> paths_;  // forced by a test; else this SDL's
+  bool atlas_ = false;                  // pictures share atlas pages
   int atlasPageSide_ = 2048;
   uint32_t rendererFlags_ = 0;  // how the window's renderer was made, to make it again
   bool remakeFailed_ = false;   // reported once
   bool frameValid_ = false;     // the surface holds the last frame drawn
   bool drawFailed_ = false;     // reported once
+  bool presentFailed_ = false;  // reported once
   int64_t lastPixels_ = 0;
   // This frame's drawing and the last one's.
   DrawList list_, lastList_;

@@ -20,7 +20,7 @@ TextureCache::TextureCache(SDL_Renderer& renderer, bool atlas, int atlasPageSide
     : renderer_(renderer) {
   if (atlas) atlas_.emplace(renderer, atlasPageSide);
   SDL_RendererInfo info{};
-  streaming_ =
+  keepsPixels_ =
       SDL_GetRendererInfo(&renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
@@ -65,7 +65,7 @@ TextureRegion TextureCache::picture(const Texture& texture) {
     }
     entry.page = -1;
   }
-  entry.texture = uploadPicture(pixels, entry.view);
+  entry.texture = uploadPicture(pixels, entry.pixels);
   if (!entry.texture) {
     reportOnce(uploadFailed_, "renderer: cannot upload picture " + shortQuote(texture.path()) +
                                   ": " + SDL_GetError());
@@ -73,31 +73,18 @@ TextureRegion TextureCache::picture(const Texture& texture) {
     return {};
   }
   entry.region = {
-      entry.texture.get(), {0, 0, pixels->w, pixels->h}, pixels->w, pixels->h, entry.view.get()};
+      entry.texture.get(), {0, 0, pixels->w, pixels->h}, pixels->w, pixels->h, entry.pixels.get()};
   texture.dropPixels();
   return entry.region;
 }
 
-TextureHandle TextureCache::uploadPicture(SDL_Surface* pixels, SurfaceHandle& view) {
-  if (!streaming_) return TextureHandle(SDL_CreateTextureFromSurface(&renderer_, pixels));
-  // The software renderer keeps a texture's texels in one surface of its own for the texture's
-  // life, and locking a streaming one hands out that very memory: the pre-stretched copies are
-  // made from it, so the picture needs no second copy of its pixels.
-  TextureHandle texture(SDL_CreateTexture(&renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                          SDL_TEXTUREACCESS_STREAMING, pixels->w, pixels->h));
-  if (!texture) return nullptr;
-  if (SDL_MUSTLOCK(pixels)) SDL_LockSurface(pixels);
-  int rc = SDL_UpdateTexture(texture.get(), nullptr, pixels->pixels, pixels->pitch);
-  if (SDL_MUSTLOCK(pixels)) SDL_UnlockSurface(pixels);
-  if (rc != 0) return nullptr;
-  SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
-  void* texels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(texture.get(), nullptr, &texels, &pitch) == 0) {
-    view.reset(SDL_CreateRGBSurfaceWithFormatFrom(texels, pixels->w, pixels->h, 32, pitch,
-                                                  SDL_PIXELFORMAT_ARGB8888));
-    SDL_UnlockTexture(texture.get());
-  }
+TextureHandle TextureCache::uploadPicture(SDL_Surface* pixels, SurfaceHandle& own) {
+  TextureHandle texture(SDL_CreateTextureFromSurface(&renderer_, pixels));
+  if (!texture || !keepsPixels_) return texture;
+  // The software renderer stretches and turns pictures from their texels itself; a texture's
+  // memory is SDL's own, so those texels are a copy of ours.
+  own.reset(SDL_ConvertSurfaceFormat(pixels, SDL_PIXELFORMAT_ARGB8888, 0));
+  if (!own) return nullptr;
   return texture;
 }
 

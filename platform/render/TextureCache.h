@@ -61,8 +61,8 @@ class TextureCache {
   void clear();
 
   // Where the picture's texels are, uploaded on first use (the picture then lets its decoded
-  // pixels go); empty (reported once) when they cannot be. On the software renderer a
-  // picture's own texture is a streaming one, and the region's `pixels` show its texels.
+  // pixels go); empty (reported once) when they cannot be. On the software renderer the
+  // region's `pixels` are the cache's own copy of a picture's texels, which it draws from.
   TextureRegion picture(const Texture& texture);
   // One white texel on an atlas page, so that plain colour quads join the pictures' runs;
   // empty without an atlas.
@@ -79,7 +79,7 @@ class TextureCache {
  private:
   struct Picture {
     TextureHandle texture;  // its own, when not on a page
-    SurfaceHandle view;     // its texels in that texture's memory (software renderer)
+    SurfaceHandle pixels;   // its texels, kept for the software renderer to draw from
     TextureRegion region;
     int page = -1;
     std::weak_ptr<const void> alive;
@@ -90,9 +90,9 @@ class TextureCache {
     bool kept = false, drawn = false;  // in this frame
   };
   void reportOnce(bool& flag, const std::string& what);
-  // A texture of the picture's own: streaming on the software renderer, its texels then seen
-  // through `view`.
-  TextureHandle uploadPicture(SDL_Surface* pixels, SurfaceHandle& view);
+  // A texture of the picture's own; on the software renderer its texels are also copied into
+  // `own`.
+  TextureHandle uploadPicture(SDL_Surface* pixels, SurfaceHandle& own);
   // The label's text at `pointSize` in white ARGB8888, or null (reported once).
   SurfaceHandle render(TextLabel& label, int pointSize);
   // Puts the glyphs on a page, or in a texture of their own; false (reported once) if neither.
@@ -123,7 +123,7 @@ class TextureCache {
   // if that is not enough does a label open a page.
   bool labelsShort_ = false, labelsRepacked_ = false;
   bool uploadFailed_ = false, fontFailed_ = false;
-  bool streaming_ = false;  // software renderer: a locked streaming texture shows its own texels
+  bool keepsPixels_ = false;  // software renderer: pictures' texels are kept beside the texture
   uint64_t generations_ = 0;
 };
 

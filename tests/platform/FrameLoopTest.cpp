@@ -1,7 +1,7 @@
 // The frame loop's guarantees: creation order, clones, removals, scene loads, failing steps.
-#include <cmath>
-
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include "platform/core/ComponentRegistry.h"
 #include "tests/support/Probe.h"

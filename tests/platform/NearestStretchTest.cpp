@@ -1,10 +1,10 @@
 // A stretch drawn a part at a time must show what SDL's own stretch of the whole picture shows
 // there, pixel for pixel, whether it grows or shrinks the picture.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-
-#include "platform/render/NearestStretch.h"
+#include "platform/render/software/NearestStretch.h"
+#include "platform/render/software/StraightPaths.h"
 #include "platform/sdl/SdlHandles.h"
 
 namespace fletch {
@@ -19,15 +19,17 @@ Uint32 at(const SDL_Surface* s, int x, int y) {
 }
 
 TEST(NearestStretch, EveryPartShowsWhatSdlsWholeStretchShows) {
+  // Where this SDL's rules moved, the renderer leaves these to SDL (StraightPathsTest).
+  if (!StraightPaths::ofThisSdl().stretch()) GTEST_SKIP() << StraightPaths::ofThisSdl().warning();
   struct Case {
     SDL_Rect src;
     SDL_Point size;
   };
   // Growing by odd ratios (a sky 512 texels wide shown 2880 wide), shrinking, both at once,
   // and from texels inside a larger picture.
-  const Case cases[] = {{{0, 0, 37, 23}, {211, 97}},  {{0, 0, 37, 23}, {13, 9}},
-                        {{0, 0, 37, 23}, {300, 11}},  {{5, 3, 20, 11}, {77, 41}},
-                        {{0, 0, 37, 23}, {37, 23}},   {{0, 0, 1, 1}, {64, 3}}};
+  const Case cases[] = {{{0, 0, 37, 23}, {211, 97}}, {{0, 0, 37, 23}, {13, 9}},
+                        {{0, 0, 37, 23}, {300, 11}}, {{5, 3, 20, 11}, {77, 41}},
+                        {{0, 0, 37, 23}, {37, 23}},  {{0, 0, 1, 1}, {64, 3}}};
   SurfaceHandle picture = surface(37, 23, SDL_PIXELFORMAT_ARGB8888);
   for (int y = 0; y < 23; ++y)
     for (int x = 0; x < 37; ++x)
@@ -36,17 +38,17 @@ TEST(NearestStretch, EveryPartShowsWhatSdlsWholeStretchShows) {
   SDL_SetSurfaceBlendMode(picture.get(), SDL_BLENDMODE_NONE);
   NearestStretch stretch;
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.src.w << "x" << c.src.h << " to " << c.size.x << "x"
-                                    << c.size.y);
+    SCOPED_TRACE(testing::Message()
+                 << c.src.w << "x" << c.src.h << " to " << c.size.x << "x" << c.size.y);
     SurfaceHandle sdl = surface(c.size.x, c.size.y, SDL_PIXELFORMAT_RGB888);
     SDL_Rect src = c.src;
     ASSERT_EQ(SDL_BlitScaled(picture.get(), &src, sdl.get(), nullptr), 0);
     // Drawn in four uneven parts into a frame where it sits at (3, 2).
     SurfaceHandle frame = surface(c.size.x + 5, c.size.y + 4, SDL_PIXELFORMAT_RGB888);
     const int cx = c.size.x / 3, cy = (2 * c.size.y) / 3;
-    for (SDL_Rect part : {SDL_Rect{0, 0, cx, cy}, SDL_Rect{cx, 0, c.size.x - cx, cy},
-                          SDL_Rect{0, cy, cx, c.size.y - cy},
-                          SDL_Rect{cx, cy, c.size.x - cx, c.size.y - cy}})
+    for (SDL_Rect part :
+         {SDL_Rect{0, 0, cx, cy}, SDL_Rect{cx, 0, c.size.x - cx, cy},
+          SDL_Rect{0, cy, cx, c.size.y - cy}, SDL_Rect{cx, cy, c.size.x - cx, c.size.y - cy}})
       stretch.draw(picture.get(), c.src, c.size, part, frame.get(), {3, 2});
     int differ = 0;
     for (int y = 0; y < c.size.y; ++y)

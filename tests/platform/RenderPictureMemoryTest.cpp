@@ -1,17 +1,17 @@
-// A picture is held once: after its upload the renderer's texture is its only copy of the
-// pixels. Pictures from files are decoded again when the device loses its textures and draw as
-// before; pictures drawn by code keep their pixels. The software renderer's pre-stretched
-// copies come from the picture's own texture's memory and match a stretch of the decoded
-// pixels.
+// A picture is held by the renderer alone once uploaded: its decoded pixels go. Pictures from
+// files are decoded again when the device loses its textures and draw as before; pictures drawn
+// by code keep their pixels. The software renderer keeps a copy of a picture's texels of its
+// own beside the texture (a texture's memory is SDL's), and its pre-stretched copies made from
+// it match a stretch of the decoded pixels.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "platform/render/ScaledPictureCache.h"
 #include "platform/render/SdlRenderer.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/Texture.h"
 #include "platform/render/TextureCache.h"
+#include "platform/render/software/ScaledPictureCache.h"
 #include "platform/sdl/SdlHandles.h"
 #include "tests/platform/RenderFixtures.h"
 
@@ -125,7 +125,7 @@ std::vector<Uint32> stretchOf(SDL_Surface* pixels, const ScaledPictureCache::Key
   return rows;
 }
 
-TEST(RenderPictureMemory, PreStretchedCopiesFromThePicturesTextureMatchAStretchOfItsPixels) {
+TEST(RenderPictureMemory, PreStretchedCopiesFromTheKeptTexelsMatchAStretchOfThePicture) {
   TestEngine t;
   t.addFile("textures/stripes.png", stripes());
   SurfaceHandle screen(SDL_CreateRGBSurfaceWithFormat(0, 320, 180, 32, SDL_PIXELFORMAT_ARGB8888));
@@ -154,7 +154,7 @@ TEST(RenderPictureMemory, PreStretchedCopiesFromThePicturesTextureMatchAStretchO
       {"mirrored", {0, 0, 37, 23}, {45, 30}, {0, 0, 45, 30}, SDL_FLIP_HORIZONTAL},
       {"upside down", {0, 0, 37, 23}, {45, 30}, {0, 0, 45, 30}, SDL_FLIP_VERTICAL},
   };
-  ScaledPictureCache scaled(*renderer);
+  ScaledPictureCache scaled;
   scaled.setBudget(1 << 20);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -171,13 +171,8 @@ TEST(RenderPictureMemory, PreStretchedCopiesFromThePicturesTextureMatchAStretchO
     EXPECT_EQ(texels(kept), expected);
     scaled.endFrame();
   }
-  // The region's pixels are the texture's own memory, not a copy.
-  void* locked = nullptr;
-  int pitch = 0;
-  ASSERT_EQ(SDL_LockTexture(region.texture, nullptr, &locked, &pitch), 0);
-  SDL_UnlockTexture(region.texture);
-  EXPECT_EQ(locked, region.pixels->pixels);
-  EXPECT_EQ(pitch, region.pixels->pitch);
+  // The kept texels are the picture's, in memory of the cache's own (not the texture's).
+  EXPECT_EQ(texels(region.pixels), texels(picture.surface()));
   // A place on an atlas page has none: it is not pre-stretched.
   TextureCache paged(*renderer, true);
   TextureRegion onPage = paged.picture(picture);

@@ -7,6 +7,8 @@
 
 #include "platform/render/Renderer.h"
 #include "platform/render/SdlRenderer.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/software/WindowSurface.h"
 #include "tests/platform/RenderFixtures.h"
 
 namespace fletch::test {
@@ -58,35 +60,75 @@ TEST(RenderWindow, DrawsIntoTheWindowAndKeepsTheFrameForScreenshots) {
   EXPECT_EQ(shot.at(160, 90), kBlack);
 }
 
-TEST(RenderWindow, FramesGoStraightToTheWindowAndOnlyAKeptOneCanBeSaved) {
+// The colour the window shows at (x, y), pixels from the bottom-left corner as in a Shot.
+Rgb shown(SDL_Window* window, int x, int yFromBottom) {
+  SDL_Surface* s = SDL_GetWindowSurface(window);
+  Uint32 p = 0;
+  if (s && x < s->w && yFromBottom < s->h) {
+    const int y = s->h - 1 - yFromBottom;
+    SDL_LockSurface(s);
+    p = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch)[x];
+    SDL_UnlockSurface(s);
+  }
+  Uint8 r = 0, g = 0, b = 0;
+  SDL_GetRGB(p, s ? s->format : nullptr, &r, &g, &b);
+  return {r, g, b};
+}
+
+TEST(RenderWindow, ASoftwareWindowShowsItsFrameThroughTheWindowSurfaceAndCopiesOnlyWhatChanged) {
+  // SDL's dummy driver has no GPU: the software renderer draws into a surface of ours, and the
+  // window has no SDL renderer of its own (SDL does not let one be combined with its surface).
   VideoDriver dummy("dummy");
   TestEngine t;
   std::string error;
   auto r = Renderer::createWindow("Fletch", {320, 180}, &error);
   ASSERT_NE(r, nullptr) << error;
+  auto& sdl = dynamic_cast<SdlRenderer&>(*r);
+  SDL_Window* window = sdl.window();
+  ASSERT_TRUE(sdl.software());
   t->setRenderer(std::move(r));
   t->setDrawing(true);
-  t.loadJson("Window", sceneWith(spriteObject("S", 2, 1, 0, "[1,0,0,1]")));
-  Renderer& window = *t->renderer();
-  EXPECT_TRUE(t->drewLastFrame());
-  EXPECT_FALSE(window.frameKept());
-  auto png = std::filesystem::temp_directory_path() / "fletch-window-not-kept.png";
-  EXPECT_FALSE(window.saveScreenshot(png, &error));
-  EXPECT_NE(error.find("keepNextFrame"), std::string::npos) << error;
-  EXPECT_FALSE(std::filesystem::exists(png));
-  // Nothing changed, yet the frame asked for is drawn (off screen, then shown) and saved.
+  t.loadJson("Window", sceneWith(spriteObject("S", 2, 1, 0, "[1,0,0,1]") + "," +
+                                 spriteObject("Far", -4, -2, 0, "[0,0,1,1]")));
+  EXPECT_EQ(SDL_GetRenderer(window), nullptr);
+  EXPECT_EQ(shown(window, 196, 108), kRed);
+  EXPECT_EQ(shown(window, 160, 90), kBlack);
+  EXPECT_EQ(sdl.lastWindowPixels(), 320 * 180) << "the first frame goes whole";
+  // Every frame is on the frame's surface: it can be saved without asking for it first.
+  EXPECT_TRUE(sdl.frameKept());
+  sdl.keepNextFrame();
+  EXPECT_FALSE(sdl.wantsFrame());
+  auto png = std::filesystem::temp_directory_path() / "fletch-software-window.png";
+  EXPECT_TRUE(sdl.saveScreenshot(png, &error)) << error;
+  std::filesystem::remove(png);
+
+  // Paint the window's surface over: a frame in which only the sprite changes copies only
+  // where it is, and the rest of the window is left as it was.
+  SDL_Surface* screen = SDL_GetWindowSurface(window);
+  ASSERT_NE(screen, nullptr);
+  SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 255, 0));
+  t.object("S").need<SpriteRenderer>().material().setColor({1, 1, 1, 1});
   t.step();
-  EXPECT_FALSE(t->drewLastFrame());
-  window.keepNextFrame();
-  EXPECT_TRUE(window.wantsFrame());
+  ASSERT_TRUE(t->drewLastFrame());
+  EXPECT_GT(sdl.lastWindowPixels(), 0);
+  EXPECT_LT(sdl.lastWindowPixels(), 320 * 180 / 4);
+  EXPECT_EQ(shown(window, 196, 108), kWhite);
+  EXPECT_EQ(shown(window, 10, 10), kGreen) << "not copied again";
+  // The frame itself holds all of it, the unchanged sprite too.
   Shot shot = shoot(t);
-  EXPECT_TRUE(t->drewLastFrame());
-  EXPECT_FALSE(window.wantsFrame());
-  EXPECT_EQ(shot.at(196, 108), kRed);
-  // The next frame goes straight to the window again.
-  t->redrawNextFrame();
-  t.step();
-  EXPECT_FALSE(window.frameKept());
+  EXPECT_EQ(shot.at(196, 108), kWhite);
+  EXPECT_EQ(shot.at(88, 54), kBlue);
+  EXPECT_EQ(shown(window, 88, 54), kGreen);
+}
+
+TEST(RenderWindow, OnlyDriversWhoseWindowSurfaceKeepsItsPixelsAreCopiedInParts) {
+  const struct {
+    const char* driver;
+    bool keeps;
+  } cases[] = {{"x11", true},      {"windows", true},   {"cocoa", true},    {"emscripten", true},
+               {"dummy", true},    {"offscreen", true}, {"wayland", false}, {"KMSDRM", false},
+               {"android", false}, {"", false}};
+  for (const auto& c : cases) EXPECT_EQ(WindowSurface::keepsPixels(c.driver), c.keeps) << c.driver;
 }
 
 TEST(RenderWindow, AResizedWindowIsFilledAtItsNewSize) {
@@ -107,6 +149,9 @@ TEST(RenderWindow, AResizedWindowIsFilledAtItsNewSize) {
   shoot(t);
   SDL_SetWindowSize(window, 240, 200);
   Shot shot = shoot(t);
+  // A new window surface holds nothing of the last frame: it is copied whole.
+  EXPECT_EQ(dynamic_cast<SdlRenderer&>(*t->renderer()).lastWindowPixels(), 240 * 200);
+  EXPECT_EQ(shown(window, 236, 196), kRed);
   ASSERT_EQ(shot.width(), 240);
   ASSERT_EQ(shot.height(), 200);
   EXPECT_EQ(t->screenSize(), glm::ivec2(240, 200));

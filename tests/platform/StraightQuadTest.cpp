@@ -6,7 +6,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "platform/render/StraightQuad.h"
+#include "platform/render/software/StraightPaths.h"
+#include "platform/render/software/StraightQuad.h"
 #include "platform/sdl/SdlHandles.h"
 
 namespace fletch {
@@ -30,6 +31,8 @@ SurfaceHandle frame() {
 }
 
 TEST(StraightQuad, DrawsATurnedPictureAsSdlsTrianglesDo) {
+  // Where this SDL's rules moved, the renderer leaves these to SDL (StraightPathsTest).
+  if (!StraightPaths::ofThisSdl().quad()) GTEST_SKIP() << StraightPaths::ofThisSdl().warning();
   // Texels that tell where they came from, with an alpha that runs from clear to opaque.
   SurfaceHandle picture(SDL_CreateRGBSurfaceWithFormat(0, 24, 12, 32, SDL_PIXELFORMAT_ARGB8888));
   for (int y = 0; y < 12; ++y)

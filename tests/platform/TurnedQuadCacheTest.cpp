@@ -1,7 +1,6 @@
 // Turned quads kept drawn on the software renderer: a kept quad that moves shows what its
-// triangles would, moved by the nearest whole pixels; a change of turn, size or tint draws it
-// anew; and its texture is copied in pieces that cover the quad once, opaquely where it is
-// opaque.
+// triangles would, moved by the nearest whole pixels; and a change of turn, size or tint draws
+// it anew.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -11,7 +10,7 @@
 
 #include "platform/render/DrawList.h"
 #include "platform/render/DrawPlayer.h"
-#include "platform/render/TurnedQuadCache.h"
+#include "platform/render/software/TurnedQuadCache.h"
 #include "platform/sdl/SdlHandles.h"
 
 namespace fletch {
@@ -66,10 +65,9 @@ Quad moved(Quad q, SDL_FPoint by) {
   return q;
 }
 
-// One frame: a striped backdrop under the quad, as the player plays it; `straight`: with the
-// canvas's pixels to draw kept quads straight into, as the software renderer gives them.
+// One frame: a striped backdrop under the quad, as the player plays it.
 std::vector<Uint32> frame(Canvas& canvas, DrawPlayer& player, SDL_Texture* texture, const Quad& q,
-                          SDL_BlendMode blend, bool straight = false) {
+                          SDL_BlendMode blend) {
   DrawList list;
   list.begin({kW, kH});
   list.clear(1, {30, 60, 90, 255});
@@ -77,7 +75,7 @@ std::vector<Uint32> frame(Canvas& canvas, DrawPlayer& player, SDL_Texture* textu
     list.fill(uint64_t(2 + i), {i * 27, 0, 13, kH}, {Uint8(200 - i * 30), Uint8(i * 40), 70, 255},
               SDL_BLENDMODE_NONE);
   list.quads(10, texture, 1, q.data(), 1, blend);
-  player.beginFrame(list, straight ? canvas.surface.get() : nullptr);
+  player.beginFrame(list);
   player.play(list, nullptr);
   player.endFrame();
   return canvas.pixels();
@@ -111,40 +109,36 @@ TEST(TurnedQuadCache, AKeptQuadThatMovesShowsItsTrianglesMovedByWholePixels) {
       {"see-through", true, 23, {66.7f, 25.1f}, {3.2f, -6.8f}},
       {"see-through, steeply turned", true, 63, {80.4f, 15.9f}, {-1.7f, 2.2f}},
   };
-  for (const MoveCase& c : cases)
-    for (bool straight : {false, true}) {
-      SCOPED_TRACE(std::string(c.name) + (straight ? ", drawn straight" : ", drawn by SDL"));
-      Canvas canvas;
-      TextureHandle tex = picture(*canvas.renderer, c.seeThrough);
-      const SDL_BlendMode blend = c.seeThrough ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
-      const Quad q = quadAt(c.at, 40, 70, c.degrees);
-      const Quad there = moved(q, c.by);
+  for (const MoveCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Canvas canvas;
+    TextureHandle tex = picture(*canvas.renderer, c.seeThrough);
+    const SDL_BlendMode blend = c.seeThrough ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
+    const Quad q = quadAt(c.at, 40, 70, c.degrees);
+    const Quad there = moved(q, c.by);
 
-      // Kept from its second frame, then found wherever it moves.
-      TurnedQuadCache cache(*canvas.renderer);
-      cache.setBudget(kW * kH);
-      cache.setStraight(straight);
-      EXPECT_FALSE(cache.note(tex.get(), 1, q.data()));
-      cache.endFrame();
-      EXPECT_TRUE(cache.note(tex.get(), 1, q.data()));
-      cache.endFrame();
-      auto kept = cache.find(tex.get(), 1, there.data());
-      ASSERT_TRUE(kept);
-      EXPECT_EQ(kept.surface != nullptr, straight);
-      EXPECT_EQ(kept.pieces.empty(), straight);
+    // Kept from its second frame, then found wherever it moves.
+    TurnedQuadCache cache(*canvas.renderer);
+    cache.setBudget(kW * kH);
+    EXPECT_FALSE(cache.note(tex.get(), 1, q.data()));
+    cache.endFrame();
+    EXPECT_TRUE(cache.note(tex.get(), 1, q.data()));
+    cache.endFrame();
+    auto kept = cache.find(tex.get(), 1, there.data());
+    ASSERT_TRUE(kept);
 
-      DrawPlayer player(*canvas.renderer, true);
-      frame(canvas, player, tex.get(), q, blend, straight);
-      frame(canvas, player, tex.get(), q, blend, straight);
-      EXPECT_EQ(player.freshAreas().size(), 1u) << "kept in its second frame";
-      std::vector<Uint32> got = frame(canvas, player, tex.get(), there, blend, straight);
+    DrawPlayer player(*canvas.renderer, canvas.surface.get());
+    frame(canvas, player, tex.get(), q, blend);
+    frame(canvas, player, tex.get(), q, blend);
+    EXPECT_EQ(player.freshAreas().size(), 1u) << "kept in its second frame";
+    std::vector<Uint32> got = frame(canvas, player, tex.get(), there, blend);
 
-      DrawPlayer triangles(*canvas.renderer, false);
-      const SDL_FPoint whole{std::round(c.by.x), std::round(c.by.y)};
-      std::vector<Uint32> want = frame(canvas, triangles, tex.get(), moved(q, whole), blend);
-      // SDL's copies blend see-through texels up to 2 levels apart from its triangles.
-      EXPECT_EQ(differing(got, want, c.seeThrough ? 2 : 0), 0);
-    }
+    DrawPlayer triangles(*canvas.renderer, nullptr);
+    const SDL_FPoint whole{std::round(c.by.x), std::round(c.by.y)};
+    std::vector<Uint32> want = frame(canvas, triangles, tex.get(), moved(q, whole), blend);
+    // SDL's copies blend see-through texels up to 2 levels apart from its triangles.
+    EXPECT_EQ(differing(got, want, c.seeThrough ? 2 : 0), 0);
+  }
 }
 
 struct ChangeCase {
@@ -159,97 +153,20 @@ TEST(TurnedQuadCache, AChangeOfTurnSizeOrTintIsDrawnAnew) {
       {"larger", quadAt(at, 44, 70, 12)},
       {"tinted", quadAt(at, 40, 70, 12, {255, 120, 120, 255})},
   };
-  for (const ChangeCase& c : cases)
-    for (bool straight : {false, true}) {
-      SCOPED_TRACE(std::string(c.name) + (straight ? ", drawn straight" : ", drawn by SDL"));
-      Canvas canvas;
-      TextureHandle tex = picture(*canvas.renderer, false);
-      DrawPlayer player(*canvas.renderer, true);
-      const Quad was = quadAt(at, 40, 70, 12);
-      frame(canvas, player, tex.get(), was, SDL_BLENDMODE_NONE, straight);
-      frame(canvas, player, tex.get(), was, SDL_BLENDMODE_NONE, straight);
-      std::vector<Uint32> got =
-          frame(canvas, player, tex.get(), c.now, SDL_BLENDMODE_NONE, straight);
-      DrawPlayer triangles(*canvas.renderer, false);
-      std::vector<Uint32> want = frame(canvas, triangles, tex.get(), c.now, SDL_BLENDMODE_NONE);
-      std::vector<Uint32> old = frame(canvas, triangles, tex.get(), was, SDL_BLENDMODE_NONE);
-      EXPECT_EQ(differing(got, want), 0);
-      EXPECT_GT(differing(got, old), 0) << "the change shows";
-    }
-}
-
-// Alpha masks of `w` × `h` texels for the pieces' cases.
-struct MaskCase {
-  const char* name;
-  int w, h;
-  Uint32 (*alpha)(int x, int y);
-  double solidShare;  // of the opaque texels, at least this much copied opaquely
-};
-
-// A tall rectangle turned by `slope` (texels across per row), as a slope's ground tile.
-template <int SlopeTimes100>
-Uint32 turnedTile(int x, int y) {
-  const float slope = float(SlopeTimes100) / 100.0f;
-  const float left = 20 + slope * float(y), top = 10 - slope * float(x - 20);
-  return x >= left && x < left + 84 && y >= top && y < top + 200 ? 255 : 0;
-}
-
-TEST(TurnedQuadCache, PiecesCoverTheQuadOnceAndOpaquelyOnlyWhereItIsOpaque) {
-  const MaskCase cases[] = {
-      {"gently turned tile", 150, 240, turnedTile<5>, 0.9},
-      {"steeper tile", 150, 240, turnedTile<22>, 0.8},
-      {"tile turned the other way", 150, 240, turnedTile<-15>, 0.8},
-      {"see-through disc", 40, 40,
-       [](int x, int y) {
-         const int d2 = (x - 20) * (x - 20) + (y - 20) * (y - 20);
-         return d2 < 100 ? 255u : d2 < 300 ? Uint32(300 - d2) * 255 / 300 : 0u;
-       },
-       0.0},
-      {"thin diagonal line", 60, 60, [](int x, int y) { return std::abs(x - y) <= 1 ? 255u : 0u; },
-       0.0},
-      {"nothing", 30, 20, [](int, int) { return 0u; }, 0.0},
-  };
-  for (const MaskCase& c : cases) {
+  for (const ChangeCase& c : cases) {
     SCOPED_TRACE(c.name);
-    // A padded pitch: rows must be read by it.
-    const int pitch = (c.w + 3) * 4;
-    std::vector<Uint32> texels(size_t(c.h) * size_t(c.w + 3), 0xdeadbeef);
-    int64_t opaque = 0;
-    for (int y = 0; y < c.h; ++y)
-      for (int x = 0; x < c.w; ++x) {
-        const Uint32 a = c.alpha(x, y);
-        texels[size_t(y * (c.w + 3) + x)] = a << 24 | 0x336699;
-        opaque += a == 255;
-      }
-    const auto pieces = TurnedQuadCache::piecesOf(texels.data(), c.w, c.h, pitch);
-
-    std::vector<int> covered(size_t(c.w * c.h), 0);
-    int64_t solid = 0;
-    bool blendedSeen = false, solidAfterBlended = false;
-    for (const TurnedQuadCache::Piece& p : pieces) {
-      solidAfterBlended |= p.solid && blendedSeen;
-      blendedSeen |= !p.solid;
-      ASSERT_TRUE(p.src.x >= 0 && p.src.y >= 0 && p.src.w > 0 && p.src.h > 0 &&
-                  p.src.x + p.src.w <= c.w && p.src.y + p.src.h <= c.h);
-      for (int y = p.src.y; y < p.src.y + p.src.h; ++y)
-        for (int x = p.src.x; x < p.src.x + p.src.w; ++x) {
-          ++covered[size_t(y * c.w + x)];
-          if (p.solid) {
-            EXPECT_EQ(c.alpha(x, y), 255u) << "solid piece over (" << x << ", " << y << ")";
-            ++solid;
-          }
-        }
-    }
-    EXPECT_FALSE(solidAfterBlended) << "the solid pieces come first";
-    int missed = 0, twice = 0;
-    for (int y = 0; y < c.h; ++y)
-      for (int x = 0; x < c.w; ++x) {
-        missed += c.alpha(x, y) != 0 && covered[size_t(y * c.w + x)] == 0;
-        twice += covered[size_t(y * c.w + x)] > 1;
-      }
-    EXPECT_EQ(missed, 0);
-    EXPECT_EQ(twice, 0);
-    EXPECT_GE(double(solid), c.solidShare * double(opaque));
+    Canvas canvas;
+    TextureHandle tex = picture(*canvas.renderer, false);
+    DrawPlayer player(*canvas.renderer, canvas.surface.get());
+    const Quad was = quadAt(at, 40, 70, 12);
+    frame(canvas, player, tex.get(), was, SDL_BLENDMODE_NONE);
+    frame(canvas, player, tex.get(), was, SDL_BLENDMODE_NONE);
+    std::vector<Uint32> got = frame(canvas, player, tex.get(), c.now, SDL_BLENDMODE_NONE);
+    DrawPlayer triangles(*canvas.renderer, nullptr);
+    std::vector<Uint32> want = frame(canvas, triangles, tex.get(), c.now, SDL_BLENDMODE_NONE);
+    std::vector<Uint32> old = frame(canvas, triangles, tex.get(), was, SDL_BLENDMODE_NONE);
+    EXPECT_EQ(differing(got, want), 0);
+    EXPECT_GT(differing(got, old), 0) << "the change shows";
   }
 }
 

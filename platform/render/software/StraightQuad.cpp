@@ -1,10 +1,10 @@
-#include "platform/render/StraightQuad.h"
+#include "platform/render/software/StraightQuad.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 
-#include "platform/render/NearestStretch.h"
+#include "platform/render/software/NearestStretch.h"
 
 namespace fletch {
 

@@ -1,4 +1,4 @@
-#include "platform/render/FrameDamage.h"
+#include "platform/render/software/FrameDamage.h"
 
 #include <algorithm>
 #include <limits>

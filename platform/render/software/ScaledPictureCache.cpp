@@ -1,4 +1,4 @@
-#include "platform/render/ScaledPictureCache.h"
+#include "platform/render/software/ScaledPictureCache.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,67 +16,37 @@ SDL_Rect ScaledPictureCache::texelsUnder(const SDL_Rect& src, SDL_Point size,
 }
 
 void ScaledPictureCache::note(const Key& key) {
-  auto [it, fresh] = entries_.try_emplace(key);
-  Entry& e = it->second;
-  e.drawn = true;
+  auto noted = kept_.note(key);
+  Entry& e = noted.slot.entry;
   if (e.pixels) return;
   // Part of a larger picture is worth keeping only once it stays put: a moving one would be
   // made again every frame.
-  if (fresh && (key.part.w != key.size.x || key.part.h != key.size.y)) return;
-  int64_t area = int64_t(key.part.w) * int64_t(key.part.h);
-  if (held_ + area > budget_) return;
+  if (noted.first && (key.part.w != key.size.x || key.part.h != key.size.y)) return;
+  const int64_t area = int64_t(key.part.w) * int64_t(key.part.h);
+  if (!kept_.fits(area)) return;
   e.pixels = make(key);
-  if (e.pixels) {
-    // Rows with no clear or see-through pixel hide whatever is under them.
-    const SDL_Surface* p = e.pixels.get();
-    for (int y = 0, run = 0; y < p->h; ++y) {
-      const auto* row =
-          reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(p->pixels) + y * p->pitch);
-      const bool solid = std::all_of(row, row + p->w, [](Uint32 t) { return (t >> 24) == 0xff; });
-      run = solid ? run + 1 : 0;
-      if (run > e.solidTo - e.solidFrom) e.solidFrom = y + 1 - run, e.solidTo = y + 1;
-    }
-    e.area = area;
-    held_ += area;
+  if (!e.pixels) return;
+  // Rows with no clear or see-through pixel hide whatever is under them.
+  const SDL_Surface* p = e.pixels.get();
+  for (int y = 0, run = 0; y < p->h; ++y) {
+    const auto* row =
+        reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(p->pixels) + y * p->pitch);
+    const bool solid = std::all_of(row, row + p->w, [](Uint32 t) { return (t >> 24) == 0xff; });
+    run = solid ? run + 1 : 0;
+    if (run > e.solidTo - e.solidFrom) e.solidFrom = y + 1 - run, e.solidTo = y + 1;
   }
+  kept_.hold(noted.slot, area);
 }
 
 SDL_Surface* ScaledPictureCache::find(const Key& key) const {
-  auto it = entries_.find(key);
-  return it == entries_.end() ? nullptr : it->second.pixels.get();
+  const auto* slot = kept_.find(key);
+  return slot ? slot->entry.pixels.get() : nullptr;
 }
 
 std::pair<int, int> ScaledPictureCache::solidRows(const Key& key) const {
-  auto it = entries_.find(key);
-  if (it == entries_.end() || !it->second.pixels) return {0, 0};
-  return {it->second.solidFrom, it->second.solidTo};
-}
-
-SDL_Texture* ScaledPictureCache::texture(const Key& key) {
-  auto it = entries_.find(key);
-  if (it == entries_.end() || !it->second.pixels) return nullptr;
-  Entry& e = it->second;
-  if (!e.texture) e.texture.reset(SDL_CreateTextureFromSurface(&renderer_, e.pixels.get()));
-  return e.texture.get();
-}
-
-void ScaledPictureCache::endFrame() {
-  for (auto it = entries_.begin(); it != entries_.end();) {
-    if (!it->second.drawn) {
-      held_ -= it->second.area;
-      it = entries_.erase(it);
-    } else {
-      it->second.drawn = false;
-      // Made for a frame SDL drew into a texture of its own (a screenshot): that frame is over.
-      it->second.texture.reset();
-      ++it;
-    }
-  }
-}
-
-void ScaledPictureCache::clear() {
-  entries_.clear();
-  held_ = 0;
+  const auto* slot = kept_.find(key);
+  if (!slot || !slot->entry.pixels) return {0, 0};
+  return {slot->entry.solidFrom, slot->entry.solidTo};
 }
 
 SurfaceHandle ScaledPictureCache::make(const Key& key) {

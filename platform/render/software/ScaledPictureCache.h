@@ -12,10 +12,10 @@
 #include <SDL.h>
 
 #include <cstdint>
-#include <map>
 #include <tuple>
 #include <utility>
 
+#include "platform/render/software/KeptPerFrame.h"
 #include "platform/sdl/SdlHandles.h"
 
 namespace fletch {
@@ -41,10 +41,8 @@ class ScaledPictureCache {
     friend bool operator<(const Key& a, const Key& b) { return a.tied() < b.tied(); }
   };
 
-  explicit ScaledPictureCache(SDL_Renderer& renderer) : renderer_(renderer) {}
-
   // At most `pixels` pixels held in all (entries beyond it are not made).
-  void setBudget(int64_t pixels) { budget_ = pixels; }
+  void setBudget(int64_t pixels) { kept_.setBudget(pixels); }
   // This frame draws `key`: made now if it is due and fits the budget.
   void note(const Key& key);
   // The stretched pixels of `key`, or null when there is none.
@@ -52,33 +50,24 @@ class ScaledPictureCache {
   // The rows [first, second) of the kept part of `key` whose every pixel is opaque (the
   // longest such run; empty when none or nothing is kept).
   std::pair<int, int> solidRows(const Key& key) const;
-  // The same as a texture, for a frame SDL draws into a texture of its own (made then, and
-  // let go at the frame's end).
-  SDL_Texture* texture(const Key& key);
   // Drops the entries this frame did not draw.
-  void endFrame();
+  void endFrame() { kept_.endFrame(); }
   // Drops every entry (a resize, or the device lost its textures).
-  void clear();
+  void clear() { kept_.clear(); }
   // The texels of `src` under `part` of its stretch to `size`, to the nearest texel edge.
   static SDL_Rect texelsUnder(const SDL_Rect& src, SDL_Point size, const SDL_Rect& part);
   // Pixels held now.
-  int64_t held() const { return held_; }
-  size_t size() const { return entries_.size(); }
+  int64_t held() const { return kept_.held(); }
+  size_t size() const { return kept_.size(); }
 
  private:
   struct Entry {
     SurfaceHandle pixels;
-    TextureHandle texture;
-    bool drawn = true;
-    int64_t area = 0;
     int solidFrom = 0, solidTo = 0;  // its longest run of wholly opaque rows
   };
   static SurfaceHandle make(const Key& key);
 
-  SDL_Renderer& renderer_;
-  std::map<Key, Entry> entries_;
-  int64_t budget_ = 0;
-  int64_t held_ = 0;
+  KeptPerFrame<Key, Entry> kept_;
 };
 
 }  // namespace fletch

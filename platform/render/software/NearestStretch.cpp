@@ -1,7 +1,7 @@
-#include "platform/render/NearestStretch.h"
+#include "platform/render/software/NearestStretch.h"
 
-#include <cstdint>
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace fletch {
