@@ -273,6 +273,7 @@ bool App::startRun() {
 #endif
   engine_ = std::make_unique<Engine>(eo);
   Engine& engine = *engine_;
+  engine.setDebugKeys(options_.debugKeys);
   const ProjectSettings& settings = engine.settings();
   glm::ivec2 size(options_.width > 0 ? options_.width : settings.windowWidth,
                   options_.height > 0 ? options_.height : settings.windowHeight);
@@ -305,7 +306,8 @@ bool App::startRun() {
   }
   updateScreenSize();
   if (options_.ads != AdsMode::Off)
-    engine.setAdvertising(std::make_unique<StandInAdvertising>(engine.systems(), options_.ads));
+    engine.setAdvertising(std::make_unique<StandInAdvertising>(
+        engine.systems(), options_.ads, settings.adverts.interstitialMinGapSeconds));
   // Headless runs keep the engine's opener, which only logs.
   if (!options_.headless)
     engine.setAddressOpener(
@@ -326,6 +328,8 @@ bool App::startRun() {
         [&time] { return fmt::format("[{} {:.3f}] ", time.frame(), time.clock()); });
   }
   if (engineReady_) engineReady_(engine);
+  // A match started straight from the command line has had no menu to choose its mode.
+  if (!options_.scene.empty()) GameModeController::storeModeOfScene(options_.scene);
   engine.loadScene(chooseDuel(options_.scene.empty() ? settings.startScene : options_.scene));
 
   // The beat: --fps, or the display's refresh rate (60 when it does not say, and headless).

@@ -173,6 +173,8 @@ std::unique_ptr<CLI::App> makeParser(AppOptions& o, double& seconds, double& fps
           ->type_name("[KIND]");
   app->add_flag("--one-match", o.oneMatch, "With --autoplay: stop once the first match is over")
       ->needs(autoplay);
+  app->add_flag("--debug-keys", o.debugKeys,
+                "The test keys: D and E take 10 health off you or the rival");
   app->add_option_function<std::string>(
          "--ads",
          [&o](const std::string& name) {

@@ -52,6 +52,8 @@ struct AppOptions {
   bool autoplay = false;
   bool novice = false;
   bool oneMatch = false;
+  // The test keys D and E (10 health off the player or the rival) work only with this.
+  bool debugKeys = false;
   // The stand-in advertising service: adverts load after 1 s (fast), 20 s (slow), never
   // (fail), or there is none (off).
   AdsMode ads = AdsMode::Fast;

@@ -65,57 +65,71 @@ void PlayerController::update() {
   aiming_ = false;
   // A press on a pause button is the pause's through to its release: it never begins an aim,
   // so nothing of one (the angle and power panel) is left over the match after RESUME.
-  const Input& input = engine().input();
-  if (input.getMouseButtonDown(0)) pressIsThePause_ = PauseManager::takesPress(input);
-  const bool pausePress = pressIsThePause_;
-  if (!input.getMouseButton(0)) pressIsThePause_ = false;
-  if (!GameController::gameIsStarted || GameController::gameIsFinished) return;
-  if (playerCurrentHealth <= 0) {
-    engine().log().info("Player is dead...");
-    playerCurrentHealth = 0;
-    isPlayerDead = true;
-    return;
-  }
-  if (!GameController::playersTurn || GameController::isArrowInScene ||
-      !PauseManager::enableInput || pausePress)
-    return;
   Engine& e = engine();
   const Input& in = e.input();
-  // Held before pressed: the frame a press begins aims against the previous anchor, (0, 0).
-  if (in.getMouseButton(0)) {
-    aiming_ = anchored;
-    turnPlayerBody();
+  if (in.getMouseButtonDown(0)) pressIsThePause_ = PauseManager::takesPress(in);
+  const bool pausePress = pressIsThePause_;
+  if (!in.getMouseButton(0)) pressIsThePause_ = false;
+  const bool playing = GameController::gameIsStarted && !GameController::gameIsFinished;
+  if (playing && playerCurrentHealth <= 0) {
+    e.log().info("Player is dead...");
+    playerCurrentHealth = 0;
+    isPlayerDead = true;
+  }
+  const bool allowed = playing && playerCurrentHealth > 0 && GameController::playersTurn &&
+                       !GameController::isArrowInScene && PauseManager::enableInput && !pausePress;
+  // The press is followed in every frame, so that one held from before the turn is known
+  // for what it is when the turn comes.
+  AimPress::Finger finger = AimPress::mouse(in);
+  if (allowed && finger.held) finger.world = castPointer();
+  const AimPress::Step step = press_.update(finger, allowed, GameController::round, cameraXY());
+  if (step.drop) endAim();
+  if (!allowed) return;
+  if (step.anchored) {
+    icp = press_.anchorTaken();
+    e.log().info(fmt::format("icp: ({:.2f}, {:.2f})", icp.x, icp.y));
+    e.log().info(fmt::format("icp magnitude: {}", glm::length(icp)));
+  }
+  if (step.aim) {
+    aiming_ = true;
+    if (finger.world) turnPlayerBody();
     if (GameModeController::isEnemyRequired() && infoPanel) infoPanel->setActive(true);
     helperShowTimer += e.time().deltaTime();
     if (helperShowTimer >= helperShowDelay) helperDelayIsDone = true;
   }
-  if (in.getMouseButtonDown(0)) {
-    icp = glm::vec2(inputPosX, inputPosY);
-    anchorCameraXY = cameraXY();
-    anchored = true;
-    e.log().info(fmt::format("icp: ({:.2f}, {:.2f})", icp.x, icp.y));
-    e.log().info(fmt::format("icp magnitude: {}", glm::length(icp)));
-  }
-  if (in.getMouseButtonUp(0)) {
+  if (step.release) {
     if (shootPower >= float(minShootPower)) {
       shootArrow();
     } else {
       startSequence(resetBodyRotation(), "resetBodyRotation");
     }
     icp = glm::vec2(0.0f);
-    anchored = false;
     if (infoPanel) infoPanel->setActive(false);
     helperDelayIsDone = false;
     helperShowTimer = 0;
   }
 }
 
-void PlayerController::turnPlayerBody() {
-  Engine& e = engine();
+void PlayerController::endAim() {
+  // The turn went by other means than this aim's release: its panel goes and the body turns
+  // back, as after a cancelled pull.
+  icp = glm::vec2(0.0f);
+  if (infoPanel) infoPanel->setActive(false);
+  helperDelayIsDone = false;
+  helperShowTimer = 0;
+  startSequence(resetBodyRotation(), "resetBodyRotation");
+}
+
+std::optional<glm::vec2> PlayerController::castPointer() {
   // The ray may meet nothing within 50 units: then this frame's aim is skipped.
-  if (!ScreenTap::castFromMainCamera(e.input().mousePosition(), inputRay, hitInfo, 50.0f)) return;
+  if (!ScreenTap::castFromMainCamera(engine().input().mousePosition(), inputRay, hitInfo, 50.0f))
+    return std::nullopt;
   inputPosX = hitInfo.point.x;
   inputPosY = hitInfo.point.y;
+  return glm::vec2(inputPosX, inputPosY);
+}
+
+void PlayerController::turnPlayerBody() {
   glm::vec2 anchor = anchorPoint();
   inputDirection = glm::vec2(anchor.x - inputPosX, anchor.y - inputPosY);
   shootDirection = glm::degrees(std::atan2(inputDirection.y, inputDirection.x));
@@ -132,14 +146,14 @@ void PlayerController::turnPlayerBody() {
 }
 
 glm::vec2 PlayerController::cameraXY() const {
-  if (!cam) return anchorCameraXY;
+  if (!cam) return glm::vec2(0.0f);
   glm::vec3 p = cam->transform().position();
   return {p.x, p.y};
 }
 
 glm::vec2 PlayerController::anchorPoint() const {
-  if (!anchored) return icp;
-  return icp + (cameraXY() - anchorCameraXY);
+  if (!press_.aiming()) return icp;
+  return press_.anchorNow(cameraXY());
 }
 
 bool PlayerController::pullIsWrongWay() const {

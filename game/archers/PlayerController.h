@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "game/archers/AimPress.h"
 #include "game/archers/Archer.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Behaviour.h"
@@ -33,9 +34,9 @@ class PlayerController : public Behaviour, public Archer {
   void playRandomHitSound();
 
   // --- For what the screen shows of the aim ---
-  // A press is being aimed this frame (its anchor is taken and the turn is the player's).
+  // A press is being aimed this frame (anchored, in the player's turn).
   bool isAiming() const { return aiming_; }
-  // The world point where the press began, carried along with the camera since.
+  // The aim's anchor, carried along with the camera since it was taken.
   glm::vec2 anchorPoint() const;
   // A pull long enough to throw points toward the rival: the throw would drop at the archer's
   // feet or fly straight up, so the preview shows nothing and the readout says to pull back.
@@ -74,11 +75,6 @@ class PlayerController : public Behaviour, public Archer {
   float shootPower = 0;
   float shootDirection = 0;
   glm::vec3 shootDirectionVector{0.0f};
-  // Where the camera stood when the current press began: the anchor rides with the camera, so
-  // the pull is what the finger moved on the screen, and a still finger aims still while the
-  // camera glides.
-  glm::vec2 anchorCameraXY{0.0f};
-  bool anchored = false;
   bool canCreateHelper = true;
   float helperShowTimer = 0;
   bool helperDelayIsDone = false;
@@ -87,7 +83,12 @@ class PlayerController : public Behaviour, public Archer {
   std::optional<std::array<int, 4>> playerHealthPerLevel;
 
  private:
+  // The world point under the pointer (kept in inputRay, hitInfo, inputPosX and inputPosY),
+  // when its ray meets something within 50 units.
+  std::optional<glm::vec2> castPointer();
   void turnPlayerBody();
+  // The aim ended without its release (the turn passed, the pause, the end of the match).
+  void endAim();
   void shootArrow();
   // The launch direction of the current pull: its unit vector held to the upper-right quarter.
   glm::vec3 clampedShootDirection() const { return clampedDirection(inputDirection); }
@@ -98,9 +99,11 @@ class PlayerController : public Behaviour, public Archer {
   Sequence shootTrajectoryHelper();
   void playSfx(const AudioClipRef& _clip);
 
-  // The camera's x and y now, or the anchor's when there is no camera.
+  // The camera's x and y now; (0, 0) when there is no camera.
   glm::vec2 cameraXY() const;
 
+  // Which press aims, and its anchor.
+  AimPress press_;
   bool aiming_ = false;
   bool pressIsThePause_ = false;  // the current press began on a pause button
   const int minShootPower = 15;

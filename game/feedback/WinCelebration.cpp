@@ -6,6 +6,7 @@
 #include "game/archers/PlayerController.h"
 #include "game/feedback/Tumble.h"
 #include "game/match/GameController.h"
+#include "game/match/GameNames.h"
 #include "platform/audio/PlaySfx.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
@@ -51,7 +52,15 @@ void WinCelebration::lateUpdate() {
 
 void WinCelebration::celebrate() {
   done_ = true;
-  if (winSfx && gameObject().getComponent<AudioSource>()) playSfxOn(gameObject(), winSfx);
+  if (winSfx && gameObject().getComponent<AudioSource>()) {
+    playSfxOn(gameObject(), winSfx);
+    // The clip's own length: whatever fanfare the scene gives, it is heard to its end before
+    // an advert may cover the results.
+    fanfareEndsAt_ = engine().time().unscaledClock() + winSfx.length();
+    if (GameObject* director = engine().scene().findWithTag(tags::GameController))
+      if (auto* gc = director->getComponent<GameController>())
+        gc->holdInterstitialUntil(*fanfareEndsAt_);
+  }
   glm::vec3 from = panel->transform().position() + origin;
   for (int i = 0; i < pieces; ++i) {
     GameObject& piece = engine().instantiate(confetti, from, glm::vec3(0, 0, float(i * 47 % 360)));

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <glm/glm.hpp>
+#include <optional>
 
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Behaviour.h"
@@ -31,10 +32,14 @@ class WinCelebration : public Behaviour {
   glm::vec3 origin{0, 2.2f, -1.0f};  // from the panel's centre, in front of it
 
   bool celebrated() const { return done_; }
+  // When the fanfare ends, in unscaled seconds of the run (GameTime::unscaledClock): none
+  // before the celebration, or when there is no fanfare to hear.
+  std::optional<double> fanfareEndsAt() const { return fanfareEndsAt_; }
 
  private:
   void celebrate();
   bool done_ = false;
+  std::optional<double> fanfareEndsAt_;
 };
 
 }  // namespace fletch

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "game/adverts/InterstitialAdCls.h"
@@ -23,6 +24,9 @@ namespace fletch {
 FLETCH_REGISTER(GameController);
 
 namespace {
+// Sums of 1/60 s frames do not land exactly on whole seconds.
+constexpr double kClockSlack = 1e-9;
+
 void setLabel(const Ref<GameObject>& holder, const std::string& text) {
   holder->need<TextLabel>().setText(text);
 }
@@ -93,6 +97,11 @@ void GameController::awake() {
   seconds = 0;
   minutes = 0;
   birdsHit = 0;
+  interstitialHold_ = 0;
+}
+
+void GameController::holdInterstitialUntil(double unscaledClock) {
+  interstitialHold_ = std::max(interstitialHold_, unscaledClock);
 }
 
 void GameController::start() {
@@ -121,6 +130,8 @@ void GameController::update() {
 
   Input& in = e.input();
   if (in.getKey(Key::R)) e.loadScene(e.scene().name());
+  // The test keys: a run without --debug-keys pays no coins for pressing D.
+  if (!e.debugKeys()) return;
   if (in.getKeyUp(Key::D)) player->need<PlayerController>().playerCurrentHealth -= 10;
   // In the bird hunt the enemy switched itself off before the look-up: nothing to hurt.
   if (in.getKeyUp(Key::E) && enemy) enemy->need<EnemyController>().enemyCurrentHealth -= 10;
@@ -256,6 +267,12 @@ Sequence GameController::finishTheGame(int res) {
     co_await waitFrame();
   } while (t < 1);
 
+  // The results are read, and a win is heard, before an advert may cover them: the panel
+  // stays in place for kResultsReadSeconds of real time, and for as long as a celebration
+  // asked (a win's fanfare to its end).
+  double showAt = e.time().unscaledClock() + kResultsReadSeconds;
+  while (e.time().unscaledClock() < showAt - kClockSlack) co_await waitFrame();
+  while (e.time().unscaledClock() < interstitialHold_ - kClockSlack) co_await waitFrame();
   // Nobody would see an advert while the app is out of the player's sight: it waits for the
   // focus (and the foreground) to come back.
   while (!e.hasFocus() || e.inBackground()) co_await waitFrame();

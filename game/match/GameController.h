@@ -42,6 +42,13 @@ class GameController : public Behaviour {
   // (0 lost, 1 won, 2 bird hunt over).
   static int matchCoins(int res, int throws, double seconds, int birds);
 
+  // Real seconds the results panel stays in place before the interstitial is asked for.
+  static constexpr double kResultsReadSeconds = 2.0;
+  // Keeps the interstitial of this match's end back until `unscaledClock` (seconds of
+  // GameTime::unscaledClock) at least: what plays over the results (a win's fanfare) is
+  // heard to its end.
+  void holdInterstitialUntil(double unscaledClock);
+
   // --- Editor fields ---
   groundTypes groundType = groundTypes::flat;
   Ref<GameObject> flatBg;
@@ -114,6 +121,7 @@ class GameController : public Behaviour {
   // Set when the scene-mode guard asked for the menu: the match director then does nothing
   // more in this scene.
   bool modeGuardFired_ = false;
+  double interstitialHold_ = 0;
 };
 
 }  // namespace fletch

@@ -20,4 +20,10 @@ void GameModeController::storeMode(GameMode mode) {
   engine().prefs().setInt(keys::GAMEMODE, std::int32_t(mode));
 }
 
+void GameModeController::storeModeOfScene(const std::string& sceneName) {
+  if (engine().prefs().hasKey(keys::GAMEMODE)) return;
+  if (sceneName == scenes::Game) storeMode(GameMode::duel);
+  if (sceneName == scenes::BirdHunt) storeMode(GameMode::birdHunt);
+}
+
 }  // namespace fletch

@@ -1,6 +1,8 @@
 // Whether the mode chosen in the menu has an enemy: every mode but the bird hunt does.
 #pragma once
 
+#include <string>
+
 #include "game/match/GameNames.h"
 #include "platform/core/Behaviour.h"
 
@@ -16,6 +18,10 @@ class GameModeController : public Behaviour {
   static GameMode storedMode();
   // Stores the mode the menu chose.
   static void storeMode(GameMode mode);
+  // A match scene started without the menu (from the command line, the headless demo): when
+  // no mode is stored yet, stores the one `sceneName` plays, so the duel shows the rival's
+  // face. Nothing for other scenes, or when the store holds a mode already.
+  static void storeModeOfScene(const std::string& sceneName);
 };
 
 }  // namespace fletch

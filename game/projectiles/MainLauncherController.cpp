@@ -105,7 +105,19 @@ void MainLauncherController::update() {
     GameController::isArrowInScene = false;
     e.scene().destroy(gameObject());
   }
-  if (p.y < -8) e.scene().destroy(gameObject());
+  if (p.y < -8) {
+    // A throw of the duel that struck nothing and fell out of the world hands the turn over.
+    if (!bypassCode && !turnPassed) {
+      if (ownerID == owners::enemy) fallOut(*player);
+      if (ownerID == owners::player) fallOut(*enemy);
+    }
+    e.scene().destroy(gameObject());
+  }
+}
+
+void MainLauncherController::fallOut(GameObject& nextArcher) {
+  GameController::isArrowInScene = false;
+  passTurnTo(nextArcher);
 }
 
 void MainLauncherController::manageArrowRotation() {
@@ -154,8 +166,8 @@ void MainLauncherController::spawnEffect(const TemplateRef& effect, const char* 
 
 Sequence MainLauncherController::contact(Ref<GameObject> other, std::string T, glm::vec3 point) {
   Engine& e = engine();
-  // A bomb set off by a press has exploded and dealt its blast: it only waits to go.
-  if (isSetOff) co_return;
+  // A bomb that has gone off has dealt all it deals: it only waits to go.
+  if (isSetOff || isGoing) co_return;
   if (e.time().sinceSceneLoad() < timeOfShot + collisionCheckDelay) {
     e.log().info("Can't check for collision at this moment!");
     co_return;
@@ -164,44 +176,59 @@ Sequence MainLauncherController::contact(Ref<GameObject> other, std::string T, g
   isChecking = true;
   const std::string K = gameObject().tag();
   const bool sticks = isOneOf(K, {tags::arrow, tags::axe, tags::bomb});
+  // The rival's bomb goes off wherever it first strikes: it never waits into the player's turn.
+  const bool rivalBomb = isBomb() && ownerID == owners::enemy && !bypassCode;
+  // Whose turn change this contact asks for; asked after every hurt of it is dealt, so that
+  // the health it logs is the health left.
+  GameObject* passTo = nullptr;
+  GameObject* struck = nullptr;  // the archer it struck, if it struck one
+  bool handled = false;
 
   if (isOneOf(T, {tags::ground, tags::rock, tags::bird}) && sticks) {
+    handled = true;
     pin();
-    if (K == tags::bomb) {
-      spawnEffect(explosionFx, names::Explosion, point);
-      e.scene().destroy(gameObject(), 0.01f);
-      isGoing = true;
-    }
+    if (K == tags::bomb) goOff(point);
     GameController::isArrowInScene = false;
     if (!bypassCode) {
-      if (ownerID == owners::enemy) passTurnTo(*player);
-      if (ownerID == owners::player) passTurnTo(*enemy);
+      if (ownerID == owners::enemy) passTo = player.get();
+      if (ownerID == owners::player) passTo = enemy.get();
     }
   }
   if (isOneOf(T, {tags::enemyBody, tags::enemyLeg, tags::enemyHead}) && sticks) {
+    handled = true;
     pin();
     GameController::isArrowInScene = false;
     if (other) gameObject().setParent(other.get());
     if (K == tags::arrow || K == tags::axe) spawnEffect(bloodFx, names::BloodFX, point);
-    if (K == tags::bomb) {
-      spawnEffect(explosionFx, names::Explosion, point);
-      e.scene().destroy(gameObject(), 0.01f);
-      isGoing = true;
-    }
+    if (K == tags::bomb) goOff(point);
     Archer::of(*enemy).takeHit(damage);
     rivalHealthTaken += damage;
-    passTurnTo(*enemy);
+    passTo = struck = enemy.get();
   }
   if (isOneOf(T, {tags::playerBody, tags::playerLeg, tags::playerHead}) && sticks) {
     // In the bird hunt a touch of the thrower's own body ends all handling for good.
     if (bypassCode) co_return;
+    handled = true;
     pin();
     GameController::isArrowInScene = false;
     if (other) gameObject().setParent(other.get());
-    spawnEffect(bloodFx, names::BloodFX, point);
+    // The player's own bomb stays stuck in the player until a press sets it off.
+    if (rivalBomb)
+      goOff(point);
+    else
+      spawnEffect(bloodFx, names::BloodFX, point);
     Archer::of(*player).takeHit(damage);
-    passTurnTo(*player);
+    passTo = struck = player.get();
   }
+  if (rivalBomb && !handled) {
+    // Anything else it strikes sets it off there too.
+    pin();
+    goOff(point);
+    GameController::isArrowInScene = false;
+    passTo = player.get();
+  }
+  if (isGoing && isBomb()) blast(struck);
+  if (passTo) passTurnTo(*passTo);
   if (T == tags::bird) {
     if (other) other->need<BirdsController>().die();
     e.scene().destroy(gameObject());
@@ -210,7 +237,41 @@ Sequence MainLauncherController::contact(Ref<GameObject> other, std::string T, g
   isChecking = false;
 }
 
+bool MainLauncherController::isBomb() const {
+  const WeaponTable::Row* row = WeaponTable::find(arrowType);
+  return row && row->setOffByPress;
+}
+
+GameObject* MainLauncherController::target() const {
+  if (ownerID == owners::player) return enemy.get();
+  if (ownerID == owners::enemy) return player.get();
+  return nullptr;
+}
+
+void MainLauncherController::goOff(glm::vec3 at) {
+  spawnEffect(explosionFx, names::Explosion, at);
+  engine().scene().destroy(gameObject(), 0.01f);
+  isGoing = true;
+}
+
+void MainLauncherController::blast(const GameObject* struck) {
+  // Without a rival to the thrower (the bird hunt, the menu) the blast has no one to reach.
+  GameObject* aim = target();
+  if (!aim) return;
+  float d = glm::distance(transform().position(), aim->transform().position());
+  engine().log().info(fmt::format("Bomb - distanceToTarget: {}", d));
+  // Measured to where the archer stands; one it went off on is in it whatever the distance
+  // to his feet (a bomb on top of the head is about three units up).
+  if (d > MasterWeaponManager::bombExplosionRadius && struck != aim) return;
+  Archer::of(*aim).takeHit(MasterWeaponManager::bombExplosionDamage);
+  if (aim == enemy.get()) rivalHealthTaken += MasterWeaponManager::bombExplosionDamage;
+}
+
 void MainLauncherController::passTurnTo(GameObject& archer) {
+  // A throw hands the turn over once, however it ends; and one press, or a press as a bomb
+  // strikes, hands it over once however many bombs go.
+  if (turnPassed || turnPassedThisFrame()) return;
+  turnPassed = true;
   notePassedTurn();
   Archer::of(archer).changeTurns();
 }
@@ -227,25 +288,18 @@ bool MainLauncherController::turnPassedThisFrame() const {
 
 void MainLauncherController::explodeOnTouch() {
   Engine& e = engine();
-  if (!e.input().getMouseButtonDown(0) || isSetOff) return;
+  // Only the player's own bombs answer a press, in flight or stuck where they struck; one that
+  // went off as it struck is spent.
+  if (!e.input().getMouseButtonDown(0) || isSetOff || isGoing || ownerID != owners::player) return;
   isSetOff = true;
   spawnEffect(explosionFx, names::Explosion, transform().position());
-  // Without a computer archer (the bird hunt) the blast has no one to measure or pass to.
-  if (enemy) {
-    float d = glm::distance(transform().position(), enemy->transform().position());
-    e.log().info(fmt::format("Bomb - distanceToTarget: {}", d));
-    Archer& archer = Archer::of(*enemy);
-    if (d <= MasterWeaponManager::bombExplosionRadius) {
-      archer.takeHit(MasterWeaponManager::bombExplosionDamage);
-      rivalHealthTaken += MasterWeaponManager::bombExplosionDamage;
-    }
-  }
+  blast(nullptr);
   e.scene().destroy(gameObject(), 0.01f);
+  // One stuck in the player since an earlier turn is not the throw in the air now.
+  if (turnPassed) return;
   GameController::isArrowInScene = false;
-  // Every bomb a press sets off explodes, but the press hands the turn over once; so does a
-  // bomb set off as it strikes, whose strike has handed it over already.
-  if (!enemy || isGoing || turnPassedThisFrame()) return;
-  passTurnTo(*enemy);
+  // Without a computer archer (the bird hunt) there is no one to pass to.
+  if (enemy) passTurnTo(*enemy);
 }
 
 }  // namespace fletch

@@ -47,8 +47,10 @@ class MainLauncherController : public Behaviour {
   bool isChecking = false;
   // A press has set this bomb off: it has exploded and goes at once.
   bool isSetOff = false;
-  // A strike has set this bomb to go (it exploded there and handed the turn over).
+  // A strike has set this bomb (or grenade) off: it exploded there and goes at once.
   bool isGoing = false;
+  // This throw has handed the turn over; it never does again.
+  bool turnPassed = false;
   // Health this projectile has taken off the rival so far, by its strike and its blast. The
   // rival's health cannot say whose throw hurt it; the match tally reads this instead.
   int rivalHealthTaken = 0;
@@ -58,6 +60,16 @@ class MainLauncherController : public Behaviour {
   void manageArrowRotation();
   void rotateWeapon(float rotationSpeed);
   void explodeOnTouch();
+  // A bomb's kind: set off by a press of its thrower, or where it strikes.
+  bool isBomb() const;
+  // The archer the thrower aims at: the rival for the player, the player for the rival.
+  GameObject* target() const;
+  // It explodes at `at` and goes a hundredth of a second later.
+  void goOff(glm::vec3 at);
+  // A bomb's blast: measured to the thrower's target, who loses bombExplosionDamage within
+  // bombExplosionRadius, or when it is the archer `struck`; logged either way.
+  void blast(const GameObject* struck);
+  void fallOut(GameObject& nextArcher);
   Sequence contact(Ref<GameObject> other, std::string otherTag, glm::vec3 point);
   void pin();
   // Hands the turn to the archer on `archer`, and keeps the frame on record.

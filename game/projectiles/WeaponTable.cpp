@@ -31,6 +31,10 @@ const std::array<WeaponTable::Row, 5> kRows{{
 
 }  // namespace
 
+int WeaponTable::Row::directHit() const {
+  return damage() + (setOffByPress ? MWM::bombExplosionDamage : 0);
+}
+
 std::span<const WeaponTable::Row> WeaponTable::rows() {
   return kRows;
 }

@@ -38,6 +38,9 @@ class WeaponTable {
     int price;  // coins; 0 for the weapon every player owns
 
     int damage() const { return *damageSource; }
+    // What a direct hit on an archer takes off: the damage, and for a bomb, which goes off
+    // where it strikes, its blast as well.
+    int directHit() const;
     // The kind's stored value (in "EquippedWeapon" and as its bit of "UnlockedWeapons").
     int storedValue() const { return int(kind); }
   };

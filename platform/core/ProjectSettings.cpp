@@ -96,10 +96,18 @@ ProjectSettings ProjectSettings::load(const AssetStore& assets) {
                  {"bannerUnitId", &s.adverts.bannerUnitId},
                  {"interstitialUnitId", &s.adverts.interstitialUnitId},
                  {"promotedStoreId", &s.adverts.promotedStoreId}};
+  const char* gapKey = "interstitialMinGapSeconds";
   for (auto it = ads.begin(); it != ads.end(); ++it)
-    if (std::none_of(std::begin(entries), std::end(entries),
-                     [&](const Entry& e) { return it.key() == e.name; }))
+    if (it.key() != gapKey && std::none_of(std::begin(entries), std::end(entries),
+                                           [&](const Entry& e) { return it.key() == e.name; }))
       fail("adverts." + it.key(), "unknown setting");
+  if (ads.contains(gapKey)) {
+    const auto& gap = ads[gapKey];
+    // A day at most: a larger gap is a typing error, not a choice.
+    if (!gap.is_number() || !(gap.get<double>() >= 0) || gap.get<double>() > 86400)
+      fail(std::string("adverts.") + gapKey, "expected seconds from 0 to 86400, not " + gap.dump());
+    s.adverts.interstitialMinGapSeconds = gap.get<double>();
+  }
   for (const Entry& e : entries) {
     std::string where = std::string("adverts.") + e.name;
     if (!ads.contains(e.name)) fail(where, "missing");

@@ -17,6 +17,10 @@ struct AdvertSettings {
   std::string bannerUnitId;        // the banner's advert unit
   std::string interstitialUnitId;  // the interstitial's advert unit
   std::string promotedStoreId;     // Android package name of the app the store link opens
+  // Real seconds that must pass after an interstitial was shown before the next one may be:
+  // a request inside the gap finds none loaded, as advert networks cap how often they show.
+  // 0 shows one at every request that finds it loaded.
+  double interstitialMinGapSeconds = 180;
 };
 
 struct ProjectSettings {

@@ -151,6 +151,11 @@ class Engine {
   // Between "will enter background" and "did enter foreground": nothing on the screen is seen.
   bool inBackground() const { return inBackground_; }
 
+  // Whether the run was started with its test keys on (--debug-keys); off by default, so a
+  // player never loses or wins a match by a stray key.
+  bool debugKeys() const { return debugKeys_; }
+  void setDebugKeys(bool on) { debugKeys_ = on; }
+
   glm::ivec2 screenSize() const { return screen_.size(); }
   void setScreenSize(glm::ivec2 size) { screen_.setSize(size); }
 
@@ -208,6 +213,7 @@ class Engine {
   std::vector<AppEvent> appEvents_;
   bool hasFocus_ = true;
   bool inBackground_ = false;
+  bool debugKeys_ = false;
 };
 
 // Shorthand for scripts.

@@ -32,13 +32,14 @@ constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 
 }  // namespace
 
-StandInAdvertising::StandInAdvertising(Systems& systems, AdsMode mode)
+StandInAdvertising::StandInAdvertising(Systems& systems, AdsMode mode, double interstitialMinGap)
     : input_(systems.input),
       overlays_(systems.overlays),
       log_(systems.log),
       time_(systems.time),
       screen_(systems.screen),
       mode_(mode),
+      interstitialMinGap_(interstitialMinGap),
       link_(std::make_shared<Link>(Link{this})) {
   input_.setFilter(this);
   overlays_.add(this);
@@ -79,9 +80,14 @@ bool StandInAdvertising::hasLoaded(const std::optional<double>& at) const {
   return at && now() >= *at - kClockSlack;
 }
 
+bool StandInAdvertising::outsideInterstitialGap() const {
+  return !lastShownAt_ || now() >= *lastShownAt_ + interstitialMinGap_ - kClockSlack;
+}
+
 void StandInAdvertising::present(std::shared_ptr<StandInInterstitial> interstitial) {
   showing_ = std::move(interstitial);
   shownAt_ = now();
+  lastShownAt_ = shownAt_;
   justShown_ = true;
 }
 

@@ -2,7 +2,9 @@
 // Adverts load a fixed delay of unscaled game time after their load call (AdsMode), so
 // headless runs are the same every time. A loaded banner is drawn in the top-right corner;
 // a shown interstitial covers the screen with a close button and takes all input until it
-// closes by that button, Escape (the phone's Back), or by itself after 5 s.
+// closes by that button, Escape (the phone's Back), or by itself after 5 s. Like a real
+// network it caps how often interstitials show: for a set gap after one was shown, none
+// reports loaded.
 #pragma once
 
 #include <memory>
@@ -33,8 +35,10 @@ class StandInAdvertising : public AdvertisingService, public InputFilter, public
   static constexpr double kInterstitialSeconds = 5.0;
 
   // Draws and takes input through the engine's `systems` until it goes (they outlive it).
-  // `mode` is fast, slow or fail.
-  StandInAdvertising(Systems& systems, AdsMode mode);
+  // `mode` is fast, slow or fail. `interstitialMinGap`: unscaled seconds after an
+  // interstitial was shown during which no other reports loaded (project.json's
+  // adverts.interstitialMinGapSeconds, 180; 0 for no gap).
+  StandInAdvertising(Systems& systems, AdsMode mode, double interstitialMinGap = 0);
   ~StandInAdvertising() override;
   StandInAdvertising(const StandInAdvertising&) = delete;
   StandInAdvertising& operator=(const StandInAdvertising&) = delete;
@@ -52,6 +56,8 @@ class StandInAdvertising : public AdvertisingService, public InputFilter, public
   std::optional<double> loadsAt() const;
   // Whether an advert due to load at `loadsAt` has loaded by now.
   bool hasLoaded(const std::optional<double>& loadsAt) const;
+  // Whether an interstitial may show now: none was shown yet, or the gap since has passed.
+  bool outsideInterstitialGap() const;
   // Puts an interstitial on the screen (one at a time; a new one takes the place of the old).
   void present(std::shared_ptr<StandInInterstitial> interstitial);
 
@@ -87,6 +93,8 @@ class StandInAdvertising : public AdvertisingService, public InputFilter, public
   const GameTime& time_;
   const Screen& screen_;
   AdsMode mode_;
+  double interstitialMinGap_;
+  std::optional<double> lastShownAt_;  // when the last interstitial was shown
   bool initialised_ = false;
   std::shared_ptr<Link> link_;
   std::vector<std::shared_ptr<StandInBanner>> banners_;  // banners stay for the run

@@ -8,7 +8,8 @@ void StandInInterstitial::loadAd(const AdRequest&) {
 
 bool StandInInterstitial::isLoaded() const {
   auto link = service_.lock();
-  return link && !shown_ && link->service->hasLoaded(loadsAt_);
+  return link && !shown_ && link->service->hasLoaded(loadsAt_) &&
+         link->service->outsideInterstitialGap();
 }
 
 void StandInInterstitial::show() {

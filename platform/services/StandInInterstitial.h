@@ -1,4 +1,5 @@
-// The stand-in's interstitial: loaded a fixed delay after its load call, shown once.
+// The stand-in's interstitial: loaded a fixed delay after its load call, shown once; inside the
+// service's gap after another was shown it reports not loaded.
 #pragma once
 
 #include <memory>

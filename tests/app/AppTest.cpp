@@ -15,9 +15,11 @@
 
 #include "app/App.h"
 #include "app/bot/AutoPlayer.h"
+#include "game/archers/EnemyController.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
+#include "platform/render/SpriteRenderer.h"
 
 namespace fletch {
 namespace {
@@ -210,6 +212,70 @@ TEST_F(AppRun, AReplayedLossOfFocusPausesTheMatchUntilThePlayerResumes) {
   EXPECT_EQ(log.count("Game is Paused..."), 1);
   EXPECT_EQ(log.count("Unpause"), 0);
   EXPECT_EQ(app.engine()->time().timeScale(), 0);
+}
+
+TEST_F(AppRun, AMatchSceneStartedWithoutTheMenuStoresItsModeSoTheDuelShowsTheRival) {
+  struct Case {
+    const char* scene;
+    const char* stored;  // prefs.json before the run, or null for a fresh store
+    int mode;            // GAMEMODE after the run
+    const char* rivalIcon;
+  };
+  const Case cases[] = {
+      {"Game", nullptr, 1, "textures/icon_enemy.png"},
+      // The hunt then runs as a hunt: its rival stands down.
+      {"BirdHunt", nullptr, 2, nullptr},
+      // A stored mode is the menu's choice: left as it is.
+      {"Game", "{\"GAMEMODE\": 1, \"PlayerCoins\": 7}\n", 1, "textures/icon_enemy.png"},
+      {"Menu", nullptr, 0, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.scene << (c.stored ? " on a stored mode" : ""));
+    std::filesystem::remove_all(dir_ / "data");
+    std::filesystem::create_directories(dir_ / "data");
+    if (c.stored) writeFile(dir_ / "data" / "prefs.json", c.stored);
+    AppOptions o = headless();
+    o.scene = c.scene;
+    o.seconds = 0.5;
+    std::ostringstream errors;
+    App app(o, errors);
+    app.setEchoLog(false);
+    ASSERT_EQ(app.run(), 0) << errors.str();
+    Engine& e = *app.engine();
+    EXPECT_EQ(e.prefs().getInt("GAMEMODE", 0), c.mode);
+    EXPECT_EQ(e.prefs().hasKey("GAMEMODE"), c.mode != 0);
+    if (c.mode == 2) {
+      EXPECT_EQ(e.scene().findWithTag("enemy"), nullptr);
+    }
+    if (!c.rivalIcon) continue;
+    GameObject* icon = e.scene().find("EnemyIcon");
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->need<SpriteRenderer>().material().mainTexture().path(), c.rivalIcon);
+  }
+}
+
+TEST_F(AppRun, TheTestKeysWorkOnlyWithDebugKeys) {
+  std::filesystem::create_directories(dir_ / "data");
+  writeFile(dir_ / "keys.txt",
+            "{\"frame\": 30, \"key\": \"E\", \"action\": \"down\"}\n"
+            "{\"frame\": 31, \"key\": \"E\", \"action\": \"up\"}\n");
+  for (bool on : {false, true}) {
+    SCOPED_TRACE(on ? "with --debug-keys" : "without");
+    std::filesystem::remove_all(dir_ / "data");
+    AppOptions o = headless();
+    o.scene = "Game";
+    o.seconds = 1;
+    o.debugKeys = on;
+    o.inputFile = dir_ / "keys.txt";
+    std::ostringstream errors;
+    App app(o, errors);
+    app.setEchoLog(false);
+    ASSERT_EQ(app.run(), 0) << errors.str();
+    GameObject* rival = app.engine()->scene().findWithTag("enemy");
+    ASSERT_NE(rival, nullptr);
+    auto& enemy = rival->need<EnemyController>();
+    EXPECT_EQ(enemy.enemyHealth - enemy.enemyCurrentHealth, on ? 10 : 0);
+  }
 }
 
 // The browser calls the run one frame at a time: start, frames, finish play what run() plays.

@@ -51,7 +51,9 @@ TEST(CommandLine, GoodFlagsFillTheOptions) {
          EXPECT_EQ(o.ads, AdsMode::Fast);
          EXPECT_FALSE(o.fps);
          EXPECT_FALSE(o.stats);
+         EXPECT_FALSE(o.debugKeys);
        }},
+      {{"--debug-keys"}, [](const AppOptions& o) { EXPECT_TRUE(o.debugKeys); }},
       {{"--fps", "30", "--stats"},
        [](const AppOptions& o) {
          ASSERT_TRUE(o.fps);

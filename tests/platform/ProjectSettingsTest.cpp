@@ -27,6 +27,23 @@ TEST(ProjectSettings, AGoodFileGivesItsValues) {
   EXPECT_TRUE(s.layersCollide(0, 1));
 }
 
+std::string advertsWith(const std::string& extra) {
+  return R"({"adverts": {"advertisingAppId": "a", "bannerUnitId": "b", "interstitialUnitId": "i",
+    "promotedStoreId": "com.example.game")" +
+         extra + "}}";
+}
+
+TEST(ProjectSettings, TheGapBetweenInterstitialsIsThreeMinutesUnlessTheFileSaysOtherwise) {
+  EXPECT_EQ(loadText("{}").adverts.interstitialMinGapSeconds, 180);
+  EXPECT_EQ(loadText(advertsWith("")).adverts.interstitialMinGapSeconds, 180);
+  EXPECT_EQ(loadText(advertsWith(R"(, "interstitialMinGapSeconds": 0)"))
+                .adverts.interstitialMinGapSeconds,
+            0);
+  EXPECT_EQ(loadText(advertsWith(R"(, "interstitialMinGapSeconds": 45.5)"))
+                .adverts.interstitialMinGapSeconds,
+            45.5);
+}
+
 struct BadSettings {
   const char* what;
   std::string text;
@@ -46,6 +63,10 @@ TEST(ProjectSettings, BadFilesAreRefusedNamingTheFileAndThePlace) {
        "project.json:1:17: malformed JSON: number overflow"},
       {"deep nesting", R"({"layers": )" + std::string(100000, '['), "project.json:1:"},
       {"not an object", "[]", "project.json: top level: expected an object"},
+      {"a negative advert gap", advertsWith(R"(, "interstitialMinGapSeconds": -1)"),
+       "project.json: adverts.interstitialMinGapSeconds: expected seconds from 0 to 86400"},
+      {"an advert gap in words", advertsWith(R"(, "interstitialMinGapSeconds": "3 min")"),
+       "project.json: adverts.interstitialMinGapSeconds: expected seconds from 0 to 86400"},
       {"unknown layer pair", R"({"ignoreCollisions": [["Sky", "Default"]]})",
        "project.json: ignoreCollisions[0]: unknown layer name"},
   };

@@ -110,6 +110,40 @@ TEST(BotDuel, TheNovicePlaysWholeDuelsTellingEveryMissAndTheSameSeedTheSameWay) 
   EXPECT_GT(misses, 0);
 }
 
+// The turns of a duel lost to their archer, from its log: each round is one archer's turn
+// (odd rounds the player's), and a turn that passes with no throw of its archer is lost.
+int lostTurns(const std::vector<std::string>& log) {
+  int lost = 0, round = 0;
+  bool thrown = true;
+  for (const auto& l : log) {
+    if (l.rfind("Round: ", 0) == 0) {
+      lost += !thrown;
+      round = std::stoi(l.substr(7));
+      thrown = false;
+    }
+    if (round % 2 == 1 && l.rfind("shootPower: ", 0) == 0) thrown = true;
+    if (round % 2 == 0 && l == "Enemy Fired!") thrown = true;
+  }
+  return lost;
+}
+
+TEST(BotDuel, NoTurnPassesWithoutAThrowOfItsArcher) {
+  // Seed 4 at easy is a duel in which a rival's bomb stuck in the player once waited for the
+  // player's next press, which set it off and handed turn after turn back to the rival.
+  const std::pair<uint64_t, int> duels[] = {{4, 0}, {5, 1}, {6, 2}, {7, 3}};
+  for (auto [seed, level] : duels) {
+    HeadlessDuel d = HeadlessDuel::playNovice(
+        seed,
+        std::filesystem::temp_directory_path() /
+            ("fletch-lost-" + std::to_string(::getpid()) + "-" + std::to_string(seed)),
+        level);
+    ASSERT_EQ(d.exitCode, 0) << seed;
+    ASSERT_EQ(count(d.log, "Game Is Finished"), 1) << seed;
+    EXPECT_GE(count(d.log, "Round: "), 2) << seed;
+    EXPECT_EQ(lostTurns(d.log), 0) << "seed " << seed << " at level " << level;
+  }
+}
+
 TEST(BotDuel, TheSameSeedPlaysTheSameDuelLineForLine) {
   HeadlessDuel a = playDuel(11), b = playDuel(11), c = playDuel(12);
   EXPECT_EQ(a.log, b.log);

@@ -9,11 +9,13 @@
 #include <nlohmann/json.hpp>
 
 #include "game/adverts/InterstitialAdCls.h"
+#include "game/feedback/WinCelebration.h"
 #include "game/frontend/Pulse.h"
 #include "game/match/PauseManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/services/StandInAdvertising.h"
 #include "tests/support/MatchFixture.h"
+#include "tests/support/SilentWav.h"
 
 namespace fletch::test {
 namespace {
@@ -96,22 +98,73 @@ TEST(Adverts, WithNoInterstitialObjectAShowRequestDoesNothingAndSaysNothing) {
   EXPECT_FALSE(r.t.log().contains("Interstitial"));
 }
 
-TEST(Adverts, TheResultsShowTheInterstitialOnceTheirPanelHasSlidIn) {
-  AdRun r;
-  loadWithMode(r.t, "Game", 1);
-  waitForStart(r.t);
-  enemyArcher(r.t).enemyCurrentHealth = 0;
-  r.t.step(2);
-  ASSERT_TRUE(GameController::gameIsFinished);
-  r.t.stepSeconds(1.5);  // the one-second wait and half the slide
-  EXPECT_FALSE(r.ads->interstitialShowing());
-  r.t.stepSeconds(0.6);
-  EXPECT_TRUE(r.ads->interstitialShowing());
-  EXPECT_EQ(r.t.log().count("Interstitial"), 1);
-  // A tap meant for a results button while it shows goes to the advert.
-  r.t.tap("Button-Menu");
-  r.t.stepSeconds(0.5);
-  EXPECT_EQ(r.t.scene().name(), "Game");
+TEST(Adverts, TheResultsInterstitialWaitsTwoSecondsOfThePanelAndAWinsWholeFanfare) {
+  struct Case {
+    const char* what;
+    bool won;
+    double fanfare;   // seconds of the win's sound; 0 keeps the scene's own
+    double expected;  // real seconds from the panel in place to the advert
+  };
+  const Case cases[] = {
+      {"lost", false, 0, GameController::kResultsReadSeconds},
+      {"won, the scene's fanfare", true, 0, GameController::kResultsReadSeconds},
+      {"won, a long fanfare", true, 3.5, 3.5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    AdRun r;
+    if (c.fanfare > 0) r.t.addFile("sounds/win.wav", silentWav(c.fanfare));
+    loadWithMode(r.t, "Game", 1);
+    waitForStart(r.t);
+    (c.won ? enemyArcher(r.t).enemyCurrentHealth : playerArcher(r.t).playerCurrentHealth) = 0;
+    r.t.step(2);
+    ASSERT_TRUE(GameController::gameIsFinished);
+    GameObject& panel = r.t.object("GameOver");
+    for (int i = 0; i < 200 && !(panel.activeSelf() && panel.transform().position().y == 0); ++i)
+      r.t.step();
+    ASSERT_EQ(panel.transform().position().y, 0);
+    const double inPlace = r.t->time().unscaledClock();
+    for (int i = 0; i < 600 && !r.ads->interstitialShowing(); ++i) r.t.step();
+    ASSERT_TRUE(r.ads->interstitialShowing());
+    // Never before; after at most the frame that ends the slide and the one that shows it.
+    const double waited = r.t->time().unscaledClock() - inPlace;
+    EXPECT_GE(waited, c.expected - 1e-6);
+    EXPECT_LE(waited, c.expected + 2.5 * TestEngine::kFrame);
+    EXPECT_EQ(r.t.log().count("Interstitial"), 1);
+    EXPECT_EQ(r.t.object("WinCelebration").need<WinCelebration>().celebrated(), c.won);
+    // A tap meant for a results button while it shows goes to the advert.
+    r.t.tap("Button-Menu");
+    r.t.stepSeconds(0.5);
+    EXPECT_EQ(r.t.scene().name(), "Game");
+  }
+}
+
+TEST(Adverts, TwoMatchesInAMinuteShowOneInterstitialWhenTheProjectKeepsItsGap) {
+  // As a run of the game makes it: the gap of project.json.
+  TestEngine t;
+  auto service = std::make_unique<StandInAdvertising>(
+      t.engine().systems(), AdsMode::Fast, t->settings().adverts.interstitialMinGapSeconds);
+  StandInAdvertising* ads = service.get();
+  t->setAdvertising(std::move(service));
+  ASSERT_GT(t->settings().adverts.interstitialMinGapSeconds, 60);
+  loadWithMode(t, "Game", 1);
+  t.stepSeconds(1.5);
+  // The first pause shows one; the end of the match, and the pause of the next, show none.
+  t.pressKey(Key::P);
+  EXPECT_TRUE(ads->interstitialShowing());
+  t.pressKey(Key::Escape);
+  t.pressKey(Key::P);
+  enemyArcher(t).enemyCurrentHealth = 0;
+  waitForStart(t);
+  t.stepSeconds(6);
+  ASSERT_TRUE(t.object("GameOver").activeSelf());
+  t.tap("Button-Retry");
+  t.stepSeconds(1.5);
+  ASSERT_FALSE(GameController::gameIsFinished);
+  t.pressKey(Key::P);
+  EXPECT_TRUE(PauseManager::isGamePaused);
+  EXPECT_FALSE(ads->interstitialShowing());
+  EXPECT_EQ(t.log().count("Interstitial"), 1);
 }
 
 TEST(Adverts, MoreGamesOpensTheSameStorePageEveryTimeAndLogsTwoLines) {

@@ -35,16 +35,186 @@ TEST(PlayerAim, AHeldPullTurnsTheBodyAndShowsAngleAndPowerCutTowardZero) {
   EXPECT_FLOAT_EQ(p.shootDirection, 0);
 }
 
-TEST(PlayerAim, TheFirstFrameOfAPressAimsAgainstTheOrigin) {
+TEST(PlayerAim, APressAimsFromWhereItLandsFromItsFirstFrame) {
   TestEngine t;
   startDuel(t);
   t.press({-3, -2, 0});
   t.step();
   auto& p = playerArcher(t);
-  // Against (0, 0): the pull is (3, 2), so 33.7 degrees, until the anchor is taken.
-  EXPECT_NEAR(p.shootDirection, glm::degrees(std::atan2(2.0f, 3.0f)), 0.05);
+  // No pull yet: the body stays level and nothing would be thrown.
+  EXPECT_TRUE(p.isAiming());
+  EXPECT_EQ(p.anchorPoint(), glm::vec2(-3, -2));
+  EXPECT_FLOAT_EQ(p.shootDirection, 0);
+  EXPECT_FLOAT_EQ(p.shootPower, 0);
   EXPECT_EQ(p.icp, glm::vec2(-3, -2));
   EXPECT_TRUE(t.log().contains("icp: (-3.00, -2.00)"));
+}
+
+GameObject& pivot(TestEngine& t) {
+  return *t.object("Player").findChild("Pivot");
+}
+
+// How far the body is turned from level, in degrees.
+float bodyTurn(TestEngine& t) {
+  float z = pivot(t).transform().eulerAngles().z;
+  return std::min(std::fabs(z), std::fabs(360 - z));
+}
+
+// What a fresh press from kAnchor dragged to `to` gives, released.
+struct Aim {
+  float angle, power;
+  glm::vec3 vector;
+};
+Aim freshAim(glm::vec3 to) {
+  TestEngine t;
+  startDuel(t);
+  pull(t, kAnchor, to, 0.1, false);
+  Aim a{playerArcher(t).shootDirection, playerArcher(t).shootPower, {}};
+  t.release(to);
+  t.step();
+  a.vector = t.object("PlayerProjectile").need<MainLauncherController>().playerShootVector;
+  return a;
+}
+
+// Each way aiming is held off and then allowed again.
+struct Gate {
+  const char* what;
+  std::function<void()> close, open;
+};
+const Gate kGates[] = {
+    {"the rival's turn", [] { GameController::playersTurn = false; },
+     [] {
+       GameController::round += 1;
+       GameController::playersTurn = true;
+     }},
+    {"a throw in flight", [] { GameController::isArrowInScene = true; },
+     [] { GameController::isArrowInScene = false; }},
+    {"the pause", [] { PauseManager::enableInput = false; },
+     [] { PauseManager::enableInput = true; }},
+    {"the opening pan", [] { GameController::gameIsStarted = false; },
+     [] { GameController::gameIsStarted = true; }},
+};
+
+TEST(PlayerAim, APressHeldIntoTheTurnAimsOnceItMovesFromWhereItWasWhenTheTurnBegan) {
+  const glm::vec3 to = kAnchor - glm::vec3(2.4f, 1.6f, 0);
+  const Aim fresh = freshAim(to);
+  for (const Gate& g : kGates) {
+    TestEngine t;
+    startDuel(t);
+    auto& p = playerArcher(t);
+    g.close();
+    // Pressed elsewhere, wandering, and resting on kAnchor when aiming is allowed.
+    t.press(kAnchor + glm::vec3(3, 2, 0));
+    t.step();
+    t.move(kAnchor + glm::vec3(-1, 1, 0));
+    t.step(5);
+    t.move(kAnchor);
+    t.step();
+    g.open();
+    t.step(20);
+    // Held still: no aim, no panel, no turn of the body.
+    EXPECT_FALSE(p.isAiming()) << g.what;
+    EXPECT_FALSE(t.object("AimInfo").activeSelf()) << g.what;
+    EXPECT_FALSE(t.object("Ring").activeSelf()) << g.what;
+    EXPECT_LT(bodyTurn(t), 1e-3) << g.what;
+    for (int i = 1; i <= 4; ++i) {
+      t.move(kAnchor + (to - kAnchor) * (float(i) / 4.0f));
+      t.step();
+    }
+    t.stepSeconds(0.1);
+    EXPECT_TRUE(p.isAiming()) << g.what;
+    EXPECT_TRUE(t.object("AimInfo").activeSelf()) << g.what;
+    EXPECT_TRUE(t.object("Ring").activeSelf()) << g.what;
+    EXPECT_NEAR(glm::distance(p.anchorPoint(), glm::vec2(kAnchor)), 0, 1e-3) << g.what;
+    EXPECT_NEAR(p.shootDirection, fresh.angle, 1e-3) << g.what;
+    EXPECT_NEAR(p.shootPower, fresh.power, 1e-3) << g.what;
+    t.release(to);
+    t.step();
+    GameObject* thrown = t.scene().find("PlayerProjectile");
+    ASSERT_NE(thrown, nullptr) << g.what;
+    EXPECT_NEAR(
+        glm::distance(thrown->need<MainLauncherController>().playerShootVector, fresh.vector), 0,
+        1e-4)
+        << g.what;
+  }
+}
+
+TEST(PlayerAim, APressHeldIntoTheTurnAndLetGoWithoutAMoveDoesNothing) {
+  for (const Gate& g : kGates) {
+    TestEngine t;
+    startDuel(t);
+    // Where a press against any other anchor would throw at full power.
+    playerArcher(t).shootPower = 100;
+    g.close();
+    t.press(kAnchor - glm::vec3(3, 3, 0));
+    t.step();
+    g.open();
+    t.step(10);
+    t.release(kAnchor - glm::vec3(3, 3, 0));
+    t.step(2);
+    EXPECT_EQ(t.scene().find("PlayerProjectile"), nullptr) << g.what;
+    EXPECT_EQ(GameController::playerArrowShot, 0) << g.what;
+    EXPECT_FALSE(t.object("AimInfo").activeSelf()) << g.what;
+  }
+}
+
+TEST(PlayerAim, AnAimGoesWithItsTurnItsPanelAndRingWithItAndTheBodyTurnsBack) {
+  struct Case {
+    const char* what;
+    std::function<void()> end;
+  } cases[] = {
+      {"the turn passed", [] { GameController::playersTurn = false; }},
+      {"a new round", [] { GameController::round += 1; }},
+      {"the match ended", [] { GameController::gameIsFinished = true; }},
+      {"the pause", [] { PauseManager::enableInput = false; }},
+  };
+  for (const auto& c : cases) {
+    TestEngine t;
+    startDuel(t);
+    auto& p = playerArcher(t);
+    pull(t, kAnchor, kAnchor - glm::vec3(2, 2, 0), 0.3, false);
+    ASSERT_TRUE(t.object("AimInfo").activeSelf());
+    ASSERT_GT(bodyTurn(t), 40);
+    c.end();
+    t.step();
+    EXPECT_FALSE(p.isAiming()) << c.what;
+    EXPECT_FALSE(t.object("AimInfo").activeSelf()) << c.what;
+    EXPECT_FALSE(t.object("Ring").activeSelf()) << c.what;
+    t.stepSeconds(0.7);
+    EXPECT_LT(bodyTurn(t), 1e-3) << c.what;
+    // Letting go now throws nothing, whatever the pull was.
+    t.release(kAnchor - glm::vec3(2, 2, 0));
+    t.step();
+    EXPECT_EQ(t.scene().find("PlayerProjectile"), nullptr) << c.what;
+  }
+}
+
+TEST(PlayerAim, InTheHuntAPressMadeWhileAnArrowFliesAimsOnceAThrowIsAllowed) {
+  TestEngine t;
+  loadWithMode(t, "BirdHunt", 2);
+  t.step();
+  glm::vec3 at = t.object("Player").transform().position() + glm::vec3(2, 2, 0);
+  pull(t, at, at - glm::vec3(2, 1, 0), 0.1);
+  ASSERT_EQ(t.log().count("shootPower: "), 1);
+  ASSERT_TRUE(GameController::isArrowInScene);
+  // Pressed while it flies, held still until it is gone: no throw.
+  t.press(at);
+  t.step();
+  for (int i = 0; i < 180 && GameController::isArrowInScene; ++i) t.step();
+  ASSERT_FALSE(GameController::isArrowInScene);
+  t.step(10);
+  EXPECT_EQ(t.log().count("shootPower: "), 1);
+  // Then dragged: an aim from where the finger was, and a throw along the drag.
+  for (int i = 1; i <= 4; ++i) {
+    t.move(at - glm::vec3(2, 1, 0) * (float(i) / 4.0f));
+    t.step();
+  }
+  t.release(at - glm::vec3(2, 1, 0));
+  t.step();
+  ASSERT_EQ(t.log().count("shootPower: "), 2);
+  glm::vec3 v = playerArcher(t).shootDirectionVector;
+  EXPECT_NEAR(v.x, 2 / std::sqrt(5.0f), 1e-3);
+  EXPECT_NEAR(v.y, 1 / std::sqrt(5.0f), 1e-3);
 }
 
 TEST(PlayerAim, AReleaseAtFifteenThrowsBelowItCancelsAndTheLaunchFactorFollowsPower) {

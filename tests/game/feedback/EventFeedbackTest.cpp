@@ -151,6 +151,7 @@ TEST(ArcherReaction, ADeadArcherFallsOverBackwardsAlongTheGroundAndStaysDown) {
   }
   // Health taken by the debug key brings him down as well.
   TestEngine t;
+  t->setDebugKeys(true);
   startDuel(t, 20);
   for (int i = 0; i < 10; ++i) t.pressKey(Key::E);
   t.stepSeconds(1);

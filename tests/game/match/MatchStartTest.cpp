@@ -101,8 +101,22 @@ TEST(MatchStart, TurnsAlternateAndEachRoundGlidesTheCameraToWhoeverPlays) {
               t.object("Player").transform().position().x, 1e-3);
 }
 
+TEST(MatchStart, WithoutDebugKeysDAndETakeNothing) {
+  // A player who leans on D no longer loses (and is paid for) a duel in seconds.
+  TestEngine t;
+  loadWithMode(t, "Game", 1);
+  waitForStart(t);
+  for (int i = 0; i < 10; ++i) t.pressKey(Key::E);
+  for (int i = 0; i < 20; ++i) t.pressKey(Key::D);
+  t.step(3);
+  EXPECT_EQ(enemyArcher(t).enemyCurrentHealth, enemyArcher(t).enemyHealth);
+  EXPECT_EQ(playerArcher(t).playerCurrentHealth, playerArcher(t).playerHealth);
+  EXPECT_FALSE(GameController::gameIsFinished);
+}
+
 TEST(MatchStart, DebugKeysTakeTenPerReleaseAndDeathWaitsForTheStart) {
   TestEngine t;
+  t->setDebugKeys(true);
   loadWithMode(t, "Game", 1);
   for (int i = 0; i < 10; ++i) t.pressKey(Key::E);
   t.pressKey(Key::D);

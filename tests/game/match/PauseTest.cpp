@@ -290,7 +290,7 @@ TEST(Pause, TheAdvertAfterTheResultsWaitsWhileTheAppIsOutOfSight) {
     ASSERT_TRUE(GameController::gameIsFinished);
     t.stepSeconds(0.5);  // within the finish: the results are not in yet
     t->postAppEvent(c.lost);
-    t.stepSeconds(3);
+    t.stepSeconds(6);  // past the slide, the panel's two seconds and the fanfare
     EXPECT_TRUE(t.object("GameOver").activeSelf()) << "the results came in meanwhile";
     EXPECT_FALSE(ads->interstitialShowing());
     EXPECT_FALSE(t.log().contains("Interstitial"));

@@ -106,11 +106,14 @@ TEST(ResultsStats, AThrowCountsAsAHitWhenTheRivalTookItsStrikeOrItsBlast) {
       {"axe", How::strike, "Head", 30, 1, Z::head},
       {"sword", How::strike, "Legs", 50, 1, Z::leg},
       {"grenade", How::strike, "Body", 35, 1, Z::body},
-      {"bomb", How::strike, "Body", 20, 1, Z::body},
+      // A bomb goes off where it strikes: its blast adds to its hit, and a later press finds
+      // nothing left to set off.
+      {"bomb", How::strike, "Body", 60, 1, Z::body},
       {"bomb", How::strikePress, "Head", 60, 1, Z::head},
       {"arrow", How::ground, "near", 0, 0, Z::none},
       {"grenade", How::groundPress, "near", 0, 0, Z::none},
-      {"bomb", How::ground, "near", 0, 0, Z::none},
+      {"bomb", How::ground, "near", 40, 1, Z::blast},
+      {"bomb", How::ground, "far", 0, 0, Z::none},
       {"bomb", How::groundPress, "near", 40, 1, Z::blast},
       {"bomb", How::groundPress, "far", 0, 0, Z::none},
       {"bomb", How::airPress, "near", 40, 1, Z::blast},

@@ -9,6 +9,7 @@ namespace {
 
 TEST(WholeRun, FromStartUpThroughADuelBackToTheMenu) {
   TestEngine t(42);
+  t->setDebugKeys(true);
   t.load("Startup");
   t.stepSeconds(0.6);
   ASSERT_EQ(t.scene().name(), "Menu");

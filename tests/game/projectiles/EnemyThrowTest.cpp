@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "game/projectiles/WeaponTable.h"
 #include "tests/support/DuelFixture.h"
 
 namespace fletch::test {
@@ -70,11 +71,12 @@ TEST_P(RobinhoodThrow, IsAtTheBaseAngleAndStrikesThePlayerFromEveryDistance) {
     EXPECT_FLOAT_EQ(p->need<MainLauncherController>().enemyShootAngle, 61.5f);
     EXPECT_TRUE(t.log().contains("Final enemy shoot angle: 61.5"));
     auto& player = playerArcher(t);
+    const auto* row = WeaponTable::find(p->need<MainLauncherController>().arrowType);
     Ref<GameObject> flying = p;
     for (int i = 0; i < 60 * 10 && flying && !flying->need<MainLauncherController>().stopUpdate;
          ++i)
       t.step();
-    EXPECT_EQ(player.playerCurrentHealth, 100 - MainLauncherController::damage)
+    EXPECT_EQ(player.playerCurrentHealth, 100 - row->directHit())
         << GetParam() << " thrown from " << enemyX;
   }
 }

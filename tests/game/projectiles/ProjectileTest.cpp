@@ -120,14 +120,19 @@ TEST(Hits, EveryRowOfTheDecisionTable) {
       {"arrow", 0, "Enemy/Body", 25, 0, "BloodFX", "enemyCurrentHealth: 75", true},
       {"axe", 0, "Enemy/Head", 30, 0, "BloodFX", "enemyCurrentHealth: 70", true},
       {"sword", 1, "Enemy/Legs", 50, 0, "BloodFX", "enemyCurrentHealth: 50", true},
-      {"bomb", 0, "Enemy/Body", 20, 0, "Explosion", "enemyCurrentHealth: 80", false},
+      // A bomb goes off where it strikes: an archer it strikes takes its blast as well.
+      {"bomb", 0, "Enemy/Body", 60, 0, "Explosion", "enemyCurrentHealth: 40", false},
+      {"bomb", 1, "Enemy/Body", 20, 0, "Explosion", "enemyCurrentHealth: 80", false},
       {"grenade", 0, "Enemy/Body", 35, 0, "Explosion", "enemyCurrentHealth: 65", false},
       {"arrow", 1, "Player/Body", 0, 25, "BloodFX", "playerCurrentHealth: 75", true},
-      {"bomb", 1, "Player/Head", 0, 20, "BloodFX", "playerCurrentHealth: 80", true},
+      {"bomb", 1, "Player/Head", 0, 60, "Explosion", "playerCurrentHealth: 40", false},
+      // The player's own bomb stays stuck in the player, for a press to set off.
+      {"bomb", 0, "Player/Body", 0, 20, "BloodFX", "playerCurrentHealth: 80", true},
       {"arrow", 0, "ground", 0, 0, "", "enemyCurrentHealth: 100", true},
       {"arrow", 1, "ground", 0, 0, "", "playerCurrentHealth: 100", true},
       {"arrow", 2, "ground", 0, 0, "", "", true},
       {"bomb", 0, "ground", 0, 0, "Explosion", "enemyCurrentHealth: 100", false},
+      {"bomb", 1, "ground", 0, 0, "Explosion", "playerCurrentHealth: 100", false},
   };
   for (const auto& r : rows) {
     TestEngine t;
@@ -283,6 +288,116 @@ TEST(Hits, ABombSetOffAsItStrikesPassesTheTurnOnce) {
     EXPECT_EQ(t.log().count("Bomb - distanceToTarget: "), 1) << pressAt - strike;
     EXPECT_EQ(t.log().count("enemyCurrentHealth: "), 1) << pressAt - strike;
     EXPECT_EQ(t.log().count("Round: "), 1) << pressAt - strike;
+  }
+}
+
+// The rival's bomb goes off where it first strikes, at that contact: its blast reaches the
+// player within three units, its log line gives the distance to the player, and it passes
+// the turn once. Nothing of it waits for the player's press.
+TEST(Hits, ARivalsBombGoesOffWhereItStrikesAndLeavesNothingForThePlayersPress) {
+  struct Case {
+    const char* what;
+    glm::vec3 from;
+    int loss;
+    bool shelf;  // an untagged shelf in its way, high above the ground
+  } cases[] = {{"on the ground beside the player", {2.2f, -2, 0}, 40, false},
+               {"on the ground beyond the blast", {3.6f, -2, 0}, 0, false},
+               {"on something of no kind", {-2.0f, 3, 0}, 0, true}};
+  for (const auto& c : cases) {
+    TestEngine t;
+    startDuel(t, 20);
+    GameController::isArrowInScene = true;
+    t.log().clear();
+    Ref<GameObject> bomb = &throwWeapon(t, "rival/bomb", 1, c.from, glm::vec3(0));
+    if (c.shelf) {
+      t.addFile("templates/shelf.json", R"({"object": {"name": "Shelf", "tag": "Untagged",
+          "layer": "Terrain", "components": [{"type": "BoxCollider", "size": [2, 0.4, 4]}]}})");
+      t->instantiate(weapon(t, "shelf"), c.from - glm::vec3(0, 1.5f, 0), glm::vec3(0));
+    }
+    // Launched by the rival's rule toward the player, then dropped straight down instead.
+    t.step();
+    bomb->need<Rigidbody>().setVelocity({0, -6, 0});
+    for (int i = 0; i < 120 && bomb; ++i) t.step();
+    EXPECT_FALSE(bomb) << c.what;
+    GameObject* explosion = t.scene().find("Explosion");
+    ASSERT_NE(explosion, nullptr) << c.what;
+    EXPECT_EQ(explosion->transform().position().y > 0, c.shelf) << c.what;
+    EXPECT_EQ(playerArcher(t).playerCurrentHealth, 100 - c.loss) << c.what;
+    EXPECT_FALSE(GameController::isArrowInScene) << c.what;
+    EXPECT_EQ(t.log().count("Bomb - distanceToTarget: "), 1) << c.what;
+    EXPECT_EQ(t.log().count("playerCurrentHealth: "), 1) << c.what;
+    EXPECT_EQ(t.log().count("Round: "), 1) << c.what;
+    // The player's next press sets nothing off.
+    t->input().pressMouse({10, 10});
+    t.step();
+    t->input().releaseMouse({10, 10});
+    t.step();
+    EXPECT_EQ(t.log().count("Bomb - distanceToTarget: "), 1) << c.what;
+    EXPECT_EQ(t.log().count("Round: "), 1) << c.what;
+  }
+}
+
+// A press sets off only the player's own bombs: the rival's and the demo archer's fly on.
+// The player's own bomb stuck in the player goes off at a press, measured to the rival, and
+// passes no second turn; nor does it say that a later throw in the air has come down.
+TEST(Hits, APressSetsOffOnlyThePlayersOwnBombsAndAStuckOneOnlyOnce) {
+  {
+    TestEngine t;
+    startDuel(t, 20);
+    Ref<GameObject> rivals = &hovering(t, "rival/bomb", {6, 4, 0}, 1);
+    Ref<GameObject> demos = &hovering(t, "bomb", {8, 4, 0}, 2);
+    t.step();
+    rivals->need<Rigidbody>().setVelocity(glm::vec3(0));
+    t.log().clear();
+    t->input().pressMouse({10, 10});
+    t.step(2);
+    EXPECT_TRUE(rivals);
+    EXPECT_TRUE(demos);
+    EXPECT_FALSE(t.log().contains("Bomb - distanceToTarget: "));
+    EXPECT_EQ(t.scene().find("Explosion"), nullptr);
+  }
+  TestEngine t;
+  startDuel(t, 20);
+  GameController::isArrowInScene = true;
+  Ref<GameObject> mine = throwInto(t, "bomb", 0, "Player/Body");
+  ASSERT_TRUE(mine);
+  EXPECT_EQ(t.log().count("Round: "), 2);
+  // A later throw is in the air when the press comes.
+  GameController::isArrowInScene = true;
+  t->input().pressMouse({10, 10});
+  t.step(2);
+  EXPECT_FALSE(mine);
+  EXPECT_EQ(t.log().count("Bomb - distanceToTarget: "), 1);
+  EXPECT_EQ(enemyArcher(t).enemyCurrentHealth, 100);
+  EXPECT_EQ(t.log().count("Round: "), 2);
+  EXPECT_TRUE(GameController::isArrowInScene);
+}
+
+// A throw that strikes nothing and falls out of the world passes the turn once, to the other
+// archer; the demo archer's passes none.
+TEST(Hits, AThrowThatFallsOutOfTheWorldPassesTheTurnOnce) {
+  struct Case {
+    int owner;
+    const char* turnLine;
+  } cases[] = {{0, "enemyCurrentHealth: 100"}, {1, "playerCurrentHealth: 100"}, {2, ""}};
+  for (const auto& c : cases) {
+    TestEngine t;
+    startDuel(t, 20);
+    GameController::isArrowInScene = true;
+    t.log().clear();
+    // Beyond the end of the ground, falling.
+    Ref<GameObject> p = &throwWeapon(t, "arrow", c.owner, {-90, 0, 0}, glm::vec3(0));
+    t.step();
+    p->need<Rigidbody>().setVelocity({0, -10, 0});
+    for (int i = 0; i < 180 && p; ++i) t.step();
+    EXPECT_FALSE(p) << c.owner;
+    if (*c.turnLine) {
+      EXPECT_EQ(t.log().count(c.turnLine), 1) << c.owner;
+      EXPECT_EQ(t.log().count("Round: "), 1) << c.owner;
+      EXPECT_FALSE(GameController::isArrowInScene) << c.owner;
+    } else {
+      EXPECT_EQ(t.log().count("Round: "), 0) << c.owner;
+    }
   }
 }
 

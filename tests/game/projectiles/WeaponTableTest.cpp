@@ -73,7 +73,7 @@ TEST(WeaponTable, EachRowsDamageIsWhatAHitTakesOff) {
     p.need<Rigidbody>().setUseGravity(false);
     p.need<Rigidbody>().setVelocity({12, 0, 0});
     t.stepSeconds(0.6);
-    EXPECT_EQ(enemyArcher(t).enemyCurrentHealth, 100 - row.damage()) << row.label;
+    EXPECT_EQ(enemyArcher(t).enemyCurrentHealth, 100 - row.directHit()) << row.label;
   }
 }
 

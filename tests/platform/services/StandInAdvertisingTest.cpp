@@ -12,8 +12,9 @@ namespace {
 
 // An engine with the stand-in service and an empty scene (no main camera is needed here).
 struct Stand {
-  explicit Stand(AdsMode mode) {
-    auto service = std::make_unique<StandInAdvertising>(t.engine().systems(), mode);
+  explicit Stand(AdsMode mode, double interstitialMinGap = 0) {
+    auto service =
+        std::make_unique<StandInAdvertising>(t.engine().systems(), mode, interstitialMinGap);
     ads = service.get();
     t->setAdvertising(std::move(service));
     t.loadJson("Empty", R"({"objects": []})");
@@ -81,6 +82,36 @@ TEST(StandInAdverts, AnInterstitialShowsOnlyOnceLoadedAndOnlyOnce) {
   EXPECT_FALSE(s.ads->interstitialShowing());
   ad->show();
   EXPECT_FALSE(s.ads->interstitialShowing());
+}
+
+TEST(StandInAdverts, AfterOneShowsNoneReportsLoadedUntilTheGapHasPassedInRealTime) {
+  for (double gap : {0.0, 30.0}) {
+    SCOPED_TRACE(testing::Message() << "gap " << gap);
+    Stand s(AdsMode::Fast, gap);
+    // The first of a run shows as soon as it has loaded.
+    auto first = s.loadedInterstitial();
+    const double shownAt = s.t->time().unscaledClock();
+    first->show();
+    ASSERT_TRUE(s.ads->interstitialShowing());
+    s.t.pressKey(Key::Escape);
+    auto next = s.ads->createInterstitial("unit");
+    next->loadAd(AdRequest::Builder().build());
+    s.t.stepSeconds(1);
+    // Loaded by the network, but inside the gap it is "not loaded" and a show shows nothing.
+    // A paused game (time scale 0) waits out the gap all the same.
+    s.t->time().setTimeScale(0);
+    EXPECT_EQ(next->isLoaded(), gap == 0);
+    if (gap > 0) {
+      s.t.stepSeconds(shownAt + gap - s.t->time().unscaledClock() - 2 * TestEngine::kFrame);
+      EXPECT_FALSE(next->isLoaded());
+      next->show();
+      EXPECT_FALSE(s.ads->interstitialShowing());
+      s.t.stepSeconds(2 * TestEngine::kFrame);
+    }
+    EXPECT_TRUE(next->isLoaded());
+    next->show();
+    EXPECT_TRUE(s.ads->interstitialShowing());
+  }
 }
 
 TEST(StandInAdverts, NothingReachesTheGameWhileTheInterstitialShows) {
