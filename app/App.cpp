@@ -218,7 +218,8 @@ void App::appEvent(AppEvent app) {
 bool App::save(const std::filesystem::path& png) {
   std::string error;
   if (engine_->renderer()->saveScreenshot(png, &error)) return true;
-  errors_ << "fletch: error: cannot save " << png.string() << ": " << error << "\n";
+  errors_ << "fletch: error: cannot save " << CommandLine::quote(png.string()) << ": " << error
+          << "\n";
   return false;
 }
 
@@ -251,8 +252,8 @@ bool App::startRun() {
     std::error_code ec;
     std::filesystem::create_directories(options_.recordDir, ec);
     if (ec) {
-      errors_ << "fletch: error: cannot make the folder " << options_.recordDir.string() << ": "
-              << ec.message() << "\n";
+      errors_ << "fletch: error: cannot make the folder "
+              << CommandLine::quote(options_.recordDir.string()) << ": " << ec.message() << "\n";
       exitCode_ = 1;
       return false;
     }
@@ -459,7 +460,8 @@ int App::finishRun() {
     if (!save(options_.screenshot)) return 1;
   }
   if (!recorder_.good()) {
-    errors_ << "fletch: error: cannot write " << recorder_.path().string() << "\n";
+    errors_ << "fletch: error: cannot write " << CommandLine::quote(recorder_.path().string())
+            << "\n";
     return 1;
   }
   return 0;

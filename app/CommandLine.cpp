@@ -3,7 +3,9 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <charconv>
+#include <functional>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/AssetStore.h"
@@ -13,67 +15,87 @@ namespace fletch {
 
 namespace {
 
+// The refusal of an option's value: "OPTION: expected WHAT, got "VALUE"". A new option's
+// checks refuse through this or valueCheck, which quote the value (CommandLine::quote).
+CLI::ValidationError refuseValue(const std::string& option, const std::string& what,
+                                 std::string_view value) {
+  return CLI::ValidationError(option, "expected " + what + ", got " + CommandLine::quote(value));
+}
+
+// A check of an option's value: `accepts` says whether the text is good; a refusal reads
+// "expected WHAT, got "VALUE"".
+CLI::Validator valueCheck(std::string what, std::function<bool(const std::string&)> accepts) {
+  return CLI::Validator(
+      [what = std::move(what), accepts = std::move(accepts)](std::string& text) -> std::string {
+        return accepts(text) ? std::string()
+                             : "expected " + what + ", got " + CommandLine::quote(text);
+      },
+      "", "");
+}
+
 // A file that the run will write: its folder must exist now, not fail after a long run.
 const CLI::Validator kWritableFile(
     [](std::string& path) -> std::string {
       std::filesystem::path p(path);
-      if (p.empty() || p.filename().empty()) return "not a file name: " + path;
+      if (p.empty() || p.filename().empty())
+        return "expected a file name, got " + CommandLine::quote(path);
       std::filesystem::path dir = p.parent_path();
       std::error_code ec;
       if (!dir.empty() && !std::filesystem::is_directory(dir, ec))
-        return "folder does not exist: " + dir.string();
-      if (std::filesystem::is_directory(p, ec)) return "is a folder: " + path;
+        return "folder does not exist: " + CommandLine::quote(dir.string());
+      if (std::filesystem::is_directory(p, ec)) return "is a folder: " + CommandLine::quote(path);
       return {};
+    },
+    "", "");
+
+// A file the run reads.
+const CLI::Validator kExistingFile(
+    [](std::string& path) -> std::string {
+      std::error_code ec;
+      if (std::filesystem::is_regular_file(path, ec)) return {};
+      return (std::filesystem::is_directory(path, ec) ? "is a folder: " : "no such file: ") +
+             CommandLine::quote(path);
     },
     "", "");
 
 // A folder the run reads or writes: an empty name would quietly mean the default one (for
 // --data-dir the player's real store).
-const CLI::Validator kFolderName(
-    [](std::string& path) -> std::string { return path.empty() ? "expected a folder" : ""; }, "",
-    "");
+const CLI::Validator kFolderName =
+    valueCheck("a folder", [](const std::string& path) { return !path.empty(); });
 
 // CLI11's own range check prints the largest double in full; this says it plainly.
-const CLI::Validator kAboveZero(
-    [](std::string& text) -> std::string {
+const CLI::Validator kAboveZero =
+    valueCheck("a number of seconds above 0", [](const std::string& text) {
       double v = 0;
-      if (!CLI::detail::lexical_cast(text, v) || !(v > 0) || v > 1e9)
-        return "expected a number of seconds above 0, got " + text;
-      return {};
-    },
-    "", "");
+      return CLI::detail::lexical_cast(text, v) && v > 0 && v <= 1e9;
+    });
 
-const CLI::Validator kFrameRate(
-    [](std::string& text) -> std::string {
+const CLI::Validator kFrameRate =
+    valueCheck("frames a second from 1 to 1000", [](const std::string& text) {
       double v = 0;
-      if (!CLI::detail::lexical_cast(text, v) || !(v >= 1) || v > 1000)
-        return "expected frames a second from 1 to 1000, got " + text;
-      return {};
-    },
-    "", "");
+      return CLI::detail::lexical_cast(text, v) && v >= 1 && v <= 1000;
+    });
+
+// The whole text as a number, nothing before or after it.
+template <class T>
+bool wholeNumber(const std::string& text, T& v) {
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  return !text.empty() && ec == std::errc() && end == text.data() + text.size();
+}
 
 // An unsigned parse would wrap "-5" around to a huge seed.
-const CLI::Validator kWholeNumber(
-    [](std::string& text) -> std::string {
+const CLI::Validator kWholeNumber =
+    valueCheck("a whole number from 0 to 18446744073709551615", [](const std::string& text) {
       uint64_t v = 0;
-      auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-      if (text.empty() || ec != std::errc() || end != text.data() + text.size())
-        return "expected a whole number from 0 to 18446744073709551615, got " + text;
-      return {};
-    },
-    "", "");
+      return wholeNumber(text, v);
+    });
 
 // A window or surface side: large phones are 3200 pixels long, and SDL refuses above 16384.
-const CLI::Validator kScreenSide(
-    [](std::string& text) -> std::string {
+const CLI::Validator kScreenSide =
+    valueCheck("a whole number of pixels from 1 to 16384", [](const std::string& text) {
       int v = 0;
-      auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-      if (text.empty() || ec != std::errc() || end != text.data() + text.size() || v < 1 ||
-          v > 16384)
-        return "expected a whole number of pixels from 1 to 16384, got " + text;
-      return {};
-    },
-    "", "");
+      return wholeNumber(text, v) && v >= 1 && v <= 16384;
+    });
 
 // The scenes there are: the names of the files in the assets' scenes folder.
 std::vector<std::string> availableScenes() {
@@ -95,7 +117,7 @@ const CLI::Validator kSceneName(
       std::string list;
       for (const auto& s : scenes) list += (list.empty() ? "" : ", ") + s;
       return (name.empty() ? std::string("expected a scene name")
-                           : "no scene " + shortQuote(name)) +
+                           : "no scene " + CommandLine::quote(name)) +
              (list.empty() ? " (no scenes found; looked for the assets folder in " +
                                  AssetStore::searchedRoots() + ")"
                            : " (the scenes are: " + list + ")");
@@ -153,7 +175,7 @@ std::unique_ptr<CLI::App> makeParser(AppOptions& o, double& seconds, double& fps
           ->needs(record);
   record->needs(every);
   app->add_option("--input", o.inputFile, "Play back the input events of FILE")
-      ->check(CLI::ExistingFile.description(""))
+      ->check(kExistingFile)
       ->type_name("FILE");
   app->add_option("--record-input", o.recordInputFile, "Write this run's input events to FILE")
       ->check(kWritableFile)
@@ -163,8 +185,7 @@ std::unique_ptr<CLI::App> makeParser(AppOptions& o, double& seconds, double& fps
              "--autoplay",
              [&o](const std::string& kind) {
                if (!kind.empty() && kind != "novice")
-                 throw CLI::ValidationError("--autoplay",
-                                            "expected novice or nothing, got " + kind);
+                 throw refuseValue("--autoplay", "novice or nothing", kind);
                o.autoplay = true;
                o.novice = kind == "novice";
              },
@@ -179,8 +200,7 @@ std::unique_ptr<CLI::App> makeParser(AppOptions& o, double& seconds, double& fps
          "--ads",
          [&o](const std::string& name) {
            auto mode = parseAdsMode(name);
-           if (!mode)
-             throw CLI::ValidationError("--ads", "expected fast, slow, fail or off, got " + name);
+           if (!mode) throw refuseValue("--ads", "fast, slow, fail or off", name);
            o.ads = *mode;
          },
          "Stand-in adverts: fast (load in 1 s, default), slow (20 s), fail (never), off")
@@ -210,7 +230,58 @@ std::unique_ptr<CLI::App> makeParser(AppOptions& o, double& seconds, double& fps
   return app;
 }
 
+// CLI11 reads "--autoplay ''", "--autoplay=" and a bare "--autoplay" alike, as no value; only
+// the last means the computer player, so the other two are told apart here, from argv itself.
+void refuseEmptyAutoplay(int argc, const char* const* argv) {
+  for (int i = 1; i < argc; ++i) {
+    std::string_view arg = argv[i] ? argv[i] : "";
+    if (arg == "--") return;
+    if (arg == "--autoplay=" ||
+        (arg == "--autoplay" && i + 1 < argc && argv[i + 1] && *argv[i + 1] == '\0'))
+      throw refuseValue("--autoplay", "novice or nothing", "");
+  }
+}
+
+// The refusal's words, with any value in them quoted: ours quote their values already; of
+// CLI11's own, the arguments it did not expect and a flag given a value it cannot read are
+// said again here, and anything else it says that holds a control character or runs long is
+// quoted whole.
+std::string refusalOf(const CLI::ParseError& e, const CLI::App& app) {
+  if (dynamic_cast<const CLI::ExtrasError*>(&e)) {
+    std::vector<std::string> extras = app.remaining();
+    constexpr size_t kNamed = 3;
+    std::string list;
+    for (size_t i = 0; i < std::min(extras.size(), kNamed); ++i)
+      list += (i ? ", " : "") + CommandLine::quote(extras[i]);
+    if (extras.size() > kNamed) list += " and " + std::to_string(extras.size() - kNamed) + " more";
+    if (!list.empty())
+      return (extras.size() == 1 ? "unexpected argument " : "unexpected arguments ") + list;
+  }
+  std::string what = e.what();
+  if (dynamic_cast<const CLI::ConversionError*>(&e)) {
+    // "Could not convert: --headless = VALUE", the option being one of ours.
+    const std::string lead = "Could not convert: ";
+    if (auto eq = what.find(" = "); what.rfind(lead, 0) == 0 && eq != std::string::npos)
+      return what.substr(lead.size(), eq - lead.size()) +
+             ": expected no value, true or false, got " +
+             CommandLine::quote(std::string_view(what).substr(eq + 3));
+  }
+  // Quotes and backslashes need no escape in a line of its own; anything else would.
+  std::string asIs = "\"";
+  for (char c : what) {
+    if (c == '"' || c == '\\') asIs += '\\';
+    asIs += c;
+  }
+  if (shortQuote(what, 300) == asIs + "\"") return what;
+  return "the command line was refused: " + shortQuote(what, 200);
+}
+
 }  // namespace
+
+std::string CommandLine::quote(std::string_view value) {
+  // Long enough for a deep path, short enough that a huge value cannot flood the screen.
+  return shortQuote(value, 160);
+}
 
 std::string CommandLine::usage() {
   AppOptions o;
@@ -225,6 +296,7 @@ CommandLineResult CommandLine::parse(int argc, const char* const* argv) {
   try {
     auto app = makeParser(o, seconds, fps);
     try {
+      refuseEmptyAutoplay(argc, argv);
       app->parse(argc, argv);
       if (app->count("--seconds")) o.seconds = seconds;
       if (app->count("--fps")) o.fps = fps;
@@ -235,12 +307,12 @@ CommandLineResult CommandLine::parse(int argc, const char* const* argv) {
       result.message = std::string(e.what()) + "\n";
     } catch (const CLI::ParseError& e) {
       result.exitCode = 2;
-      result.message = std::string("fletch: error: ") + e.what() + "\n\n" + app->help();
+      result.message = "fletch: error: " + refusalOf(e, *app) + "\n\n" + app->help();
     }
   } catch (const std::exception& e) {
     result.options.reset();
     result.exitCode = 2;
-    result.message = std::string("fletch: error: ") + e.what() + "\n";
+    result.message = "fletch: error: " + shortQuote(e.what(), 200) + "\n";
   }
   return result;
 }

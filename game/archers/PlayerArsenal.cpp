@@ -22,6 +22,13 @@ const WeaponTable::Row& PlayerArsenal::equipped(const Prefs& prefs) {
   return *row;
 }
 
+const WeaponTable::Row* PlayerArsenal::cheapestNotOwned(const Prefs& prefs) {
+  const WeaponTable::Row* cheapest = nullptr;
+  for (const auto& row : WeaponTable::rows())
+    if (!owns(prefs, row) && (!cheapest || row.price < cheapest->price)) cheapest = &row;
+  return cheapest;
+}
+
 bool PlayerArsenal::equip(Prefs& prefs, const WeaponTable::Row& row) {
   if (!owns(prefs, row)) return false;
   prefs.setInt(keys::EquippedWeapon, row.storedValue());

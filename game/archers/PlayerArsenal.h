@@ -15,6 +15,8 @@ class PlayerArsenal {
   static bool owns(const Prefs& prefs, const WeaponTable::Row& row);
   // The weapon the player throws in a duel.
   static const WeaponTable::Row& equipped(const Prefs& prefs);
+  // The cheapest weapon the player does not own yet, or null when every one is theirs.
+  static const WeaponTable::Row* cheapestNotOwned(const Prefs& prefs);
   // Chooses the weapon of `row` for the duels to come; false (and nothing stored) when the
   // player does not own it.
   static bool equip(Prefs& prefs, const WeaponTable::Row& row);

@@ -1,4 +1,5 @@
-// A short text over the action ("-25", "+3 s"): it rises, fades and removes itself.
+// A short text over the action ("-25", "+3 s", "short by 2 m"): it rises, fades and removes
+// itself, and keeps under the banner that says whose turn begins, which comes up as it does.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -19,6 +20,10 @@ class PopupText : public Behaviour {
   void declareFields(Fields& f) override;
   void start() override;
   void update() override;
+  void lateUpdate() override;
+
+  // World units kept between the text and the turn banner above it.
+  static constexpr float kBannerClearance = 0.25f;
 
   // Clones `tmpl` (an object with a TextLabel and a PopupText) at `at` showing `text` in `rgb`.
   static GameObject& spawn(const TemplateRef& tmpl, glm::vec3 at, const std::string& text,
@@ -30,10 +35,13 @@ class PopupText : public Behaviour {
  private:
   // The text and its drop shadow (a darker copy just behind it), with their starting colours.
   std::vector<TextLabel*> labels() const;
+  // Moves the text down so that its top stays under the turn banner's plate on the screen.
+  void keepUnderTurnBanner();
 
   float age_ = 0;
   glm::vec3 origin_{0.0f};
   std::vector<glm::vec4> colours_;
+  Ref<GameObject> banner_;  // the turn banner's plate, found once
 };
 
 }  // namespace fletch

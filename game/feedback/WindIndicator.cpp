@@ -21,7 +21,7 @@ void WindIndicator::declareFields(Fields& f) {
 
 std::string WindIndicator::windText(float wind) {
   float strength = std::fabs(wind);
-  if (strength < 0.5f) return "";
+  if (strength < 0.5f) return "Wind 0";
   // The skill levels draw winds of 0 to 19: up to 6 is light, up to 13 fresh, above strong.
   int heads = strength <= 6.5f ? 1 : strength <= 13.5f ? 2 : 3;
   std::string arrows;

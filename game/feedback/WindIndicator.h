@@ -1,5 +1,6 @@
 // The wind of the duel, which bends the rival's throws: an arrow that points the way it blows,
-// longer as it grows, and its strength. Hidden while there is no wind.
+// longer as it grows, and its strength; "Wind 0" when it is still (the box never vanishes, so
+// a calm reads as calm, not as something gone). Only a duel has it.
 #pragma once
 
 #include <string>
@@ -16,7 +17,7 @@ class WindIndicator : public Behaviour {
   void update() override;
 
   // "Wind ▶ 12", with one to three arrowheads for a light, fresh or strong wind, pointing the
-  // way it blows; "" when there is none.
+  // way it blows; "Wind 0" when there is none.
   static std::string windText(float wind);
 
   Ref<GameObject> label;  // a TextLabel

@@ -1,5 +1,8 @@
 #include "game/match/ResultsStats.h"
 
+#include <fmt/format.h>
+
+#include "game/archers/PlayerArsenal.h"
 #include "game/match/GameController.h"
 #include "game/match/GameModeController.h"
 #include "game/match/GameNames.h"
@@ -27,11 +30,19 @@ void ResultsStats::declareFields(Fields& f) {
   f.add("bestHit", bestHit);
   f.add("duelRows", duelRows);
   f.add("newBest", newBest);
+  f.add("nextWeapon", nextWeapon);
 }
 
 void ResultsStats::lateUpdate() {
   if (filled_ || !GameController::gameIsFinished || !panel->activeSelf()) return;
   fill();
+}
+
+std::string ResultsStats::nextWeaponText(int coins, const WeaponTable::Row* weapon) {
+  if (!weapon) return kAllOwnedText;
+  if (coins >= weapon->price)
+    return fmt::format("Enough for the {}: buy it in the ARMOURY", weapon->label);
+  return fmt::format("{} more for the {}", weapon->price - coins, weapon->label);
 }
 
 void ResultsStats::fill() {
@@ -45,6 +56,10 @@ void ResultsStats::fill() {
     show(bestHit, MatchTally::zoneName(t.bestHit()));
   }
   if (duelRows) duelRows->setActive(duel);
+  // The match's coins are in the store by now: what the total is for next.
+  const Prefs& prefs = engine().prefs();
+  show(nextWeapon,
+       nextWeaponText(prefs.getInt(keys::PlayerCoins, 0), PlayerArsenal::cheapestNotOwned(prefs)));
   if (newBest) {
     // The finish compares the hunt with the stored best; its answer is the one shown.
     GameObject* director = engine().scene().findWithTag(tags::GameController);

@@ -161,7 +161,11 @@ void MainLauncherController::spawnEffect(const TemplateRef& effect, const char* 
                                          glm::vec3 at) {
   GameObject& fx = engine().instantiate(effect, at + glm::vec3(0, 0, -1.5f), glm::quat(1, 0, 0, 0));
   fx.setName(name);
-  if (std::string(name) == names::BloodFX) engine().scene().destroy(fx, 1.5f);
+  if (std::string(name) != names::BloodFX) return;
+  // The splat goes with the body part it is on (this projectile is stuck in it by now), so it
+  // flinches and falls with the archer instead of hanging where he stood.
+  if (GameObject* zone = gameObject().parent()) fx.setParent(zone);
+  engine().scene().destroy(fx, 1.5f);
 }
 
 Sequence MainLauncherController::contact(Ref<GameObject> other, std::string T, glm::vec3 point) {

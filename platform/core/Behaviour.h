@@ -35,12 +35,16 @@ class Behaviour : public Component {
 
   bool awoken() const { return awoken_; }
   bool started() const { return started_; }
+  // Its creation step failed: it is switched off for good and none of its later steps runs,
+  // since they would meet a half-made object. Its object and the other scripts stay on.
+  bool broken() const { return broken_; }
 
  private:
   friend class Scene;
   bool awoken_ = false;
   bool started_ = false;
   bool startQueued_ = false;
+  bool broken_ = false;
 };
 
 }  // namespace fletch

@@ -72,14 +72,28 @@ void Scene::destroyNow(GameObject& object) {
   markGone(object);
 }
 
-void Scene::invoke(Behaviour& b, const char* stepName, const std::function<void()>& step) {
+bool Scene::invoke(Behaviour& b, const char* stepName, const std::function<void()>& step,
+                   const char* outcome) {
   try {
     step();
+    return true;
   } catch (const std::exception& e) {
     systems_.log.error(std::string(b.typeName()) + "." + stepName + " on " +
-                       shortQuote(b.gameObject().name()) + ": " + e.what() +
-                       " (rest of the step skipped)");
+                       shortQuote(b.gameObject().name()) + ": " + e.what() + " (" + outcome + ")");
+    return false;
   }
+}
+
+void Scene::runAwake(Behaviour& b) {
+  b.awoken_ = true;
+  if (invoke(
+          b, "awake", [&b] { b.awake(); }, "the script is switched off")) {
+    b.startQueued_ = true;
+    pendingStarts_.push_back(&b);
+    return;
+  }
+  b.broken_ = true;
+  b.setEnabled(false);
 }
 
 void Scene::awakeSubtree(GameObject& root) {
@@ -89,10 +103,8 @@ void Scene::awakeSubtree(GameObject& root) {
     auto* b = dynamic_cast<Behaviour*>(root.components_[i].get());
     if (!b) continue;
     if (!b->awoken_) {
-      b->awoken_ = true;
-      invoke(*b, "awake", [b] { b->awake(); });
-    }
-    if (!b->started_ && !b->startQueued_) {
+      runAwake(*b);
+    } else if (!b->broken_ && !b->started_ && !b->startQueued_) {
       b->startQueued_ = true;
       pendingStarts_.push_back(b);
     }
@@ -110,12 +122,7 @@ void Scene::componentAdded(Component& component) {
   component.attached();
   if (auto* b = dynamic_cast<Behaviour*>(&component)) {
     behaviours_.push_back(b);
-    if (building_ == 0 && b->gameObject().activeInHierarchy()) {
-      b->awoken_ = true;
-      invoke(*b, "awake", [b] { b->awake(); });
-      b->startQueued_ = true;
-      pendingStarts_.push_back(b);
-    }
+    if (building_ == 0 && b->gameObject().activeInHierarchy()) runAwake(*b);
   }
 }
 

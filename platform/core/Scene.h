@@ -68,8 +68,13 @@ class Scene {
   void objectActivated(GameObject& object);
   void componentAdded(Component& component);
 
-  // Runs one lifecycle step of a behaviour; a failure is logged with the class and step.
-  void invoke(Behaviour& b, const char* stepName, const std::function<void()>& step);
+  // Runs one lifecycle step of a behaviour; a failure is logged with the class, the step and
+  // `outcome` (what becomes of the behaviour). False when it failed.
+  bool invoke(Behaviour& b, const char* stepName, const std::function<void()>& step,
+              const char* outcome = "rest of the step skipped");
+  // The creation step; its success queues the step before the first frame, its failure
+  // switches the behaviour off for good.
+  void runAwake(Behaviour& b);
 
   struct PendingRemoval {
     std::weak_ptr<GameObject> object;

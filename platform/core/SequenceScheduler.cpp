@@ -35,6 +35,8 @@ void WaitFrame::await_suspend(Sequence::Handle h) const noexcept {
 struct SequenceScheduler::Entry {
   Sequence::Handle handle;
   std::weak_ptr<GameObject> owner;
+  // The script that started it: lives as long as `owner` (components go with their object).
+  const Behaviour* script = nullptr;
   uint32_t epoch = 0;
   std::string label;
 
@@ -60,6 +62,8 @@ bool SequenceScheduler::alive(const Entry& e) const {
   auto owner = e.owner.lock();
   if (!owner || owner->isGone() || owner->activationEpoch() != e.epoch) return false;
   if (!owner->activeInHierarchy()) return false;
+  // Started by a creation step that then failed: what it would resume on is half made.
+  if (e.script->broken()) return false;
   const auto& p = e.handle.promise();
   if (p.hasContext) {
     auto ctx = p.context.lock();
@@ -100,6 +104,7 @@ void SequenceScheduler::start(Behaviour& owner, Sequence sequence, std::string_v
     return;
   }
   e->owner = weakOwnerOf(object);
+  e->script = &owner;
   e->epoch = object.activationEpoch();
   if (!resume(*e)) return;
   (resuming_ ? started_ : entries_).push_back(std::move(e));

@@ -3,13 +3,16 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/core/JsonErrors.h"
+
 namespace fletch {
 
 bool InputRecorder::open(const std::filesystem::path& path, std::string* error) {
   path_ = path;
   out_.open(path, std::ios::out | std::ios::trunc | std::ios::binary);
   if (!out_) {
-    if (error) *error = path.string() + ": cannot write the file: " + std::strerror(errno);
+    if (error)
+      *error = shortQuote(path.string(), 160) + ": cannot write the file: " + std::strerror(errno);
     return false;
   }
   out_ << "# fletch input events; frame 0 is the first frame of the run\n";

@@ -214,10 +214,11 @@ std::optional<InputReplay> InputReplay::load(const std::filesystem::path& path,
   std::ostringstream text;
   if (in) text << in.rdbuf();
   if (!in || in.bad()) {
-    if (error) *error = path.string() + ": cannot read the file";
+    if (error) *error = shortQuote(path.string(), 160) + ": cannot read the file";
     return std::nullopt;
   }
-  return parse(text.str(), path.string(), error);
+  // Named as every path from the command line is in messages: quoted, escaped and cut.
+  return parse(text.str(), shortQuote(path.string(), 160), error);
 }
 
 std::string InputReplay::format(const Entry& entry) {

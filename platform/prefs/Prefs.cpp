@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 #include "platform/core/Log.h"
 #include "platform/prefs/PrefsFile.h"
@@ -100,27 +101,32 @@ Prefs::~Prefs() {
 
 void Prefs::load() {
   std::string problem;
-  if (auto stored = storage_->read(&problem)) stored_ = std::move(*stored);
+  std::optional<PrefsValues> stored = storage_->read(&problem);
+  // Some keys held values that are not ours to read: the others stay in play.
+  const bool keysLeftOut = stored && !problem.empty();
+  if (stored) stored_ = std::move(*stored);
   if (!problem.empty()) {
-    stored_.clear();
+    if (!keysLeftOut) stored_.clear();
+    const std::string outcome = keysLeftOut ? "; those keys are left out, the others kept"
+                                            : "; starting with empty preferences";
     // Looked at again under the lock: another game may have replaced the file meanwhile, and
-    // only a file that is still broken is moved aside (kept for whoever wants to look at it).
+    // only a file that is still broken is put aside (kept for whoever wants to look at it).
     PrefsStorage::Commit c = storage_->commit({}, std::chrono::milliseconds(0));
     switch (c.status) {
       case PrefsStorage::Commit::Status::Stored:
         stored_ = std::move(c.values);
-        if (!c.warning.empty()) log_.warning(c.warning + ", starting with empty preferences");
+        if (!c.warning.empty())
+          log_.warning(keysLeftOut ? c.warning : c.warning + ", starting with empty preferences");
         break;
       case PrefsStorage::Commit::Status::Busy:
         // Put aside by the first write that gets the lock.
         repairOwed_ = true;
         lastBusy_ = true;
-        log_.warning("preferences file " + file_.string() + " " + problem +
-                     "; starting with empty preferences");
+        log_.warning("preferences file " + file_.string() + " " + problem + outcome);
         break;
       case PrefsStorage::Commit::Status::Failed:
         log_.warning("preferences file " + file_.string() + " " + problem +
-                     " and cannot be replaced (" + c.error + "); starting with empty preferences");
+                     " and cannot be replaced (" + c.error + ")" + outcome);
         break;
     }
   }
@@ -238,7 +244,12 @@ bool Prefs::commit(std::chrono::milliseconds wait, bool quiet) {
   queue_.erase(queue_.begin(), queue_.begin() + std::ptrdiff_t(applied));
   stored_ = std::move(c.values);
   recompute();
-  return queue_.empty();
+  if (queue_.empty()) return true;
+  // A storage whose writes finish later (a browser's database) stored only what it had been
+  // handed when its write began: the rest goes now, not with whatever update comes next.
+  if (applied > 0) return commit(std::chrono::milliseconds(0), quiet);
+  lastBusy_ = true;  // stored none of it: the next frame asks again
+  return false;
 }
 
 void Prefs::recompute() {

@@ -11,6 +11,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <thread>
+#include <vector>
 
 #include "platform/core/JsonErrors.h"
 
@@ -70,6 +71,7 @@ PrefsFile::PrefsFile(fs::path dir)
       temp_(dir_ / "prefs.json.tmp") {}
 
 std::optional<PrefsFile::Values> PrefsFile::parse(std::string_view text, std::string* problem) {
+  if (problem) problem->clear();
   JsonProblem jp;
   std::optional<nlohmann::json> j = parseJson(text, &jp);
   if (!j || !j->is_object()) {
@@ -77,6 +79,7 @@ std::optional<PrefsFile::Values> PrefsFile::parse(std::string_view text, std::st
     return std::nullopt;
   }
   Values values;
+  std::vector<std::string> leftOut;
   for (auto it = j->begin(); it != j->end(); ++it) {
     const auto& v = it.value();
     bool fits = v.is_number_integer() &&
@@ -84,17 +87,27 @@ std::optional<PrefsFile::Values> PrefsFile::parse(std::string_view text, std::st
                   v.get<uint64_t>() > uint64_t(std::numeric_limits<int32_t>::max())) &&
                 v.get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
                 v.get<int64_t>() <= std::numeric_limits<int32_t>::max();
-    if (!fits) {
-      if (problem)
-        *problem = "holds a value that is not a 32-bit integer (key " + shortQuote(it.key()) + ")";
-      return std::nullopt;
-    }
-    values[it.key()] = int32_t(v.get<int64_t>());
+    if (fits)
+      values[it.key()] = int32_t(v.get<int64_t>());
+    else
+      leftOut.push_back(it.key());
+  }
+  if (!leftOut.empty() && problem) {
+    // A few names say what is wrong; a file of thousands must not make a line as long.
+    constexpr size_t kNamed = 5;
+    std::string keys;
+    for (size_t i = 0; i < std::min(leftOut.size(), kNamed); ++i)
+      keys += (i ? ", " : "") + shortQuote(leftOut[i]);
+    if (leftOut.size() > kNamed)
+      keys += " and " + std::to_string(leftOut.size() - kNamed) + " more";
+    *problem = (leftOut.size() == 1 ? "holds a value that is not a 32-bit integer under "
+                                    : "holds values that are not 32-bit integers under ") +
+               keys;
   }
   return values;
 }
 
-std::optional<PrefsFile::Values> PrefsFile::read(std::string* problem) {
+std::optional<std::string> PrefsFile::readFile(std::string* problem) {
   if (problem) problem->clear();
   // O_NOFOLLOW is not used here: a store kept behind a link by its owner still reads.
   // O_NONBLOCK: opening a pipe put in the store's place would wait for a writer forever.
@@ -133,14 +146,42 @@ std::optional<PrefsFile::Values> PrefsFile::read(std::string* problem) {
     }
     text.append(chunk, size_t(n));
   }
-  return parse(text, problem);
+  return text;
+}
+
+std::optional<PrefsFile::Values> PrefsFile::read(std::string* problem) {
+  std::optional<std::string> text = readFile(problem);
+  if (!text) return std::nullopt;
+  return parse(*text, problem);
+}
+
+fs::path PrefsFile::keepCopy(const std::string& text) const {
+  for (int i = 0; i < 1000; ++i) {
+    fs::path aside = asideName(i);
+    // Made exclusively and never through a link, as the temporary file is.
+    Fd fd(::open(aside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
+    if (!fd) {
+      if (errno == EEXIST) continue;
+      return {};
+    }
+    if (!writeAll(fd.get(), text) || ::fsync(fd.get()) != 0 || !fd.close()) {
+      ::unlink(aside.c_str());
+      return {};
+    }
+    return aside;
+  }
+  return {};
+}
+
+fs::path PrefsFile::asideName(int i) const {
+  return dir_ / ("prefs.json.corrupt" + (i ? "." + std::to_string(i) : std::string()));
 }
 
 fs::path PrefsFile::moveAside() const {
   std::error_code ec;
   fs::path aside;
   for (int i = 0;; ++i) {
-    aside = dir_ / ("prefs.json.corrupt" + (i ? "." + std::to_string(i) : std::string()));
+    aside = asideName(i);
     if (!fs::exists(fs::symlink_status(aside, ec))) break;
   }
   fs::rename(file_, aside, ec);
@@ -183,10 +224,19 @@ PrefsStorage::Commit PrefsFile::commit(const std::vector<PrefsOp>& ops,
         deadline - now, std::chrono::microseconds(250)));
   }
   std::string problem;
-  std::optional<Values> stored = read(&problem);
+  std::optional<std::string> text = readFile(&problem);
+  std::optional<Values> stored = text ? parse(*text, &problem) : std::nullopt;
   Values values;
   if (stored) {
     values = std::move(*stored);
+    if (!problem.empty()) {
+      // Only the bad keys go; the file as it was is kept beside the store first.
+      fs::path aside = keepCopy(*text);
+      c.warning = "preferences file " + file_.string() + " " + problem +
+                  "; left out, the other keys kept" +
+                  (aside.empty() ? " (the file as it was could not be kept)"
+                                 : "; the file as it was is kept in " + aside.string());
+    }
   } else if (!problem.empty()) {
     fs::path aside = moveAside();
     c.warning =

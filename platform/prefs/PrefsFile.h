@@ -28,14 +28,17 @@ class PrefsFile : public PrefsStorage {
 
   const std::filesystem::path& path() const { return file_; }
 
-  // The values of a store's text: a JSON object of 32-bit integers. Nothing, with `problem`
-  // set, for anything else.
+  // The values of a store's text, a JSON object of 32-bit integers. A key holding anything
+  // else ("hard", 2.0, a number past the 32-bit limits) is left out and `problem` names it
+  // (the values of the other keys still come back); text that is not a JSON object gives
+  // nothing, with `problem` saying so. The browser's store reads its values by the same rule.
   static std::optional<Values> parse(std::string_view text, std::string* problem);
 
   std::string where() const override { return file_.string(); }
 
   // Reads the file without waiting: anything but a regular file (a folder, a pipe, a device)
-  // and a file over kMaxBytes are problems. Nothing and no problem when there is no file yet.
+  // and a file over kMaxBytes are problems. Nothing and no problem when there is no file yet;
+  // values and a problem when some keys were left out (see parse).
   std::optional<Values> read(std::string* problem) override;
 
   // Moves a broken file aside under a free name (prefs.json.corrupt, .corrupt.1, ...), never
@@ -43,10 +46,18 @@ class PrefsFile : public PrefsStorage {
   std::filesystem::path moveAside() const;
 
   // Under the lock, tried until `wait` has passed: `ops` applied to the values stored now and
-  // written back. A broken file met here is moved aside and the warning says so.
+  // written back. A broken file met here is moved aside, and one with keys left out is copied
+  // aside before the sound keys are written back; the warning says so.
   Commit commit(const std::vector<PrefsOp>& ops, std::chrono::milliseconds wait) override;
 
  private:
+  // The file's text, with the checks of read().
+  std::optional<std::string> readFile(std::string* problem);
+  // Writes `text` beside the store under a free name (as moveAside picks it). Returns the
+  // name, or empty when it could not be written.
+  std::filesystem::path keepCopy(const std::string& text) const;
+  // prefs.json.corrupt, then .corrupt.1, .corrupt.2...
+  std::filesystem::path asideName(int i) const;
   bool writeLocked(const Values& values, std::string* error);
 
   std::filesystem::path dir_;

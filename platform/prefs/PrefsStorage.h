@@ -36,7 +36,8 @@ class PrefsStorage {
   virtual std::string where() const = 0;
 
   // The values stored now, without waiting for anyone. Nothing and no problem when the store
-  // is still empty; nothing and a problem when it cannot be read or parsed.
+  // is still empty; nothing and a problem when it cannot be read or parsed; values and a
+  // problem when some keys held values that are not 32-bit integers and were left out.
   virtual std::optional<PrefsValues> read(std::string* problem) = 0;
 
   // Applies `ops` in order to the values stored now, if the store can be had within `wait`

@@ -29,6 +29,7 @@ void Camera::declareFields(Fields& f) {
   f.add("background", background_);
   f.add("clear", clear_);
   f.add("viewport", viewport_);
+  f.add("minTextPixels", minTextPixels_);
 }
 
 namespace {

@@ -63,6 +63,15 @@ class Camera : public Component {
     clear_ = on;
   }
 
+  // Text shorter than this many screen pixels (a line's height as this camera shows it) is left
+  // out of its view: a small map of the field shows no writing too small to read. 0 (the
+  // default) draws every label.
+  float minTextPixels() const { return minTextPixels_; }
+  void setMinTextPixels(float pixels) {
+    if (pixels != minTextPixels_) VisibleChanges::mark();
+    minTextPixels_ = pixels;
+  }
+
   // The enabled camera of the first switched-on object tagged "MainCamera" in `scene`, or null.
   static Camera* main(const Scene& scene);
 
@@ -95,6 +104,7 @@ class Camera : public Component {
   glm::vec4 viewport_{0.0f, 0.0f, 1.0f, 1.0f};
   glm::vec4 background_{0.0f, 0.0f, 0.0f, 1.0f};
   bool clear_ = true;
+  float minTextPixels_ = 0.0f;
 };
 
 }  // namespace fletch

@@ -472,6 +472,12 @@ void SdlRenderer::drawCamera(Camera& camera, uint32_t cameraIndex) {
   for (uint32_t i = 0; i < drawables_.size(); ++i) {
     const Drawable& d = drawables_[i];
     if (!camera.drawsLayer(d.layer)) continue;
+    if (d.isLabel && camera.minTextPixels() > 0) {
+      // A line's height on this camera's screen: its font size, as tall as its object is scaled.
+      float lineHeight = static_cast<const TextLabel*>(d.component)->fontSize() *
+                         glm::length(glm::vec3(d.world[1])) * ppu;
+      if (lineHeight < camera.minTextPixels()) continue;
+    }
     float depth = (view * d.world[3]).z;
     if (depth < 0) continue;  // behind the camera's plane
     items_.push_back({depth, d.order, i});

@@ -351,7 +351,9 @@ TEST_F(AppRun, MalformedReplayStopsTheRunBeforeItStarts) {
     std::ostringstream errors;
     App app(o, errors);
     EXPECT_EQ(app.run(), 2) << c.secondLine;
-    EXPECT_EQ(errors.str(), "fletch: error: " + (dir_ / "bad.txt").string() + c.error + "\n");
+    // The file is named as the command line gave it, quoted.
+    EXPECT_EQ(errors.str(),
+              "fletch: error: \"" + (dir_ / "bad.txt").string() + "\"" + c.error + "\n");
     EXPECT_EQ(app.engine(), nullptr);
   }
 }

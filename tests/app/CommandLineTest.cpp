@@ -165,8 +165,10 @@ TEST(CommandLine, WrongFlagsAndValuesExitWithTwo) {
       {{"--fast"}, "--headless"},
       {{"--headless", "--every", "1"}, "--record"},
       {{"--headless", "--record", "/tmp/shots"}, "--every"},
-      {{"--bogus"}, "--bogus"},
-      {{"stray"}, "stray"},
+      {{"--bogus"}, "unexpected argument \"--bogus\""},
+      {{"stray"}, "unexpected argument \"stray\""},
+      {{"a", "b", "c", "d", "e"}, "unexpected arguments \"a\", \"b\", \"c\" and 2 more"},
+      {{"--headless=maybe"}, "--headless: expected no value, true or false, got "},
       {{"--seconds", "abc"}, "--seconds"},
       {{"--seconds", "0"}, "--seconds"},
       {{"--seconds", "-3"}, "--seconds"},
@@ -175,7 +177,8 @@ TEST(CommandLine, WrongFlagsAndValuesExitWithTwo) {
       {{"--seed", "-5"}, "--seed"},
       {{"--seed", "99999999999999999999999"}, "--seed"},
       {{"--headless", "--record", "/tmp/s", "--every", "0"}, "--every"},
-      {{"--input", "/no/such/replay.txt"}, "/no/such/replay.txt"},
+      {{"--input", "/no/such/replay.txt"}, "--input: no such file: \"/no/such/replay.txt\""},
+      {{"--input", "/tmp"}, "--input: is a folder: \"/tmp\""},
       {{"--screenshot", "/no/such/folder/x.png"}, "/no/such/folder"},
       {{"--record-input", "/no/such/folder/in.txt"}, "/no/such/folder"},
       {{"--scene"}, "--scene"},
@@ -187,7 +190,11 @@ TEST(CommandLine, WrongFlagsAndValuesExitWithTwo) {
       {{"--ads", "sometimes"}, "--ads"},
       {{"--ads", "Fast"}, "--ads"},
       {{"--ads"}, "--ads"},
-      {{"--autoplay", "expert"}, "expected novice or nothing, got expert"},
+      {{"--autoplay", "expert"}, "--autoplay: expected novice or nothing, got \"expert\""},
+      // Only a bare --autoplay means the computer player: an empty value is refused.
+      {{"--autoplay", ""}, "--autoplay: expected novice or nothing, got \"\""},
+      {{"--autoplay="}, "--autoplay: expected novice or nothing, got \"\""},
+      {{"--autoplay", "", "--seed", "3"}, "--autoplay: expected novice or nothing, got \"\""},
       {{"--autoplay", "Novice"}, "--autoplay"},
       {{"--one-match"}, "--autoplay"},
       {{"--width", "0"}, "--width"},
@@ -229,6 +236,57 @@ TEST(CommandLine, WrongFlagsAndValuesExitWithTwo) {
     // The usage follows the error.
     EXPECT_NE(r.message.find("--headless"), std::string::npos);
     EXPECT_NE(r.message.find("Usage"), std::string::npos) << r.message;
+  }
+}
+
+// A value that reaches a message is quoted as all outside text is: it cannot forge a line,
+// drive the terminal or flood it, whichever option it came with.
+TEST(CommandLine, EveryValueInAnErrorIsQuotedEscapedAndCut) {
+  const std::string forged = "novice\nfletch: error: forged line";
+  const std::string colour = "\x1b[31mred\x1b[0m";
+  const std::string huge(100000, '7');
+  struct Case {
+    std::vector<std::string> args;
+    std::string shows;  // the value as the error line shows it
+  } cases[] = {
+      {{"--autoplay", forged}, "\"novice\\nfletch: error: forged line\""},
+      {{"--seed", forged}, "\"novice\\nfletch: error: forged line\""},
+      {{"--ads", colour}, "\"\\x1b[31mred\\x1b[0m\""},
+      {{"--width", colour}, "\"\\x1b[31mred\\x1b[0m\""},
+      {{"--height",
+        "\xc2\x9b"
+        "31m"},
+       "\"\\u009b31m\""},
+      {{"--seconds", forged}, "\"novice\\nfletch"},
+      {{"--fps", forged}, "\"novice\\nfletch"},
+      {{"--headless", "--record", "/tmp", "--every", forged}, "\"novice\\nfletch"},
+      {{"--scene", forged}, "\"novice\\nfletch"},
+      {{"--data-dir="}, "--data-dir"},
+      {{"--input", "/no/" + forged}, "\"/no/novice\\nfletch"},
+      {{"--screenshot", "/no/" + forged + "/x.png"}, "\"/no/novice\\nfletch"},
+      {{"--record-input", "/no/" + colour + "/x"}, "\"/no/\\x1b[31mred"},
+      {{forged}, "\"novice\\nfletch"},
+      {{"--" + colour}, "\"--\\x1b[31mred"},
+      {{"--headless=" + colour}, "\\x1b[31mred"},
+      {{"--width", huge}, "\"" + std::string(160, '7') + "...\" (100000 bytes)"},
+      {{"--seed", huge}, "(100000 bytes)"},
+      {{"--ads", huge}, "(100000 bytes)"},
+      {{huge}, "(100000 bytes)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0].substr(0, 60));
+    CommandLineResult r = parse(c.args);
+    EXPECT_EQ(r.exitCode, 2);
+    std::string firstLine = r.message.substr(0, r.message.find('\n'));
+    EXPECT_NE(firstLine.find(c.shows), std::string::npos) << firstLine;
+    EXPECT_LT(firstLine.size(), 300u) << firstLine;
+    // One error line; nothing of the value reaches the terminal raw.
+    size_t errorLines = 0;
+    for (size_t at = 0; at != std::string::npos; at = r.message.find('\n', at + 1))
+      errorLines += r.message.compare(at ? at + 1 : 0, 7, "fletch:") == 0;
+    EXPECT_EQ(errorLines, 1u) << r.message;
+    EXPECT_EQ(r.message.find('\x1b'), std::string::npos);
+    EXPECT_EQ(r.message.find("\xc2\x9b"), std::string::npos);
   }
 }
 

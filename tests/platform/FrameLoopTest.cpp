@@ -1,9 +1,12 @@
 // The frame loop's guarantees: creation order, clones, removals, scene loads, failing steps.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "platform/core/AppEvent.h"
 #include "platform/core/ComponentRegistry.h"
+#include "platform/physics/Collision.h"
 #include "tests/support/Probe.h"
 #include "tests/support/TestEngine.h"
 
@@ -59,6 +62,37 @@ class Careless : public Behaviour {
   Ref<GameObject> target;
 };
 FLETCH_REGISTER(Careless);
+
+// Says every step it runs; its creation step starts a sequence that ticks every frame, then
+// fails halfway when `fail` is set.
+class HalfMade : public Behaviour {
+  FLETCH_COMPONENT(HalfMade)
+ public:
+  void declareFields(Fields& f) override {
+    f.add("label", label);
+    f.add("fail", fail);
+  }
+  void awake() override {
+    startSequence(tick(), "tick");
+    if (fail) throw ScriptError("half made");
+  }
+  void start() override { say("start"); }
+  void update() override { say("update"); }
+  void lateUpdate() override { say("lateUpdate"); }
+  void onCollisionEnter(const Collision&) override { say("contact"); }
+  void onApplicationFocus(bool) override { say("focus"); }
+  void onApplicationPause(bool) override { say("pause"); }
+  Sequence tick() {
+    for (;;) {
+      co_await WaitFrame{};
+      say("tick");
+    }
+  }
+  void say(const std::string& what) { engine().log().info(label + " " + what); }
+  std::string label;
+  bool fail = false;
+};
+FLETCH_REGISTER(HalfMade);
 
 std::vector<std::string> stepsOf(const Log& log) {
   return log.infoLines();
@@ -176,6 +210,46 @@ TEST(FrameLoop, FailingStepLogsOneErrorNamingClassAndStepAndTheLoopGoesOn) {
       EXPECT_NE(l.text.find("empty reference"), std::string::npos) << l.text;
     }
   EXPECT_EQ(errors, 3);
+}
+
+TEST(FrameLoop, AScriptWhoseCreationFailedIsSwitchedOffAndNoneOfItsLaterStepsRuns) {
+  TestEngine t;
+  // Two falling boxes over a floor, alike but for the failing creation step; each carries a
+  // second script that must go on.
+  auto faller = [](const char* label, bool fail, float x) {
+    return fmt::format(R"({{"name": "{0}", "position": [{1}, 2, 0], "components": [
+      {{"type": "Rigidbody"}}, {{"type": "BoxCollider"}},
+      {{"type": "HalfMade", "label": "{0}", "fail": {2}}},
+      {{"type": "Probe", "label": "{0} sibling"}}]}})",
+                       label, x, fail);
+  };
+  t.loadJson("HalfMade", R"({"objects": [
+    {"name": "Ground", "components": [{"type": "BoxCollider", "size": [20, 1, 20]}]}, )" +
+                             faller("broken", true, -2) + ", " + faller("whole", false, 2) + "]}");
+  t->postAppEvent(AppEvent::FocusLost);
+  t->postAppEvent(AppEvent::WillEnterBackground);
+  t.stepSeconds(1.5);
+  // Switching it back on, or its object off and on, does not bring it back either.
+  auto& broken = t.object("broken").need<HalfMade>();
+  broken.setEnabled(true);
+  t.object("broken").setActive(false);
+  t.object("broken").setActive(true);
+  t.step(3);
+
+  EXPECT_TRUE(broken.broken());
+  EXPECT_FALSE(t.object("whole").need<HalfMade>().broken());
+  for (const char* step : {"start", "update", "lateUpdate", "contact", "focus", "pause", "tick"}) {
+    EXPECT_TRUE(t.log().contains(std::string("whole ") + step)) << step;
+    EXPECT_EQ(t.log().count(std::string("broken ") + step), 0) << step;
+  }
+  for (const char* step : {"start", "update", "lateUpdate"})
+    EXPECT_TRUE(t.log().contains(std::string("broken sibling ") + step)) << step;
+  EXPECT_TRUE(t.object("broken").activeSelf());
+  std::vector<std::string> errors;
+  for (const auto& l : t.log().lines())
+    if (l.level == LogLevel::Error) errors.push_back(l.text);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0], "HalfMade.awake on \"broken\": half made (the script is switched off)");
 }
 
 TEST(FrameLoop, SwitchedOffObjectRunsNoStepsAndItsCreationWaitsForActivation) {

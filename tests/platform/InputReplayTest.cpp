@@ -182,7 +182,7 @@ TEST(InputReplay, RecordedFileReadsBackTheSameEvents) {
   std::filesystem::remove(path);
 
   EXPECT_FALSE(InputReplay::load("/no/such/replay.txt", &error));
-  EXPECT_EQ(error, "/no/such/replay.txt: cannot read the file");
+  EXPECT_EQ(error, "\"/no/such/replay.txt\": cannot read the file");
 }
 
 TEST(InputReplay, TakeGivesEachFramesEventsOnceAndScalesPointsToTheScreen) {

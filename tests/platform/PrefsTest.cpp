@@ -13,6 +13,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/prefs/PrefsFile.h"
+#include "tests/support/HeldLock.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestEngine.h"
 #include "tests/support/Watchdog.h"
@@ -39,8 +40,7 @@ TEST(Prefs, ValuesSurviveIntoTheNextRunWithoutAnExplicitSave) {
 }
 
 TEST(Prefs, ACorruptFileIsMovedAsideWithOneWarningAndTheStoreStartsEmpty) {
-  const char* broken[] = {"{\"PlayerCoins\": 3", "[1, 2]", "{\"PlayerCoins\": \"lots\"}",
-                          "{\"PlayerCoins\": 99999999999}"};
+  const char* broken[] = {"{\"PlayerCoins\": 3", "[1, 2]", "\"PlayerCoins\"", ""};
   for (const char* text : broken) {
     TempDir dir;
     dir.write("prefs.json", text);
@@ -58,6 +58,82 @@ TEST(Prefs, ACorruptFileIsMovedAsideWithOneWarningAndTheStoreStartsEmpty) {
     Prefs again(dir.path, log);
     EXPECT_EQ(again.getInt("PlayerCoins"), 10);
   }
+}
+
+TEST(Prefs, OneValueOfTheWrongTypeIsLeftOutAndEveryOtherKeyKept) {
+  std::string many = R"({"PlayerCoins": 375, "UnlockedWeapons": 5)";
+  for (int i = 0; i < 2000; ++i) many += ",\"Junk" + std::to_string(i) + "\": \"x\"";
+  many += "}";
+  struct Case {
+    std::string text;
+    std::string keys;  // as the warning names them
+  } cases[] = {
+      {R"({"PlayerCoins": 375, "EnemySkill": "hard", "UnlockedWeapons": 5})", "\"EnemySkill\""},
+      {R"({"PlayerCoins": 375, "EnemySkill": 2.0, "UnlockedWeapons": 5})", "\"EnemySkill\""},
+      {R"({"PlayerCoins": 375, "EnemySkill": 99999999999, "UnlockedWeapons": 5})",
+       "\"EnemySkill\""},
+      {R"({"PlayerCoins": 375, "EnemySkill": null, "UnlockedWeapons": 5, "A": [1], "B": {}})",
+       "\"A\", \"B\", \"EnemySkill\""},
+      {"{\"PlayerCoins\": 375, \"UnlockedWeapons\": 5, \"\\u001b[31mred\\nfletch: x\": true}",
+       "\"\\x1b[31mred\\nfletch: x\""},
+      {many, "\"Junk0\", \"Junk1\", \"Junk10\", \"Junk100\", \"Junk1000\" and 1995 more"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    TempDir dir;
+    dir.write("prefs.json", c.text);
+    Log log;
+    log.setEcho(false);
+    {
+      Prefs prefs(dir.path, log);
+      EXPECT_EQ(prefs.getInt("PlayerCoins"), 375);
+      EXPECT_EQ(prefs.getInt("UnlockedWeapons"), 5);
+      EXPECT_EQ(prefs.getInt("EnemySkill", -1), -1);
+      ASSERT_EQ(log.lines().size(), 1u);
+      const std::string& warning = log.lines()[0].text;
+      EXPECT_EQ(log.lines()[0].level, LogLevel::Warning);
+      EXPECT_NE(warning.find("under " + c.keys + "; left out"), std::string::npos) << warning;
+      EXPECT_NE(warning.find("kept in " + (dir.path / "prefs.json.corrupt").string()),
+                std::string::npos)
+          << warning;
+      EXPECT_LT(warning.size(), 400u);
+      prefs.addInt("PlayerCoins", 25);
+    }
+    // The file as it was is kept beside the store, once; the store holds the sound keys.
+    EXPECT_EQ(dir.read("prefs.json.corrupt"), c.text);
+    Log again;
+    again.setEcho(false);
+    Prefs next(dir.path, again);
+    EXPECT_EQ(next.getInt("PlayerCoins"), 400);
+    EXPECT_EQ(next.getInt("UnlockedWeapons"), 5);
+    EXPECT_TRUE(again.lines().empty());
+    EXPECT_FALSE(fs::exists(dir.path / "prefs.json.corrupt.1"));
+  }
+}
+
+TEST(Prefs, AValueOfTheWrongTypeMetWhileAnotherGameHoldsTheLockIsLeftOutTheSameWay) {
+  Watchdog watchdog(20);
+  TempDir dir;
+  const std::string text = R"({"PlayerCoins": 375, "EnemySkill": "hard"})";
+  dir.write("prefs.json", text);
+  Log log;
+  log.setEcho(false);
+  {
+    HeldLock lock(dir.path);
+    Prefs prefs(dir.path, log);
+    EXPECT_EQ(prefs.getInt("PlayerCoins"), 375);
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].text.find("\"EnemySkill\"; those keys are left out, the others kept"),
+              std::string::npos)
+        << log.lines()[0].text;
+    EXPECT_EQ(dir.read("prefs.json"), text);  // untouched while the lock is held
+    lock.release();
+    prefs.addInt("PlayerCoins", 25);
+  }
+  EXPECT_EQ(dir.read("prefs.json.corrupt"), text);
+  Prefs next(dir.path, log);
+  EXPECT_EQ(next.getInt("PlayerCoins"), 400);
+  EXPECT_EQ(next.getInt("EnemySkill", -1), -1);
 }
 
 TEST(Prefs, AStoreThatIsNoRegularFileOrIsTooLongIsMovedAsideWithOneWarning) {

@@ -2,12 +2,17 @@
 // lock held by another program, which never stops the frame.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/engine/Engine.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/prefs/PrefsFile.h"
 #include "tests/support/HeldLock.h"
@@ -202,6 +207,67 @@ TEST(PrefsUpdate, AWriteErrorIsLoggedOnceNotEveryFrameAndAPurchaseHearsAtOnce) {
   fs::remove_all(dir / "prefs.json.tmp");
   EXPECT_TRUE(t->prefs().flush());
   EXPECT_EQ(onDisk(dir), (PrefsValues{{"PlayerCoins", 1100}}));
+}
+
+// A store whose writes finish a frame after they were asked for, as a browser's database
+// does: while one is under way it answers Busy, and the next call reports what it stored.
+class LateStorage : public PrefsStorage {
+ public:
+  explicit LateStorage(PrefsValues& stored) : stored_(stored) {}
+  std::string where() const override { return "late store"; }
+  std::optional<PrefsValues> read(std::string*) override { return stored_; }
+  Commit commit(const std::vector<PrefsOp>& ops, std::chrono::milliseconds) override {
+    Commit c;
+    if (inFlight_ > 0) {
+      c.status = Commit::Status::Stored;
+      c.applied = std::exchange(inFlight_, 0);
+      for (size_t i = 0; i < c.applied; ++i) c.outcomes.push_back(ops[i].applyTo(stored_));
+      c.values = stored_;
+    } else if (!ops.empty()) {
+      inFlight_ = ops.size();  // Busy: under way
+    } else {
+      c.status = Commit::Status::Stored;
+      c.values = stored_;
+    }
+    return c;
+  }
+
+ private:
+  PrefsValues& stored_;
+  size_t inFlight_ = 0;
+};
+
+TEST(PrefsUpdate, TwoUpdatesOfOneFrameAreBothStoredWithinTwoFrames) {
+  // The end of a hunt that beat the best score: the coins and the best score in one frame.
+  auto twoUpdates = [](Prefs& prefs) {
+    prefs.addInt("PlayerCoins", 100);
+    prefs.maxInt("BirdHuntBestScore", 12);
+  };
+  const PrefsValues both{{"BirdHuntBestScore", 12}, {"PlayerCoins", 150}};
+  {
+    SCOPED_TRACE("a store that finishes its writes later");
+    PrefsValues stored{{"PlayerCoins", 50}};
+    EngineOptions o;
+    o.echoLog = false;
+    o.prefsStorage = [&stored] { return std::make_unique<LateStorage>(stored); };
+    Engine engine(o);
+    twoUpdates(engine.prefs());
+    engine.frame(1.0 / 60);
+    engine.frame(1.0 / 60);
+    EXPECT_EQ(stored, both);
+    EXPECT_FALSE(engine.prefs().unsaved());
+    // Nothing is asked again once all is stored.
+    engine.frame(1.0 / 60);
+    EXPECT_EQ(stored, both);
+  }
+  {
+    SCOPED_TRACE("the file");
+    TestEngine t;
+    t->prefs().setInt("PlayerCoins", 50);
+    twoUpdates(t->prefs());
+    t.step();
+    EXPECT_EQ(onDisk(t.dataDir()), both);
+  }
 }
 
 }  // namespace

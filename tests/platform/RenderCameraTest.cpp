@@ -52,6 +52,29 @@ TEST(RenderCamera, EachCameraDrawsItsLayersAndTheDisplayCameraDrawsOnTop) {
   }
 }
 
+TEST(RenderCamera, TextBelowTheCamerasSmallestReadableSizeIsLeftOut) {
+  // Two white lines of text at 18 pixels a unit: 0.5 units (9 px) and 1.2 units (21.6 px)
+  // high. A camera that reads 12 px at least leaves the small one out; one that asks no
+  // minimum draws both.
+  const std::string labels =
+      R"({"name": "Small", "position": [-4, 0, 0], "components": [{"type": "TextLabel",
+          "text": "MM", "fontSize": 0.5, "color": [1, 1, 1, 1]}]},
+        {"name": "Large", "position": [4, 0, 0], "components": [{"type": "TextLabel",
+          "text": "MM", "fontSize": 1.2, "color": [1, 1, 1, 1]}]})";
+  for (float minimum : {0.0f, 12.0f}) {
+    SCOPED_TRACE(minimum);
+    TestEngine t;
+    useHeadless(t);
+    t.loadJson("Text",
+               sceneWith(labels, 0, 0, 5, R"(, "minTextPixels": )" + std::to_string(minimum)));
+    ASSERT_EQ(t->lastLoadError(), "");
+    Shot shot = shoot(t);
+    // The small line sits about x = 88 (160 - 4 units of 18 px), the large about x = 232.
+    EXPECT_EQ(shot.anyBright(78, 80, 98, 100, 200), minimum == 0);
+    EXPECT_TRUE(shot.anyBright(212, 78, 252, 102, 200));
+  }
+}
+
 TEST(RenderCamera, DepthDecidesTheOrderOfCameras) {
   // The display camera listed first but deeper still draws last; swap depths and it is hidden.
   for (float uiDepth : {1.0f, -1.0f}) {

@@ -1,11 +1,15 @@
 // While a shot is in the air a second camera shows the whole field in an inset: the ground,
-// both archers and the shot, in every frame of the flight, at every screen shape.
+// both archers and the shot, in every frame of the flight, at every screen shape; and no
+// writing too small to read.
 #include <gtest/gtest.h>
 
 #include "game/camera/FlightInset.h"
+#include "game/feedback/PopupText.h"
+#include "game/feedback/PopupText.h"
 #include "game/match/PauseManager.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
+#include "tests/platform/RenderFixtures.h"
 #include "tests/support/DuelFixture.h"
 #include "tests/support/SpriteBounds.h"
 
@@ -203,6 +207,35 @@ TEST(FlightInset, APauseHidesItAndTheResumeBringsItBack) {
   int after = 0;
   for (const auto& o : t.scene().objects()) after += o->name() == "InsetDot" && !o->isGone();
   EXPECT_GE(after, dots) << "the path so far is kept through the pause";
+}
+
+TEST(FlightInset, ShowsNoTextTooSmallToRead) {
+  // A damage number over the rival while the shot flies: on the main view it is there, in the
+  // inset (where it would be a few pixels high) it is not.
+  TestEngine t;
+  useHeadless(t, 900, 600);
+  t->setScreenSize({900, 600});
+  startDuel(t, 20);
+  glm::vec3 anchor{2, -1, 0};
+  pull(t, anchor, anchor - glm::vec3(2.9f, 2.9f, 0), 0.05, false);
+  t.release(anchor - glm::vec3(2.9f, 2.9f, 0));
+  t.step(10);
+  ASSERT_TRUE(t.object("FlightInset").need<FlightInset>().showing());
+  const Camera& inset = t.object("InsetCamera").need<Camera>();
+  glm::vec3 over = t.object("Enemy").transform().position() + glm::vec3(0, 3, -1);
+  TemplateRef popupFx = weapon(t, "popup_text");
+  GameObject& popup = PopupText::spawn(popupFx, over, "-25", {1, 1, 1});
+  popup.need<PopupText>().life = 60;  // still for the two pictures
+  t->time().setTimeScale(0);
+  Shot with = shoot(t);
+  popup.setActive(false);
+  Shot without = shoot(t);
+  glm::ivec2 at(inset.worldToScreenPoint(popup.transform().position()));
+  ASSERT_TRUE(inset.pixelRect().contains(glm::vec2(at)));
+  int changed = 0;
+  for (int y = at.y - 8; y <= at.y + 8; ++y)
+    for (int x = at.x - 12; x <= at.x + 12; ++x) changed += !(with.at(x, y) == without.at(x, y));
+  EXPECT_EQ(changed, 0) << "the number shows in the inset";
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
 // What the screen shows of the player's aim: a pull measured on the screen while the camera
-// moves, the cancel ring, the still arc of dots, and the warning for a pull toward the rival.
+// moves, the cancel ring, the still arc of dots (under the HUD's boxes), and the warning for a
+// pull toward the rival.
 #include <gtest/gtest.h>
 
 #include "game/feedback/AimGuide.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/render/SpriteRenderer.h"
+#include "tests/platform/RenderFixtures.h"
 #include "tests/support/DuelFixture.h"
+#include "tests/support/SpriteBounds.h"
 
 namespace fletch::test {
 namespace {
@@ -182,6 +185,45 @@ TEST(WrongWay, AShortPullOrOneAwayFromTheRivalIsNotWarnedAbout) {
     pull(t, kAnchor, kAnchor + c.pull, 0.1, false);
     EXPECT_EQ(playerArcher(t).pullIsWrongWay(), c.warned) << c.pull.x << ", " << c.pull.y;
     EXPECT_EQ(t.object("AimInfo").findChild("Hint")->activeSelf(), c.warned);
+  }
+}
+
+TEST(AimArc, TheDotsPassUnderTheHudsBoxesNotOverThem) {
+  // A dot of the still arc and one of the flying preview, behind the distance box and the aim
+  // readout: the box hides it. In the open sky the same dot shows, so the shot can see it.
+  for (const char* dotTemplate : {"arc_dot", "dot"}) {
+    for (const char* box : {"Box", "AimInfo"}) {
+      SCOPED_TRACE(testing::Message() << dotTemplate << " behind " << box);
+      TestEngine t;
+      useHeadless(t, 900, 600);
+      t->setScreenSize({900, 600});
+      startDuel(t, 20);
+      t.object("AimInfo").setActive(true);
+      t.step();
+      const Camera& ui = t.object("UICamera").need<Camera>();
+      const Camera& main = t.object("Main Camera").need<Camera>();
+      ScreenRect plate = spriteBounds(*t.object(box).findChild("Back"), ui);
+      ASSERT_LT(plate.min.x, plate.max.x);
+      // The lower left of the plate, clear of its words.
+      glm::vec2 under = plate.min + (plate.max - plate.min) * glm::vec2(0.1f, 0.22f);
+      glm::vec2 open{under.x, plate.min.y - 60};
+      for (glm::vec2 at : {under, open}) {
+        Shot before = shoot(t);
+        glm::vec3 world = main.screenToWorldPoint(at);
+        GameObject& dot =
+            t->instantiate(weapon(t, dotTemplate), {world.x, world.y, 0}, glm::vec3(0));
+        dot.setName("TestDot");
+        if (auto* body = dot.getComponent<Rigidbody>()) body->setKinematic(true);
+        Shot after = shoot(t);
+        Rgb was = before.at(int(at.x), int(at.y)), is = after.at(int(at.x), int(at.y));
+        if (at == under) {
+          EXPECT_EQ(is, was) << "the dot shows through the box";
+        } else {
+          EXPECT_NE(is, was) << "the dot does not show in the open sky";
+        }
+        t.scene().destroyNow(dot);
+      }
+    }
   }
 }
 

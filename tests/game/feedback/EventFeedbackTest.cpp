@@ -58,11 +58,12 @@ TEST(TurnCue, WaitsForTheOpeningPanToHandOver) {
   EXPECT_EQ(hud(t, "TurnCue/Text").need<TextLabel>().text(), "Your turn");
 }
 
-TEST(Wind, ShowsTheWayAndTheStrengthOnlyWhenItBlows) {
+TEST(Wind, ShowsTheWayAndTheStrengthAndACalmAsZero) {
   struct Case {
     float wind;
     const char* text;
-  } cases[] = {{0, ""},
+  } cases[] = {{0, "Wind 0"},
+               {0.4f, "Wind 0"},
                {3, "Wind \u25b6 3"},
                {7, "Wind \u25b6\u25b6 7"},
                {19, "Wind \u25b6\u25b6\u25b6 19"},
@@ -72,8 +73,9 @@ TEST(Wind, ShowsTheWayAndTheStrengthOnlyWhenItBlows) {
   startDuel(t);
   EnemyController::fakeWindPower = 0;
   t.step();
-  EXPECT_FALSE(hud(t, "Wind/Text").activeSelf());
-  EXPECT_FALSE(hud(t, "Wind/Back").activeSelf());
+  EXPECT_TRUE(hud(t, "Wind/Text").activeSelf());
+  EXPECT_TRUE(hud(t, "Wind/Back").activeSelf());
+  EXPECT_EQ(hud(t, "Wind/Text").need<TextLabel>().text(), "Wind 0");
   EnemyController::fakeWindPower = 12;
   t.step();
   EXPECT_TRUE(hud(t, "Wind/Text").activeSelf());
@@ -133,11 +135,20 @@ TEST(ArcherReaction, ADeadArcherFallsOverBackwardsAlongTheGroundAndStaysDown) {
     if (auto* e = archer.getComponent<EnemyController>()) e->enemyCurrentHealth = 20;
     if (auto* p = archer.getComponent<PlayerController>()) p->playerCurrentHealth = 20;
     glm::vec3 feet = archer.transform().position();
-    strike(t, "arrow", c.owner, *archer.findChild("Body"));
+    GameObject& body = *archer.findChild("Body");
+    strike(t, "arrow", c.owner, body);
     EXPECT_EQ(popups(t), std::vector<std::string>{"-25"});
     EXPECT_TRUE(archer.need<ArcherReaction>().hasFallen()) << c.archer;
-    // Down in a little over half a second, with the thud of the landing.
+    Ref<GameObject> blood = t.scene().find("BloodFX");
+    ASSERT_TRUE(blood) << c.archer;
+    const float onBody = glm::distance(blood->transform().position(), body.transform().position());
+    // Down in a little over half a second, with the thud of the landing; the blood splat on
+    // him went down with him, no longer hanging where he stood.
     t.stepSeconds(0.6);
+    ASSERT_TRUE(blood) << "the splat lasts longer than the fall";
+    EXPECT_NEAR(glm::distance(blood->transform().position(), body.transform().position()), onBody,
+                0.05f)
+        << c.archer;
     EXPECT_TRUE(archer.findChild("Voice")->need<AudioSource>().isPlaying()) << c.archer;
     for (int check = 0; check < 2; ++check) {
       glm::vec3 head = archer.findChild("Head")->transform().position();

@@ -1,6 +1,10 @@
 // The menu's difficulty row: which button is lit, and what a tap on one stores.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
 #include "game/archers/Difficulty.h"
 #include "platform/render/SpriteRenderer.h"
 #include "tests/support/MatchFixture.h"
@@ -53,6 +57,48 @@ TEST(DifficultyPicker, ATapStoresItsLevelAtOnceAndTheDuelIsFoughtAtIt) {
   EXPECT_EQ(enemyArcher(t).enemySkill, EnemyController::enemySkillLevels::Robinhood);
   EXPECT_EQ(labelText(t, "Level"), "ROBINHOOD");
   EXPECT_EQ(errorLines(t), 0);
+}
+
+// A menu whose row names too few or too many buttons: the picker says so once and is switched
+// off; taps on its buttons change nothing and the rest of the menu plays on.
+TEST(DifficultyPicker, ARowOfTheWrongLengthIsOneErrorAndTapsOnItChangeNothing) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> choices;
+  } cases[] = {
+      {"three", {"Difficulty/Easy", "Difficulty/Normal", "Difficulty/Hard"}},
+      {"five",
+       {"Difficulty/Easy", "Difficulty/Normal", "Difficulty/Hard", "Difficulty/Robinhood",
+        "Difficulty/Easy"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestEngine t;
+    nlohmann::json menu = nlohmann::json::parse(*t->assets().readText("scenes/Menu.json"));
+    bool set = false;
+    for (auto& o : menu["objects"]) {
+      if (!o.contains("components")) continue;
+      for (auto& component : o["components"])
+        if (component["type"] == "DifficultyPicker") {
+          component["choices"] = c.choices;
+          set = true;
+        }
+    }
+    ASSERT_TRUE(set);
+    t.addFile("scenes/Menu.json", menu.dump());
+    t.load("Menu");
+    ASSERT_EQ(errorLines(t), 1);
+    EXPECT_TRUE(t.log().contains("DifficultyPicker.awake")) << t.log().lines().back().text;
+    for (const char* level : {"Hard", "Easy", "Robinhood"}) {
+      t.tap(level);
+      t.stepSeconds(0.3);
+    }
+    EXPECT_EQ(t->prefs().getInt("EnemySkill", -1), -1);
+    EXPECT_EQ(errorLines(t), 1);
+    t.tap("Button-01");
+    t.stepSeconds(1.2);
+    EXPECT_EQ(t.scene().name(), "Game");
+  }
 }
 
 TEST(DifficultyPicker, ADragFromOneLevelToAnotherChoosesNeither) {

@@ -6,11 +6,13 @@
 #include <map>
 #include <vector>
 
+#include "game/feedback/TurnCue.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ScreenAnchor.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextLabel.h"
 #include "platform/services/BannerArea.h"
+#include "tests/support/DuelFixture.h"
 #include "tests/support/MatchFixture.h"
 #include "tests/support/SpriteBounds.h"
 
@@ -97,6 +99,40 @@ TEST(HudLayout, EveryPieceIsOnScreenClearOfTheBannerAndOfTheOthersAtEveryShape) 
               EXPECT_FALSE(overlap(ra, rb)) << a->first << " " << describe(ra) << " overlaps "
                                             << b->first << " " << describe(rb);
     }
+  }
+}
+
+TEST(HudLayout, AMissNeverCoversTheTurnBannerThatComesUpWithIt) {
+  // The player's miss hands the turn over: "short by N m" rises over the landing while
+  // "Rival's turn" comes up and the camera glides to the rival.
+  for (glm::ivec2 screen : kScreens) {
+    SCOPED_TRACE(testing::Message() << screen.x << " x " << screen.y);
+    TestEngine t;
+    t->setScreenSize(screen);
+    startDuel(t, 20);
+    Ref<GameObject> p = &throwWeapon(t, "arrow", 0, {8, -3, 0}, {0, -6, 0});
+    GameController::isArrowInScene = true;
+    const Camera& ui = t.object("UICamera").need<Camera>();
+    const Camera& main = t.object("Main Camera").need<Camera>();
+    const TurnCue& cue = t.object("TurnCue").need<TurnCue>();
+    int seen = 0;
+    for (int frame = 0; frame < 200; ++frame) {
+      t.step();
+      GameObject* popup = t.scene().find("Popup");
+      if (!popup || !cue.showing()) continue;
+      const auto& text = popup->need<TextLabel>();
+      if (text.text().find(" by ") == std::string::npos) continue;
+      ++seen;
+      // The line's box: its height, and as wide as its letters at most.
+      float ppu = main.pixelsPerUnit();
+      glm::vec2 c = main.worldToScreenPoint(popup->transform().position());
+      glm::vec2 half(0.35f * text.fontSize() * float(text.text().size()), 0.5f * text.fontSize());
+      ScreenRect line{c - half * ppu, c + half * ppu};
+      ScreenRect banner = spriteBounds(t.object("TurnCue"), ui, true);
+      ASSERT_FALSE(overlap(line, banner)) << "frame " << frame << ": " << text.text() << " "
+                                          << describe(line) << ", banner " << describe(banner);
+    }
+    EXPECT_GT(seen, 30) << "the miss and the banner were up together";
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include "game/match/MatchTally.h"
 #include "game/match/ResultsStats.h"
+#include "game/projectiles/WeaponTable.h"
 #include "tests/support/DuelFixture.h"
 
 namespace fletch::test {
@@ -23,6 +24,48 @@ TEST(ResultsStats, AccuracyInWholePercentAndTheZonesInTheirOrder) {
   EXPECT_EQ(MatchTally::rivalZone("enemyLeg"), Zone::leg);
   EXPECT_EQ(MatchTally::rivalZone("playerHead"), Zone::none) << "his own side is no hit";
   EXPECT_STREQ(MatchTally::zoneName(Zone::none), "-");
+}
+
+TEST(ResultsStats, SayWhatTheCoinsAreForNext) {
+  const WeaponTable::Row& axe = *WeaponTable::find(WeaponTable::Kind::Axe);
+  EXPECT_EQ(ResultsStats::nextWeaponText(axe.price - 175, &axe), "175 more for the AXE");
+  EXPECT_EQ(ResultsStats::nextWeaponText(0, &axe), std::to_string(axe.price) + " more for the AXE");
+  EXPECT_EQ(ResultsStats::nextWeaponText(axe.price, &axe),
+            "Enough for the AXE: buy it in the ARMOURY");
+  EXPECT_EQ(ResultsStats::nextWeaponText(5000, nullptr), ResultsStats::kAllOwnedText);
+
+  // The cheapest weapon not owned yet, by the total stored after the match's coins.
+  struct Case {
+    int coinsBefore;
+    int owned;  // bits of "UnlockedWeapons"
+    std::string expected;
+  };
+  auto bit = [](WeaponTable::Kind k) { return 1 << int(k); };
+  const WeaponTable::Row& grenade = *WeaponTable::find(WeaponTable::Kind::Grenade);
+  const Case cases[] = {
+      {0, 0, "AXE"},
+      {0, bit(WeaponTable::Kind::Axe), "GRENADE"},
+      {grenade.price * 2, bit(WeaponTable::Kind::Axe), "Enough for the GRENADE"},
+      {0, 0x1f, ResultsStats::kAllOwnedText},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    TestEngine t;
+    t->prefs().setInt("PlayerCoins", c.coinsBefore);
+    t->prefs().setInt("UnlockedWeapons", c.owned);
+    startDuel(t, 20);
+    // A quick loss pays 400, less than any weapon costs.
+    playerArcher(t).playerCurrentHealth = 0;
+    t.stepSeconds(1.2);
+    ASSERT_TRUE(t.object("GameOver").activeSelf());
+    const std::string line = labelText(t, "NextWeapon");
+    EXPECT_NE(line.find(c.expected), std::string::npos) << line;
+    if (c.expected == "AXE") {
+      int total = t->prefs().getInt("PlayerCoins");
+      ASSERT_LT(total, axe.price);
+      EXPECT_EQ(line, std::to_string(axe.price - total) + " more for the AXE");
+    }
+  }
 }
 
 // Throws the player's arrow flat at `target` (a zone of the rival, or empty ground) as the
