@@ -2,6 +2,7 @@
 
 #include "game/archers/ArcherThrow.h"
 #include "game/archers/Difficulty.h"
+#include "game/archers/PlayerController.h"
 #include "game/camera/CameraController.h"
 #include "game/match/ChosenDuel.h"
 #include "game/match/GameController.h"
@@ -54,7 +55,13 @@ void EnemyController::awake() {
   gc = e.scene().findWithTag(tags::GameController);
   cam = e.scene().findWithTag(tags::MainCamera);
   shootAngleError = aimErrorOf(enemySkill);
-  fakeWindPower = float(draws_.wind(windLimit(enemySkill)));
+  if (GameModeController::storedMode() == GameMode::friends) {
+    // A person plays it: no step back, and the wind is the match director's, drawn each turn.
+    moveAfterEachHit = false;
+    fakeWindPower = 0;
+  } else {
+    fakeWindPower = float(draws_.wind(windLimit(enemySkill)));
+  }
   setStartingPosition();
 }
 
@@ -92,6 +99,11 @@ float EnemyController::aimErrorOf(enemySkillLevels level) {
 }
 
 void EnemyController::start() {
+  // Two players start alike: the right archer has the player's health.
+  if (GameModeController::storedMode() == GameMode::friends)
+    if (GameObject* player = engine().scene().findWithTag(tags::Player))
+      if (auto* left = player->getComponent<PlayerController>())
+        enemyHealth = enemyCurrentHealth = left->playerHealth;
   startSequence(reactiveEnemyShoot(), "reactiveEnemyShoot");
 }
 
@@ -108,6 +120,8 @@ void EnemyController::update() {
     isEnemyDead = true;
     return;
   }
+  // Between two players a person throws for it (FriendAim).
+  if (GameModeController::storedMode() == GameMode::friends) return;
   if (GameController::enemysTurn && !GameController::isArrowInScene &&
       !GameController::noMoreShooting && canShoot)
     startSequence(shootArrow(), "shootArrow");

@@ -4,6 +4,7 @@
 #include "game/archers/PlayerArsenal.h"
 #include "game/archers/PlayerController.h"
 #include "game/match/ChosenDuel.h"
+#include "game/match/GameModeController.h"
 #include "game/projectiles/WeaponTable.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/SceneLoader.h"
@@ -34,7 +35,9 @@ void WeaponRack::awake() {
   bool arrows = ChosenDuel::arrowsOnly();
   const WeaponTable::Row& mine =
       arrows ? WeaponTable::freeWeapon() : PlayerArsenal::equipped(engine().prefs());
-  const WeaponTable::Row& theirs = arrows ? WeaponTable::freeWeapon() : pick();
+  // Two players both throw the left player's weapon.
+  bool friends = GameModeController::storedMode() == GameMode::friends;
+  const WeaponTable::Row& theirs = arrows ? WeaponTable::freeWeapon() : friends ? mine : pick();
   player->need<PlayerController>().arrow = weaponTemplate(mine.playerTemplate);
   enemy->need<EnemyController>().arrow = weaponTemplate(theirs.rivalTemplate);
 }

@@ -58,6 +58,7 @@ Sequence MenuController::tapManager() {
   bool daily = name == names::ButtonDaily;
   GameMode mode = name == names::Button01 || daily ? GameMode::duel
                   : name == names::Button02        ? GameMode::birdHunt
+                  : name == names::Button03        ? GameMode::friends
                                                    : GameMode::none;
   if (mode == GameMode::none) co_return;
   // One choice per visit: a second press during the wait would store the other mode under
@@ -74,7 +75,7 @@ Sequence MenuController::tapManager() {
   playSfx(tapSfx);
   startSequence(animateButton(hitInfo.gameObject), "animateButton");
   co_await waitSeconds(1.0f);
-  engine().loadScene(mode == GameMode::duel ? scenes::Game : scenes::BirdHunt);
+  engine().loadScene(mode == GameMode::birdHunt ? scenes::BirdHunt : scenes::Game);
 }
 
 Sequence MenuController::animateButton(Ref<GameObject> _btn) {

@@ -3,6 +3,7 @@
 #include "game/archers/Difficulty.h"
 #include "game/archers/RivalDraws.h"
 #include "game/match/DailyDuel.h"
+#include "game/match/GameModeController.h"
 
 namespace fletch {
 
@@ -21,6 +22,8 @@ void ChosenDuel::chooseChallenge(const ChallengeDuel& duel) {
 }
 
 ChosenDuel::Level ChosenDuel::level() {
+  // Two players both play at the normal level's health.
+  if (GameModeController::storedMode() == GameMode::friends) return Level::normal;
   switch (kind_) {
     case Kind::daily:
       return DailyDuel::levelFor(dailyDate_);
@@ -32,7 +35,12 @@ ChosenDuel::Level ChosenDuel::level() {
   return Difficulty::stored();
 }
 
+bool ChosenDuel::arrowsOnly() {
+  return kind_ != Kind::computer && GameModeController::storedMode() != GameMode::friends;
+}
+
 RivalDraws ChosenDuel::rivalDraws() {
+  if (GameModeController::storedMode() == GameMode::friends) return RivalDraws();
   switch (kind_) {
     case Kind::daily:
       return RivalDraws(DailyDuel::seedFor(dailyDate_));

@@ -36,10 +36,10 @@ class ChosenDuel {
   static const ChallengeDuel& challenge() { return challenge_; }
 
   // The rival's level in this duel: the date's or the link's, else the one stored from the
-  // menu (which a daily or a challenge leaves as it is).
+  // menu (which a daily or a challenge leaves as it is); normal between two players.
   static Level level();
-  // Both archers throw the arrow.
-  static bool arrowsOnly() { return kind_ != Kind::computer; }
+  // Both archers throw the arrow (a daily or a challenge against the computer).
+  static bool arrowsOnly();
   // The rival's random numbers for this duel.
   static RivalDraws rivalDraws();
 

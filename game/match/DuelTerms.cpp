@@ -18,6 +18,8 @@ FLETCH_REGISTER(DuelTerms);
 void DuelTerms::declareFields(Fields& f) {
   f.add("label", label, Fields::Required);
   f.add("back", back);
+  f.add("playerName", playerName);
+  f.add("rivalName", rivalName);
 }
 
 std::string DuelTerms::bannerText(bool practice) {
@@ -62,6 +64,10 @@ void DuelTerms::awake() {
   finished_ = false;
   label->need<TextLabel>().setText(bannerText(practice_));
   show(false);
+  if (GameModeController::storedMode() == GameMode::friends) {
+    if (playerName) playerName->need<TextLabel>().setText("Left");
+    if (rivalName) rivalName->need<TextLabel>().setText("Right");
+  }
 }
 
 void DuelTerms::update() {

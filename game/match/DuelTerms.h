@@ -31,6 +31,9 @@ class DuelTerms : public Behaviour {
 
   Ref<GameObject> label;  // the banner's words (a TextLabel)
   Ref<GameObject> back;   // the plate behind them
+  // The HUD's names of the two archers (TextLabels), "Left" and "Right" between two players.
+  Ref<GameObject> playerName;
+  Ref<GameObject> rivalName;
 
  private:
   void show(bool on);

@@ -13,6 +13,7 @@ enum class GameMode : std::int32_t {
   none = 0,  // nothing chosen yet (the key is absent)
   duel = 1,
   birdHunt = 2,
+  friends = 3,  // a duel of two players on one device, taking turns
 };
 
 namespace scenes {
@@ -92,6 +93,7 @@ inline constexpr const char* SoundBtn = "SoundBtn";
 // Main menu: one button per mode.
 inline constexpr const char* Button01 = "Button-01";
 inline constexpr const char* Button02 = "Button-02";
+inline constexpr const char* Button03 = "Button-03";
 inline constexpr const char* ButtonArmoury = "Button-Armoury";
 // Today's daily duel (a duel, mode 1, against the day's rival).
 inline constexpr const char* ButtonDaily = "Button-Daily";

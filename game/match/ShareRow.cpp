@@ -55,7 +55,8 @@ void ShareRow::lateUpdate() {
 void ShareRow::fill() {
   filled_ = true;
   // Only a duel against the computer has a share line or a challenge.
-  if (GameModeController::storedMode() == GameMode::birdHunt) return;
+  GameMode mode = GameModeController::storedMode();
+  if (mode == GameMode::birdHunt || mode == GameMode::friends) return;
   const MatchTally& t = tally->need<MatchTally>();
   bool won = EnemyController::isEnemyDead;
   int throws = GameController::playerArrowShot;
