@@ -67,6 +67,31 @@ glm::vec2 FriendAim::cameraXY() const {
   return {p.x, p.y};
 }
 
+glm::vec2 FriendAim::anchorPoint() const {
+  return press_.anchorNow(cameraXY());
+}
+
+bool FriendAim::pullIsWrongWay() const {
+  const PlayerController* pc = left();
+  return pc && shootPower >= float(pc->leastPower()) && inputDirection.x > 0;
+}
+
+glm::vec3 FriendAim::launchVelocity(float mass) const {
+  const PlayerController* pc = left();
+  if (!pc || mass <= 0) return glm::vec3(0.0f);
+  return directionOf(inputDirection) * pc->launchFactor(shootPower) / mass;
+}
+
+bool FriendAim::previewShows() const {
+  const PlayerController* pc = left();
+  return pc && pc->useHelper && pressSeconds_ >= kDotDelay &&
+         shootPower > float(pc->leastPower()) && !pullIsWrongWay();
+}
+
+glm::vec3 FriendAim::throwPoint() const {
+  return self().enemyShootPosition->transform().position();
+}
+
 void FriendAim::update() {
   aiming_ = false;
   if (GameModeController::storedMode() != GameMode::friends) return;
@@ -91,9 +116,7 @@ void FriendAim::update() {
     if (finger.world) turnBody();
     if (pc->infoPanel) pc->infoPanel->setActive(true);
     pressSeconds_ += e.time().deltaTime();
-    if (pc->useHelper && pressSeconds_ >= kDotDelay && shootPower > float(pc->leastPower()) &&
-        inputDirection.x <= 0)
-      startSequence(previewDot(), "previewDot");
+    if (previewShows()) startSequence(previewDot(), "previewDot");
   }
   if (step.release) {
     if (shootPower >= float(pc->leastPower())) {

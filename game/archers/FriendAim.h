@@ -32,6 +32,17 @@ class FriendAim : public Behaviour {
 
   // A press is being aimed this frame.
   bool isAiming() const { return aiming_; }
+  // The aim's anchor, carried along with the camera since it was taken.
+  glm::vec2 anchorPoint() const;
+  // A pull long enough to throw points toward the left archer (the throw would drop at its
+  // feet or fly straight up).
+  bool pullIsWrongWay() const;
+  // The launch velocity of a throw released now, for a body of `mass` kg.
+  glm::vec3 launchVelocity(float mass) const;
+  // The preview shows: the press has lasted long enough and the pull throws.
+  bool previewShows() const;
+  // Where its throws appear.
+  glm::vec3 throwPoint() const;
   float shootPower = 0;
   float shootDirection = 0;
   glm::vec2 inputDirection{0.0f};

@@ -13,17 +13,17 @@ namespace {
 EM_JS(int, pageCopy, (const char* utf8), {
   var text = UTF8ToString(utf8);
   var fallback = function () {
-    var area = document.createElement('textarea');
+    var area = document.createElement("textarea");
     area.value = text;
-    area.setAttribute('readonly', '');
-    area.style.position = 'fixed';
-    area.style.opacity = '0';
+    area.setAttribute("readonly", "");
+    area.style.position = "fixed";
+    area.style.opacity = "0";
     document.body.appendChild(area);
     area.select();
     var done = false;
-    try { done = document.execCommand('copy'); } catch (e) { done = false; }
+    try { done = document.execCommand("copy"); } catch (e) { done = false; }
     document.body.removeChild(area);
-    if (!done) console.warn('fletch: warning: the browser would not copy to the clipboard');
+    if (!done) console.warn("fletch: warning: the browser would not copy to the clipboard");
     return done;
   };
   if (navigator.clipboard && navigator.clipboard.writeText) {

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "game/archers/FriendAim.h"
+#include "game/feedback/AimGuide.h"
 #include "tests/support/DuelFixture.h"
 
 namespace fletch::test {
@@ -54,6 +55,28 @@ TEST(FriendDuel, TheRightArcherAimsMirroredAndThrowsTowardTheLeftByImpulse) {
   EXPECT_EQ(t.object("Enemy").need<FriendAim>().throws, 1);
   EXPECT_EQ(GameController::playerArrowShot, 0) << "the left archer threw nothing";
   EXPECT_TRUE(t.log().contains("Right archer shootPower: "));
+}
+
+TEST(FriendDuel, TheRightArchersAimHasItsOwnRingAndArc) {
+  TestEngine t;
+  startFriendDuel(t, 20);
+  GameController::playersTurn = false;
+  GameController::enemysTurn = true;
+  t.step();
+  glm::vec3 at = t.object("Enemy").transform().position() + glm::vec3(-1.5f, 1.2f, 0);
+  pull(t, at, at + glm::vec3(2.2f, -2.2f, 0), 0.4, false);
+  GameObject& ring = t.object("Ring");
+  ASSERT_TRUE(ring.activeSelf());
+  EXPECT_NEAR(ring.transform().position().x, at.x, 0.05f) << "at the right archer's press";
+  EXPECT_GT(t.object("AimGuide").need<AimGuide>().shownDots(), 3);
+  // The arc leaves the right archer toward the left one.
+  bool leftward = false;
+  for (GameObject* dot : t.object("AimGuide").children())
+    leftward |= dot->activeSelf() && dot->transform().position().x < at.x - 1;
+  EXPECT_TRUE(leftward);
+  t.release(at + glm::vec3(2.2f, -2.2f, 0));
+  t.step();
+  EXPECT_FALSE(ring.activeSelf());
 }
 
 TEST(FriendDuel, APressInTheLeftArchersTurnDoesNotAimTheRightOne) {
