@@ -280,7 +280,7 @@ std::string refusalOf(const CLI::ParseError& e, const CLI::App& app) {
 
 std::string CommandLine::quote(std::string_view value) {
   // Long enough for a deep path, short enough that a huge value cannot flood the screen.
-  return shortQuote(value, 160);
+  return shortQuote(value, kPathQuoteBytes);
 }
 
 std::string CommandLine::usage() {

@@ -3,6 +3,10 @@
 // class nor their health fields.
 #pragma once
 
+#include <vector>
+
+#include "platform/audio/AudioClip.h"
+
 namespace fletch {
 
 class GameObject;
@@ -21,6 +25,9 @@ class Archer {
 
  protected:
   ~Archer() = default;
+  // One of `hitSfx` at random on `archer`'s audio source: the hit sound of both duelling
+  // archers (their `playRandomHitSound`).
+  static void playHitSoundOn(GameObject& archer, const std::vector<AudioClipRef>& hitSfx);
 };
 
 }  // namespace fletch

@@ -1,6 +1,7 @@
 #include "game/archers/DemoCharacter.h"
 
 #include "game/archers/ArcherThrow.h"
+#include "game/archers/BodyReturn.h"
 #include "game/projectiles/MainLauncherController.h"
 #include "platform/audio/PlaySfx.h"
 #include "platform/core/ComponentRegistry.h"
@@ -71,14 +72,7 @@ Sequence DemoCharacter::shootArrow() {
 
 // Unlike the rival's snap back, the bow eases down in half a second.
 Sequence DemoCharacter::resetBodyRotation() {
-  co_await waitSeconds(0.5f);
-  float currentRotationAngle = enemyTurnPivot->transform().eulerAngles().z;
-  float t = 0;
-  do {
-    t += 2 * engine().time().deltaTime();
-    enemyTurnPivot->transform().setEulerAngles({0, 0, smoothStep(currentRotationAngle, 0, t)});
-    co_await waitFrame();
-  } while (t < 1);
+  return BodyReturn::resetBodyRotation(enemyTurnPivot, 0.5f, 2);
 }
 
 void DemoCharacter::playSfx(const AudioClipRef& _clip) {

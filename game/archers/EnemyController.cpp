@@ -1,6 +1,7 @@
 #include "game/archers/EnemyController.h"
 
 #include "game/archers/ArcherThrow.h"
+#include "game/archers/BodyReturn.h"
 #include "game/archers/Difficulty.h"
 #include "game/archers/PlayerController.h"
 #include "game/camera/CameraController.h"
@@ -164,8 +165,8 @@ Sequence EnemyController::shootArrow() {
 }
 
 Sequence EnemyController::resetBodyRotation() {
-  co_await waitSeconds(1.5f);
-  enemyTurnPivot->transform().setEulerAngles({0, 0, 0});
+  // A second and a half, then a snap back.
+  return BodyReturn::resetBodyRotation(enemyTurnPivot, 1.5f, 0);
 }
 
 void EnemyController::changeTurns() {
@@ -184,7 +185,7 @@ void EnemyController::takeHit(int damage) {
 }
 
 void EnemyController::playRandomHitSound() {
-  playSfx(randomClip(hitSfx, engine().random()));
+  playHitSoundOn(gameObject(), hitSfx);
 }
 
 }  // namespace fletch

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "game/archers/BodyReturn.h"
 #include "game/archers/Difficulty.h"
 #include "game/camera/CameraController.h"
 #include "game/match/ChosenDuel.h"
@@ -204,14 +205,8 @@ void PlayerController::shootArrow() {
 }
 
 Sequence PlayerController::resetBodyRotation() {
-  co_await waitSeconds(0.25f);
-  float currentRotationAngle = playerTurnPivot->transform().eulerAngles().z;
-  float t = 0;
-  do {
-    t += 3 * engine().time().deltaTime();
-    playerTurnPivot->transform().setEulerAngles({0, 0, smoothStep(currentRotationAngle, 0, t)});
-    co_await waitFrame();
-  } while (t < 1);
+  // A quarter second, then eased back over a third of one.
+  return BodyReturn::resetBodyRotation(playerTurnPivot, 0.25f, 3);
 }
 
 Sequence PlayerController::shootTrajectoryHelper() {
@@ -241,7 +236,7 @@ void PlayerController::takeHit(int damage) {
 }
 
 void PlayerController::playRandomHitSound() {
-  playSfx(randomClip(hitSfx, engine().random()));
+  playHitSoundOn(gameObject(), hitSfx);
 }
 
 }  // namespace fletch

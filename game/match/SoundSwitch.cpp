@@ -4,6 +4,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextLabel.h"
 
 namespace fletch {
@@ -14,6 +15,9 @@ void SoundSwitch::declareFields(Fields& f) {
   f.add("label", label);
   f.add("onText", onText);
   f.add("offText", offText);
+  f.add("switchPicture", switchPicture);
+  f.add("onPicture", onPicture);
+  f.add("offPicture", offPicture);
 }
 
 bool SoundSwitch::storedMuted() {
@@ -39,8 +43,10 @@ void SoundSwitch::toggle() {
 }
 
 void SoundSwitch::showState() {
-  if (!label) return;
-  label->need<TextLabel>().setText(engine().audio().muted() ? offText : onText);
+  bool muted = engine().audio().muted();
+  if (label) label->need<TextLabel>().setText(muted ? offText : onText);
+  if (switchPicture)
+    switchPicture->need<SpriteRenderer>().material().setMainTexture(muted ? offPicture : onPicture);
 }
 
 }  // namespace fletch

@@ -42,7 +42,15 @@ void MainLauncherController::declareFields(Fields& f) {
   f.add("bloodFx", bloodFx);
   f.add("trailFx", trailFx);
   f.add("explosionFx", explosionFx);
-  f.add("arrowType", arrowType, {"Arrow", "Grenade", "Sword", "Axe", "Bomb"});
+  f.add("arrowType", arrowType, WeaponTable::names());
+  // The hit rules go by the tag: a weapon tagged otherwise than its row would strike as
+  // another kind.
+  f.addCheck([this] {
+    const WeaponTable::Row* row = WeaponTable::find(arrowType);
+    if (row && !gameObject().compareTag(row->tag))
+      throw FieldError(std::string("arrowType ") + row->name + " is tagged \"" + row->tag +
+                       "\", not \"" + gameObject().tag() + "\"");
+  });
   f.add("collisionCheckDelay", collisionCheckDelay);
 }
 

@@ -8,6 +8,8 @@
 
 #include <optional>
 #include <span>
+#include <string>
+#include <vector>
 
 #include "game/projectiles/MainLauncherController.h"
 
@@ -24,18 +26,20 @@ class WeaponTable {
     spin,       // spins about z at `spinSpeed` degrees a second, by the scene clock
   };
 
+  // One kind; written with designated initialisers, what a row leaves out is 0 or false.
   struct Row {
     Kind kind;
+    const char* name;   // as scene files give `arrowType` ("Arrow")
     const char* label;  // as the armoury shows it
     const int* damageSource;
-    Flight flight;
-    float spinSpeed;  // degrees per second, for Flight::spin
-    bool setOffByPress;
-    const char* tag;
+    Flight flight = Flight::alongPath;
+    float spinSpeed = 0;  // degrees per second, for Flight::spin
+    bool setOffByPress = false;
+    const char* tag;  // its templates' tag: a template tagged otherwise is a load error
     const char* playerTemplate;
     const char* rivalTemplate;
     const char* picture;
-    int price;  // coins; 0 for the weapon every player owns
+    int price = 0;  // coins; 0 for the weapon every player owns
 
     int damage() const { return *damageSource; }
     // What a direct hit on an archer takes off: the damage, and for a bomb, which goes off
@@ -45,8 +49,11 @@ class WeaponTable {
     int storedValue() const { return int(kind); }
   };
 
-  // Every row, by stored value.
+  // Every row, by stored value. A sixth kind makes the table's array (WeaponTable.cpp) one
+  // longer.
   static std::span<const Row> rows();
+  // The kinds' names by stored value, as scene files give them.
+  static std::vector<std::string> names();
   // The row of a kind, or null for a value outside the table.
   static const Row* find(Kind kind);
   // The row of a stored value, or null when none has it.

@@ -16,6 +16,8 @@ void AudioSource::declareFields(Fields& fields) {
   fields.add("clip", clip_);
   fields.add("volume", volume_);
   fields.add("playOnAwake", playOnAwake_);
+  fields.add("loop", loop_);
+  fields.add("music", music_);
 }
 
 void AudioSource::declareOperations(Operations& ops) {
@@ -39,7 +41,7 @@ void AudioSource::play() {
   if (isPlaying()) return;
   // A scene file may say more than 1; the field reader does not clamp.
   float level = volume_ < 0 ? 0 : (volume_ > 1 ? 1 : volume_);
-  system_->backend().play(voice_, clip_, level);
+  system_->backend().play(voice_, clip_, VoiceSettings{level, loop_, music_});
 }
 
 void AudioSource::stop() {

@@ -15,7 +15,9 @@ class AudioSource : public Behaviour {
   FLETCH_COMPONENT(AudioSource)
 
  public:
-  // Scene fields: "clip" (a sound path), "volume" (0 to 1, default 1), "playOnAwake" (false).
+  // Scene fields: "clip" (a sound path), "volume" (0 to 1, default 1), "playOnAwake" (false),
+  // "loop" (false: plays again from the start until stopped) and "music" (false: a source of
+  // the music bed, ducked under the effects).
   void declareFields(Fields& fields) override;
   // Event-list operations: "play" and "stop".
   void declareOperations(Operations& ops) override;
@@ -30,6 +32,11 @@ class AudioSource : public Behaviour {
   // Whether the source plays its clip when its object is created.
   bool playOnAwake() const { return playOnAwake_; }
   void setPlayOnAwake(bool on) { playOnAwake_ = on; }
+  // Whether the next play() loops, and whether it plays on the music bed.
+  bool loop() const { return loop_; }
+  void setLoop(bool on) { loop_ = on; }
+  bool music() const { return music_; }
+  void setMusic(bool on) { music_ = on; }
 
   // Whether the last play() is still sounding (false before any, after stop() and removal).
   bool isPlaying() const;
@@ -55,6 +62,8 @@ class AudioSource : public Behaviour {
   AudioClipRef clip_;
   float volume_ = 1;
   bool playOnAwake_ = false;
+  bool loop_ = false;
+  bool music_ = false;
   AudioSystem* system_ = nullptr;  // set while the object is in a running scene
   AudioVoice voice_;
 };

@@ -37,14 +37,25 @@ void AudioSystem::setMuted(bool on) {
   backend_->setMasterVolume(outputVolume());
 }
 
-// The game-time backend reads the clock when asked and SDL_mixer mixes on its own thread; only
-// the sounds of removed sources that have ended need letting go.
+// The game-time backend reads the clock when asked and SDL_mixer mixes on its own thread; the
+// sounds of removed sources that have ended need letting go, and the music bed needs telling
+// whether to duck.
 void AudioSystem::update() {
   std::erase_if(lingering_, [this](const std::unique_ptr<AudioVoice>& v) {
     if (backend_->isPlaying(*v)) return false;
     backend_->stop(*v);
     return true;
   });
+  // Only a device has a bed to duck; headless runs skip the walk over the sources.
+  if (backend_->audible()) backend_->setEffectsSounding(effectsSounding());
+}
+
+bool AudioSystem::effectsSounding() const {
+  auto effect = [this](const AudioVoice& v) { return !v.music && backend_->isPlaying(v); };
+  return std::any_of(sources_.begin(), sources_.end(),
+                     [&](const AudioSource* s) { return effect(s->voice_); }) ||
+         std::any_of(lingering_.begin(), lingering_.end(),
+                     [&](const std::unique_ptr<AudioVoice>& v) { return effect(*v); });
 }
 
 int AudioSystem::playingCount() const {
@@ -82,8 +93,8 @@ void AudioSystem::attach(AudioSource& source) {
 
 void AudioSystem::detach(AudioSource& source) {
   // An explosion that removes itself after its last tile, or a bird after its hit, must not
-  // cut its own sound short.
-  if (backend_->isPlaying(source.voice_)) {
+  // cut its own sound short; a loop would never end, so it stops with its object.
+  if (backend_->isPlaying(source.voice_) && !source.voice_.loop) {
     auto kept = std::make_unique<AudioVoice>();
     backend_->handOver(source.voice_, *kept);
     lingering_.push_back(std::move(kept));

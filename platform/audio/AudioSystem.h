@@ -44,6 +44,10 @@ class AudioSystem {
   // when no device could be opened.
   bool audible() const { return backend_->audible(); }
 
+  // Whether a sound other than the music bed is playing now; the music ducks under them.
+  bool effectsSounding() const;
+  // The sources of the running scenes, in the order they joined.
+  const std::vector<AudioSource*>& sources() const { return sources_; }
   // How many sources of the running scenes are playing now (0 to a few dozen).
   int playingCount() const;
   // Sounds still going whose source went with its removed object (0 to a few).

@@ -9,8 +9,11 @@ namespace {
 constexpr double kClockSlack = 1e-6;
 }  // namespace
 
-void GameClockBackend::play(AudioVoice& voice, const AudioClipRef& clip, float) {
+void GameClockBackend::play(AudioVoice& voice, const AudioClipRef& clip,
+                            const VoiceSettings& settings) {
   voice.clip = clip;
+  voice.loop = settings.loop;
+  voice.music = settings.music;
   voice.startClock = time_.clock();
   voice.channel = -1;
   voice.active = true;
@@ -18,6 +21,7 @@ void GameClockBackend::play(AudioVoice& voice, const AudioClipRef& clip, float) 
 
 bool GameClockBackend::isPlaying(const AudioVoice& voice) const {
   if (!voice.active || !voice.clip) return false;
+  if (voice.loop) return true;
   return time_.clock() < voice.startClock + voice.clip.length() - kClockSlack;
 }
 

@@ -25,11 +25,14 @@ MixerBackend::MixerBackend(const GameTime& time, Warn warn)
 
 MixerBackend::~MixerBackend() {
   if (state_ != State::Open) return;
-  // Channels must stop before their chunks go, and chunks before the device closes.
+  // Channels must stop before their chunks go, and chunks before the device closes; the bus
+  // goes last, once nothing can call it.
+  Mix_SetPostMix(nullptr, nullptr);
   Mix_HaltChannel(-1);
   chunks_.clear();
   Mix_CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  bus_.reset();
   deviceOwner_ = nullptr;
 }
 
@@ -52,6 +55,17 @@ bool MixerBackend::open() {
     return false;
   }
   owners_.assign(size_t(Mix_AllocateChannels(kFirstChannels)), nullptr);
+  // The device may have granted another rate or channel count; SDL_mixer keeps the format
+  // it was asked for, and the bus reads 16-bit samples only.
+  int rate = 44100, channels = 2;
+  Uint16 format = 0;
+  Mix_QuerySpec(&rate, &format, &channels);
+  if (format == AUDIO_S16SYS) {
+    bus_ = std::make_unique<MixBus>(rate, channels, kMaxChannels);
+    Mix_SetPostMix(&MixerBackend::postMix, this);
+  } else {
+    warn_("audio: the device mixes in an unexpected format; sound plays without its limiter");
+  }
   Mix_MasterVolume(mixLevel(master_));
   deviceOwner_ = this;
   state_ = State::Open;
@@ -82,17 +96,19 @@ bool MixerBackend::ownsChannel(const AudioVoice& voice) const {
          owners_[size_t(voice.channel)] == &voice;
 }
 
-void MixerBackend::play(AudioVoice& voice, const AudioClipRef& clip, float volume) {
+void MixerBackend::play(AudioVoice& voice, const AudioClipRef& clip,
+                        const VoiceSettings& settings) {
   stop(voice);
   // Timed like the game-time backend in every case, so that a silent play still ends.
-  fallback_.play(voice, clip, volume);
+  fallback_.play(voice, clip, settings);
   if (!open()) return;
   Mix_Chunk* chunk = chunkFor(clip);
   if (!chunk) return;
-  int channel = Mix_PlayChannel(-1, chunk, 0);
+  const int loops = settings.loop ? -1 : 0;
+  int channel = Mix_PlayChannel(-1, chunk, loops);
   while (channel < 0 && int(owners_.size()) < kMaxChannels) {
     owners_.resize(size_t(Mix_AllocateChannels(int(owners_.size()) * 2)), nullptr);
-    channel = Mix_PlayChannel(-1, chunk, 0);
+    channel = Mix_PlayChannel(-1, chunk, loops);
   }
   if (channel < 0) {
     if (!warnedChannels_)
@@ -100,7 +116,16 @@ void MixerBackend::play(AudioVoice& voice, const AudioClipRef& clip, float volum
     warnedChannels_ = true;
     return;
   }
-  Mix_Volume(channel, mixLevel(volume));
+  Mix_Volume(channel, mixLevel(settings.volume * MixBus::kEntry));
+  // The mixer drops a channel's effects when its sound ends, so each music play registers
+  // its duck afresh.
+  if (bus_ && settings.music) {
+    bus_->startMusic(channel);
+    Mix_RegisterEffect(channel, &MixerBackend::duckEffect, nullptr, this);
+  } else if (bus_) {
+    // The bed ducks from the effect's first buffer; the frame's update lets it back up.
+    bus_->setEffectsSounding(true);
+  }
   owners_[size_t(channel)] = &voice;
   voice.channel = channel;
 }
@@ -128,7 +153,22 @@ void MixerBackend::handOver(AudioVoice& from, AudioVoice& to) {
 }
 
 void MixerBackend::setVoiceVolume(AudioVoice& voice, float volume) {
-  if (ownsChannel(voice)) Mix_Volume(voice.channel, mixLevel(volume));
+  if (ownsChannel(voice)) Mix_Volume(voice.channel, mixLevel(volume * MixBus::kEntry));
+}
+
+void MixerBackend::setEffectsSounding(bool on) {
+  if (bus_) bus_->setEffectsSounding(on);
+}
+
+// Registered only on a 16-bit device (see open()), so the buffers are 16-bit samples.
+void MixerBackend::duckEffect(int channel, void* samples, int bytes, void* backend) {
+  static_cast<MixerBackend*>(backend)->bus_->duck(channel, static_cast<int16_t*>(samples),
+                                                  size_t(bytes) / sizeof(int16_t));
+}
+
+void MixerBackend::postMix(void* backend, Uint8* stream, int bytes) {
+  static_cast<MixerBackend*>(backend)->bus_->finish(reinterpret_cast<int16_t*>(stream),
+                                                    size_t(bytes) / sizeof(int16_t));
 }
 
 void MixerBackend::setMasterVolume(float volume) {

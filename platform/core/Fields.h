@@ -133,7 +133,11 @@ class Fields {
   requires std::is_enum_v<E>
   void add(const char* name, E& member, std::initializer_list<const char*> names,
            Need need = Optional) {
-    std::vector<std::string> list(names.begin(), names.end());
+    add(name, member, std::vector<std::string>(names.begin(), names.end()), need);
+  }
+  template <class E>
+  requires std::is_enum_v<E>
+  void add(const char* name, E& member, std::vector<std::string> list, Need need = Optional) {
     specs_.push_back(
         {name, need == Required, [&member, list](const nlohmann::json& j, LoadContext&) {
            member = static_cast<E>(readFieldEnum(j, list));
@@ -168,10 +172,17 @@ class Fields {
                       }});
   }
 
+  // A check of the component once the whole file (or template) it is in is loaded, whether
+  // the file gives its fields or not: a FieldError it throws is a load error that names the
+  // file, the object and the component.
+  void addCheck(std::function<void()> check) { checks_.push_back(std::move(check)); }
+
   const std::vector<FieldSpec>& specs() const { return specs_; }
+  const std::vector<std::function<void()>>& checks() const { return checks_; }
 
  private:
   std::vector<FieldSpec> specs_;
+  std::vector<std::function<void()>> checks_;
 };
 
 }  // namespace fletch

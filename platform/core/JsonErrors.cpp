@@ -175,6 +175,10 @@ std::string shortQuote(std::string_view text, size_t max) {
   return out + "...\" (" + std::to_string(text.size()) + " bytes)";
 }
 
+std::string quotePath(std::string_view path) {
+  return shortQuote(path, kPathQuoteBytes);
+}
+
 json parseJsonOrThrow(const std::string& text, const std::string& file) {
   JsonProblem p;
   auto j = parseJson(text, &p);

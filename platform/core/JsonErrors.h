@@ -30,6 +30,10 @@ std::optional<nlohmann::json> parseJson(std::string_view text, JsonProblem* prob
 // escaped (\", \\, \n, \x1b, \u009b), so that it cannot forge a line or reach the terminal.
 // Every message that quotes text from outside (files, the command line) quotes it with this.
 std::string shortQuote(std::string_view text, size_t max = 40);
+// A path for a message (a file or folder named on the command line, the store's file), quoted
+// the same way with room for a deep folder: its first kPathQuoteBytes.
+constexpr size_t kPathQuoteBytes = 160;
+std::string quotePath(std::string_view path);
 
 // Throws std::runtime_error "FILE:LINE:COLUMN: what was wrong".
 nlohmann::json parseJsonOrThrow(const std::string& text, const std::string& file);

@@ -147,6 +147,17 @@ void SceneLoader::applyFields(Component& component, const Fields& fields, const 
   }
 }
 
+void SceneLoader::deferChecks(const Fields& fields, LoadContext& ctx, const std::string& where) {
+  for (const auto& check : fields.checks())
+    ctx.defer([check, where, file = ctx.file()] {
+      try {
+        check();
+      } catch (const FieldError& e) {
+        throw SceneError(file + ": " + where + ": " + e.what());
+      }
+    });
+}
+
 GameObject& SceneLoader::buildObject(Scene& scene, const json& def, GameObject* parent,
                                      LoadContext& ctx, const std::string& place) {
   auto fail = [&](const std::string& what) -> SceneError {
@@ -212,6 +223,8 @@ GameObject& SceneLoader::buildObject(Scene& scene, const json& def, GameObject* 
         target->declareFields(fields);
         applyFields(*target, fields, it.value(), ctx, place + "/set/" + it.key(),
                     "object " + shortQuote(objPtr->name()));
+        deferChecks(fields, ctx,
+                    place + "/set/" + it.key() + ": object " + shortQuote(objPtr->name()));
       }
     }
   } else {
@@ -271,6 +284,7 @@ GameObject& SceneLoader::buildObject(Scene& scene, const json& def, GameObject* 
       Fields fields;
       component->declareFields(fields);
       applyFields(*component, fields, cdef, ctx, cplace, label);
+      deferChecks(fields, ctx, cplace + ": " + label + ", " + type);
       for (const auto& s : fields.specs())
         if (s.required && !cdef.contains(s.name))
           throw SceneError(ctx.file() + ": " + cplace + ": " + label + ", " + type + "." + s.name +

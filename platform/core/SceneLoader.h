@@ -83,6 +83,8 @@ class SceneLoader {
                           LoadContext& ctx, const std::string& place);
   void applyFields(Component& component, const Fields& fields, const nlohmann::json& cdef,
                    LoadContext& ctx, const std::string& place, const std::string& label);
+  // The component's checks, run once the unit is complete; a failure names `where`.
+  void deferChecks(const Fields& fields, LoadContext& ctx, const std::string& where);
   void finish(LoadContext& ctx);
 
   Systems& systems_;

@@ -12,7 +12,7 @@ bool InputRecorder::open(const std::filesystem::path& path, std::string* error) 
   out_.open(path, std::ios::out | std::ios::trunc | std::ios::binary);
   if (!out_) {
     if (error)
-      *error = shortQuote(path.string(), 160) + ": cannot write the file: " + std::strerror(errno);
+      *error = quotePath(path.string()) + ": cannot write the file: " + std::strerror(errno);
     return false;
   }
   out_ << "# fletch input events; frame 0 is the first frame of the run\n";

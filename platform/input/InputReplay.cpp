@@ -214,11 +214,11 @@ std::optional<InputReplay> InputReplay::load(const std::filesystem::path& path,
   std::ostringstream text;
   if (in) text << in.rdbuf();
   if (!in || in.bad()) {
-    if (error) *error = shortQuote(path.string(), 160) + ": cannot read the file";
+    if (error) *error = quotePath(path.string()) + ": cannot read the file";
     return std::nullopt;
   }
   // Named as every path from the command line is in messages: quoted, escaped and cut.
-  return parse(text.str(), shortQuote(path.string(), 160), error);
+  return parse(text.str(), quotePath(path.string()), error);
 }
 
 std::string InputReplay::format(const Entry& entry) {

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "platform/core/JsonErrors.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/PrefsFile.h"
 
@@ -82,10 +83,11 @@ void Prefs::adoptLegacyStore(const fs::path& dataDir, Log& log) {
   fs::create_directories(dataDir, ec);
   std::string why;
   if (moveStore(old, now, &why))
-    log.info("moved the preferences from " + old.string() + " to " + now.string());
+    log.info("moved the preferences from " + quotePath(old.string()) + " to " +
+             quotePath(now.string()));
   else
-    log.warning("cannot move the preferences from " + old.string() + " to " + now.string() + ": " +
-                why + "; the old file is left where it is");
+    log.warning("cannot move the preferences from " + quotePath(old.string()) + " to " +
+                quotePath(now.string()) + ": " + why + "; the old file is left where it is");
 }
 
 Prefs::Prefs(fs::path dataDir, Log& log) : Prefs(std::make_unique<PrefsFile>(dataDir), log) {}
@@ -122,10 +124,10 @@ void Prefs::load() {
         // Put aside by the first write that gets the lock.
         repairOwed_ = true;
         lastBusy_ = true;
-        log_.warning("preferences file " + file_.string() + " " + problem + outcome);
+        log_.warning("preferences file " + quotePath(file_.string()) + " " + problem + outcome);
         break;
       case PrefsStorage::Commit::Status::Failed:
-        log_.warning("preferences file " + file_.string() + " " + problem +
+        log_.warning("preferences file " + quotePath(file_.string()) + " " + problem +
                      " and cannot be replaced (" + c.error + ")" + outcome);
         break;
     }
@@ -191,7 +193,8 @@ bool Prefs::finish(std::chrono::milliseconds wait) {
   std::string why = lastBusy_ ? fmt::format("another program held its lock for {:.1f} s",
                                             std::chrono::duration<double>(wait).count())
                               : lastError_;
-  log_.warning("preferences not stored in " + file_.string() + ": " + keys + " (" + why + ")");
+  log_.warning("preferences not stored in " + quotePath(file_.string()) + ": " + keys + " (" + why +
+               ")");
   return false;
 }
 
@@ -217,7 +220,7 @@ bool Prefs::commit(std::chrono::milliseconds wait, bool quiet) {
   if (c.status == Status::Failed) {
     lastError_ = c.error;
     if (!quiet)
-      log_.error("cannot write preferences to " + file_.string() + ": " + c.error +
+      log_.error("cannot write preferences to " + quotePath(file_.string()) + ": " + c.error +
                  " (the value is kept for this run only)");
     // A purchase does not wait for a folder that may never be writable: its caller hears now,
     // and its coins come back in this run's values.

@@ -46,7 +46,7 @@ class Fd {
 // "STEP FILE: reason", with errno read at once, before anything else can change it.
 std::string failure(const std::string& step, const fs::path& file) {
   int err = errno;
-  return step + " " + file.string() + ": " + std::strerror(err);
+  return step + " " + quotePath(file.string()) + ": " + std::strerror(err);
 }
 
 bool writeAll(int fd, const std::string& text) {
@@ -196,7 +196,7 @@ PrefsStorage::Commit PrefsFile::commit(const std::vector<PrefsOp>& ops,
   fs::create_directories(dir_, ec);
   if (ec) {
     // Said here: the lock file's open would only say that the folder is missing.
-    c.error = "cannot make the folder " + dir_.string() + ": " + ec.message();
+    c.error = "cannot make the folder " + quotePath(dir_.string()) + ": " + ec.message();
     return c;
   }
   // The lock file is never followed through a link, so a planted one cannot make us create
@@ -232,16 +232,16 @@ PrefsStorage::Commit PrefsFile::commit(const std::vector<PrefsOp>& ops,
     if (!problem.empty()) {
       // Only the bad keys go; the file as it was is kept beside the store first.
       fs::path aside = keepCopy(*text);
-      c.warning = "preferences file " + file_.string() + " " + problem +
+      c.warning = "preferences file " + quotePath(file_.string()) + " " + problem +
                   "; left out, the other keys kept" +
                   (aside.empty() ? " (the file as it was could not be kept)"
-                                 : "; the file as it was is kept in " + aside.string());
+                                 : "; the file as it was is kept in " + quotePath(aside.string()));
     }
   } else if (!problem.empty()) {
     fs::path aside = moveAside();
-    c.warning =
-        "preferences file " + file_.string() + " " + problem +
-        (aside.empty() ? "; it could not be moved aside" : "; moved aside to " + aside.string());
+    c.warning = "preferences file " + quotePath(file_.string()) + " " + problem +
+                (aside.empty() ? "; it could not be moved aside"
+                               : "; moved aside to " + quotePath(aside.string()));
   }
   for (const PrefsOp& op : ops) c.outcomes.push_back(op.applyTo(values));
   if (!writeLocked(values, &c.error)) {

@@ -15,13 +15,25 @@ void DrawList::begin(SDL_Point screen) {
   overlaysFrom_ = SIZE_MAX;
 }
 
-void DrawList::clear(uint64_t key, SDL_Color color) {
+DrawOp DrawList::start(DrawOp::Kind kind, uint64_t key, SDL_Color color,
+                       SDL_BlendMode blend) const {
   DrawOp op;
-  op.kind = DrawOp::Kind::Clear;
+  op.kind = kind;
   op.key = key;
   op.color = color;
-  op.dst = op.bounds = op.clip = {0, 0, screen_.x, screen_.y};
+  op.blend = blend;
+  op.clip = view_;
+  return op;
+}
+
+void DrawList::add(const DrawOp& op) {
   if (!SDL_RectEmpty(&op.bounds)) ops_.push_back(op);
+}
+
+void DrawList::clear(uint64_t key, SDL_Color color) {
+  DrawOp op = start(DrawOp::Kind::Clear, key, color, SDL_BLENDMODE_NONE);
+  op.dst = op.bounds = op.clip = {0, 0, screen_.x, screen_.y};
+  add(op);
 }
 
 SDL_Rect DrawList::visible(const SDL_Rect& r) const {
@@ -31,41 +43,30 @@ SDL_Rect DrawList::visible(const SDL_Rect& r) const {
 }
 
 void DrawList::fill(uint64_t key, const SDL_Rect& dst, SDL_Color color, SDL_BlendMode blend) {
-  DrawOp op;
-  op.kind = DrawOp::Kind::Fill;
-  op.key = key;
+  DrawOp op = start(DrawOp::Kind::Fill, key, color, blend);
   op.dst = placed(dst);
-  op.clip = view_;
-  op.color = color;
-  op.blend = blend;
   op.bounds = visible(op.dst);
-  if (!SDL_RectEmpty(&op.bounds)) ops_.push_back(op);
+  add(op);
 }
 
 void DrawList::copy(uint64_t key, SDL_Texture* texture, SDL_Surface* pixels, uint64_t content,
                     const SDL_Rect& src, const SDL_Rect& dst, SDL_Color color, SDL_BlendMode blend,
                     uint8_t flip, const SDL_Rect* piece) {
-  DrawOp op;
-  op.kind = DrawOp::Kind::Copy;
-  op.key = key;
+  if (src.w <= 0 || src.h <= 0) return;
+  DrawOp op = start(DrawOp::Kind::Copy, key, color, blend);
   op.texture = texture;
   op.pixels = pixels;
   op.content = content;
   op.src = src;
   op.flip = flip;
   op.dst = placed(dst);
-  op.clip = view_;
   if (piece) {
     SDL_Rect at = placed(*piece);
     if (!SDL_IntersectRect(&view_, &at, &op.clip)) return;
   }
-  op.color = color;
-  op.blend = blend;
-  SDL_Rect inClip{};
   SDL_Rect shown = visible(op.dst);
-  if (!SDL_IntersectRect(&shown, &op.clip, &inClip)) return;
-  op.bounds = inClip;
-  if (src.w > 0 && src.h > 0 && !SDL_RectEmpty(&op.bounds)) ops_.push_back(op);
+  if (!SDL_IntersectRect(&shown, &op.clip, &op.bounds)) return;
+  add(op);
 }
 
 void DrawList::quads(uint64_t key, SDL_Texture* texture, uint64_t content,
@@ -83,15 +84,10 @@ void DrawList::quads(uint64_t key, SDL_Texture* texture, uint64_t content,
   // pixel all round.
   int left = int(std::floor(x0)) - 1, top = int(std::floor(y0)) - 1;
   SDL_Rect box{left, top, int(std::ceil(x1)) - left + 2, int(std::ceil(y1)) - top + 2};
-  DrawOp op;
-  op.kind = DrawOp::Kind::Geometry;
-  op.key = key;
+  DrawOp op = start(DrawOp::Kind::Geometry, key, corners[0].color, blend);
   op.texture = texture;
   op.pixels = pixels;
   op.content = content;
-  op.color = corners[0].color;
-  op.blend = blend;
-  op.clip = view_;
   op.bounds = visible(placed(box));
   if (SDL_RectEmpty(&op.bounds)) return;
   op.firstVertex = int(vertices_.size());
@@ -102,7 +98,7 @@ void DrawList::quads(uint64_t key, SDL_Texture* texture, uint64_t content,
     v.position.y += float(view_.y);
     vertices_.push_back(v);
   }
-  ops_.push_back(op);
+  add(op);
 }
 
 bool DrawList::samePaint(const DrawOp& a, const DrawList& inA, const DrawOp& b,
@@ -114,8 +110,8 @@ bool DrawList::samePaint(const DrawOp& a, const DrawList& inA, const DrawOp& b,
     return p.r == q.r && p.g == q.g && p.b == q.b && p.a == q.a;
   };
   if (a.kind != b.kind || a.blend != b.blend || !sameColor(a.color, b.color) ||
-      a.texture != b.texture || a.content != b.content || !sameRect(a.bounds, b.bounds) ||
-      !sameRect(a.clip, b.clip))
+      a.texture != b.texture || a.pixels != b.pixels || a.content != b.content ||
+      !sameRect(a.bounds, b.bounds) || !sameRect(a.clip, b.clip))
     return false;
   switch (a.kind) {
     case DrawOp::Kind::Clear:

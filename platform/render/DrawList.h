@@ -18,8 +18,9 @@ struct DrawOp {
   SDL_BlendMode blend = SDL_BLENDMODE_NONE;
   SDL_Color color{255, 255, 255, 255};
   SDL_Texture* texture = nullptr;
-  // The picture's own pixels (ARGB8888) when the texture holds a whole picture; a scaled copy
-  // of it may be kept pre-scaled. Null for glyphs and atlas pages.
+  // The picture's own pixels (ARGB8888) when it is drawn whole from a picture of its own (on
+  // the software renderer, instead of a texture); a scaled copy of it may be kept pre-scaled.
+  // Null for glyphs and atlas pages.
   SDL_Surface* pixels = nullptr;
   // Changes whenever the texture's texels may have changed under the same handle (a label
   // drawn again, a picture replaced at the same address).
@@ -72,6 +73,10 @@ class DrawList {
   static bool samePaint(const DrawOp& a, const DrawList& inA, const DrawOp& b, const DrawList& inB);
 
  private:
+  // An operation of `kind` in the current view, its kind's own parts still to be set.
+  DrawOp start(DrawOp::Kind kind, uint64_t key, SDL_Color color, SDL_BlendMode blend) const;
+  // Records `op` when it touches any pixel.
+  void add(const DrawOp& op);
   SDL_Rect visible(const SDL_Rect& r) const;
   // `r` in the current view, moved to the screen.
   SDL_Rect placed(const SDL_Rect& r) const { return {r.x + view_.x, r.y + view_.y, r.w, r.h}; }

@@ -22,12 +22,12 @@ void DrawPlayer::beginFrame(const DrawList& list) {
       runOpen_ = false;
     if (op.kind == DrawOp::Kind::Clear) continue;
     quads_ += op.kind == DrawOp::Kind::Geometry ? op.vertexCount / 4 : 1;
-    noteRun(op.texture, op.blend);
+    noteRun(op.texture ? static_cast<const void*>(op.texture) : op.pixels, op.blend);
   }
   if (software_) software_->beginFrame(list);
 }
 
-void DrawPlayer::noteRun(SDL_Texture* texture, SDL_BlendMode blend) {
+void DrawPlayer::noteRun(const void* texture, SDL_BlendMode blend) {
   if (runOpen_ && texture == runTexture_ && blend == runBlend_) return;
   runOpen_ = true;
   runTexture_ = texture;

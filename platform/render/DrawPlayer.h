@@ -48,13 +48,14 @@ class DrawPlayer {
   const std::string& failure() const { return sdl_.failure(); }
 
  private:
-  void noteRun(SDL_Texture* texture, SDL_BlendMode blend);
+  // `texture`: what the operation draws from (a texture, or a picture's pixels).
+  void noteRun(const void* texture, SDL_BlendMode blend);
 
   SdlDrawing sdl_;
   std::unique_ptr<SoftwarePlayer> software_;
   int quads_ = 0, batches_ = 0;
   bool runOpen_ = false;
-  SDL_Texture* runTexture_ = nullptr;
+  const void* runTexture_ = nullptr;
   SDL_BlendMode runBlend_ = SDL_BLENDMODE_NONE;
 };
 

@@ -74,8 +74,8 @@ void QuadPainter::sprite(const SpriteRenderer& sprite, const glm::mat4& modelVie
   // free, and one blend mode for all keeps the run unbroken (opaque texels blend to
   // themselves).
   SDL_BlendMode blend = opaque && !atlas ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
-  // A picture with a texture of its own can be kept pre-stretched from its pixels (on the
-  // software renderer, its texture's own memory; a GPU's are out of reach).
+  // A picture of its own can be kept pre-stretched from its pixels (on the software renderer,
+  // which keeps them; a GPU's are out of reach).
   SDL_Surface* pixels = textured && region.wholeTexture() ? region.pixels : nullptr;
   const uint64_t content = uint64_t(reinterpret_cast<uintptr_t>(m.mainTexture().key()));
   if (copyAligned(region, pixels, content, q, color, blend, key)) return;
@@ -113,7 +113,8 @@ bool nearWhole(float v) {
 bool QuadPainter::copyAligned(const TextureRegion& region, SDL_Surface* pixels, uint64_t content,
                               const ScreenQuad& q, SDL_Color color, SDL_BlendMode blend,
                               uint64_t key) {
-  SDL_Texture* tex = region.texture;
+  SDL_Texture* tex = region.texture;  // null for a software picture, drawn from its pixels
+  const bool textured = bool(region);
   const glm::ivec2 texels(region.rect.w, region.rect.h);
   uint8_t flip = SDL_FLIP_NONE;
   // Unturned quads go through SDL's rectangle fills and blits, several times faster in
@@ -121,10 +122,10 @@ bool QuadPainter::copyAligned(const TextureRegion& region, SDL_Surface* pixels, 
   // on whole texels; a smoothly scrolled picture of its own is copied out of its stretch.
   if (std::fabs(q.edgeX.y) > 1e-3f || std::fabs(q.edgeY.x) > 1e-3f) return false;
   // Except plain opaque colour, which SDL's triangles fill faster than its rectangle fill.
-  if (!tex && blend == SDL_BLENDMODE_NONE) return false;
+  if (!textured && blend == SDL_BLENDMODE_NONE) return false;
   // Every piece starts and ends on whole texels: each is a copy of its texels.
   bool onTexels = true;
-  if (tex) {
+  if (textured) {
     for (const auto* spans : {&spansX_, &spansY_})
       for (const QuadSpan& s : *spans) {
         if (s.u0 == s.u1) return false;  // one texel line stretched
@@ -174,7 +175,7 @@ bool QuadPainter::copyAligned(const TextureRegion& region, SDL_Surface* pixels, 
       float y0 = std::round(std::min(a.y, b.y)), y1 = std::round(std::max(a.y, b.y));
       SDL_Rect dst{int(x0), int(y0), int(x1 - x0), int(y1 - y0)};
       ++piece;
-      if (!tex) {
+      if (!textured) {
         list_.fill(piece, dst, color, blend);
         continue;
       }

@@ -38,17 +38,17 @@ void SdlDrawing::copy(SDL_Texture* texture, const DrawOp& op, const SDL_Rect& sr
   if (rc != 0) failure_ = SDL_GetError();
 }
 
-void SdlDrawing::quads(const DrawList& list, const DrawOp& op) {
+void SdlDrawing::quads(const DrawList& list, const DrawOp& op, SDL_Texture* texture) {
   const int quads = op.vertexCount / 4;
   indices_.clear();
   for (int q = 0; q < quads; ++q)
     for (int k : {0, 1, 2, 1, 3, 2}) indices_.push_back(q * 4 + k);
-  if (op.texture) {
-    SDL_SetTextureBlendMode(op.texture, op.blend);
+  if (texture) {
+    SDL_SetTextureBlendMode(texture, op.blend);
   } else {
     SDL_SetRenderDrawBlendMode(&renderer_, op.blend);
   }
-  if (SDL_RenderGeometry(&renderer_, op.texture, list.vertices().data() + op.firstVertex,
+  if (SDL_RenderGeometry(&renderer_, texture, list.vertices().data() + op.firstVertex,
                          op.vertexCount, indices_.data(), int(indices_.size())) != 0)
     failure_ = SDL_GetError();
 }

@@ -27,8 +27,9 @@ class SdlDrawing {
   // `mirrored`.
   void copy(SDL_Texture* texture, const DrawOp& op, const SDL_Rect& src, const SDL_Rect& dst,
             bool mirrored);
-  // The triangles of `op` in `list`.
-  void quads(const DrawList& list, const DrawOp& op);
+  // The triangles of `op` in `list`, with `texture` (the operation's own by default).
+  void quads(const DrawList& list, const DrawOp& op) { quads(list, op, op.texture); }
+  void quads(const DrawList& list, const DrawOp& op, SDL_Texture* texture);
   // Why SDL refused the last call it refused, or "".
   const std::string& failure() const { return failure_; }
   // Keeps SDL's reason for a call of another's it refused.

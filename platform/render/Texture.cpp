@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <fmt/format.h>
 
 #include <optional>
 #include <utility>
@@ -28,10 +29,30 @@ struct Texture::Pixels {
   mutable bool tried = false;
   mutable std::string error;
   mutable std::vector<std::string> warnings;  // the decoder's, not yet logged
+  mutable size_t counted = 0;                 // bytes of `surface` in the budget's count
+  ~Pixels() { release(); }
   // Decodes the bytes unless `surface` holds them or they failed before; afterwards `surface`
   // (or `error`) holds the outcome.
   void decode() const;
+  // Lets the decoded pixels go, and their share of the budget.
+  void release() const;
 };
+
+namespace {
+
+// The pixels decoded from picture files and held now, and how many they may be: across every
+// picture of the run, so that no scene or template, however many pictures it names, can take
+// the memory of the device.
+size_t heldPixels = 0;
+size_t pixelBudget = Texture::kPixelBudget;
+
+}  // namespace
+
+void Texture::Pixels::release() const {
+  surface.reset();
+  heldPixels -= counted;
+  counted = 0;
+}
 
 namespace {
 
@@ -63,6 +84,43 @@ std::optional<std::pair<uint32_t, uint32_t>> pngSize(const std::string& bytes) {
   return std::pair{bigEndian(16), bigEndian(20)};
 }
 
+// The fewest bytes of image data that the header's size, bit depth and colour type need once
+// inflated (without the filter byte of each row), or 0 when the header does not say.
+uint64_t leastImageData(const std::string& bytes, uint32_t w, uint32_t h) {
+  if (bytes.size() < 26) return 0;
+  const int depth = static_cast<unsigned char>(bytes[24]);
+  int channels = 0;
+  switch (static_cast<unsigned char>(bytes[25])) {
+    case 0:  // grey
+    case 3:  // palette
+      channels = 1;
+      break;
+    case 4:  // grey and alpha
+      channels = 2;
+      break;
+    case 2:  // RGB
+      channels = 3;
+      break;
+    case 6:  // RGBA
+      channels = 4;
+      break;
+    default:
+      return 0;
+  }
+  if (depth != 1 && depth != 2 && depth != 4 && depth != 8 && depth != 16) return 0;
+  return (uint64_t(w) * uint64_t(channels * depth) + 7) / 8 * h;
+}
+
+// Deflate writes at best 2 bits for 258 bytes of a repeat: no stream inflates to more than
+// 1032 times its size (plus a few bytes of its last block).
+constexpr uint64_t kMostInflation = 1032;
+constexpr uint64_t kInflationSlack = 4096;
+
+std::string sizeText(uint64_t bytes) {
+  if (bytes >= (uint64_t(1) << 20)) return fmt::format("{:.0f} MiB", double(bytes) / (1 << 20));
+  return fmt::format("{} KiB", (bytes + 1023) / 1024);
+}
+
 // The non-empty lines of a library's output, with control characters made visible: its
 // text may quote bytes of the file.
 std::vector<std::string> lines(const std::string& text) {
@@ -92,6 +150,18 @@ void Texture::Pixels::decode() const {
   if (surface || !error.empty() || (tried && bytes.empty())) return;
   const bool again = tried;
   tried = true;
+  // Known from the header before the decoder takes any memory for it.
+  if (auto size = pngSize(bytes)) {
+    uint64_t claim = uint64_t(size->first) * size->second * 4;
+    if (heldPixels + claim > pixelBudget) {
+      error = "picture " + shortQuote(path) + " is not shown: its " + std::to_string(size->first) +
+              " x " + std::to_string(size->second) + " pixels would take " + sizeText(claim) +
+              ", past the " + sizeText(pixelBudget) + " that decoded pictures may take at once (" +
+              sizeText(heldPixels) + " are held)";
+      width = height = 0;
+      return;
+    }
+  }
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
   // libpng prints its errors and warnings on standard error: they are caught here and said
   // through the game's log, with the picture they are about.
@@ -100,6 +170,8 @@ void Texture::Pixels::decode() const {
   std::vector<std::string> said = lines(capture.finish());
   if (decoded) surface.reset(toArgb(decoded.get()));
   if (surface) {
+    counted = size_t(surface->h) * size_t(surface->pitch);
+    heldPixels += counted;
     if (again) return;  // the same pixels as the first time, already measured and reported
     width = surface->w;
     height = surface->h;
@@ -153,6 +225,15 @@ Texture Texture::load(AssetStore& assets, const std::string& path, int maxSide) 
       throw FieldError("picture " + shortQuote(p) + " is " + std::to_string(size->first) + " x " +
                        std::to_string(size->second) + " pixels; a texture side holds at most " +
                        std::to_string(maxSide));
+    // A small file claiming a large picture would have the decoder take the memory of the
+    // claim before it finds the data missing.
+    if (auto size = pngSize(*bytes)) {
+      uint64_t least = leastImageData(*bytes, size->first, size->second);
+      if (least > kMostInflation * bytes->size() + kInflationSlack)
+        throw FieldError("picture " + shortQuote(p) + " claims " + std::to_string(size->first) +
+                         " x " + std::to_string(size->second) + " pixels, more than its " +
+                         std::to_string(bytes->size()) + " bytes can hold");
+    }
     auto out = std::make_shared<Pixels>();
     out->path = p;
     out->bytes = std::move(*bytes);
@@ -191,7 +272,13 @@ SDL_Surface* Texture::surface() const {
   return pixels_->surface.get();
 }
 void Texture::dropPixels() const {
-  if (pixels_ && !pixels_->bytes.empty()) pixels_->surface.reset();
+  if (pixels_ && !pixels_->bytes.empty()) pixels_->release();
+}
+size_t Texture::heldPixelBytes() {
+  return heldPixels;
+}
+size_t Texture::setPixelBudget(size_t bytes) {
+  return std::exchange(pixelBudget, bytes);
 }
 bool Texture::decoded() const {
   return pixels_ && pixels_->tried;

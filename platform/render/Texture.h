@@ -7,6 +7,7 @@
 // decoded again from the file only if it needs them again (its device lost its textures).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -23,13 +24,19 @@ class AssetStore;
 
 class Texture {
  public:
+  // How many bytes the pixels decoded from picture files may take at once, over the whole
+  // run (the renderer's own copies are not counted: it lets the decoded ones go). A picture
+  // that would take them past it is not decoded: it draws nothing and error() says why.
+  static constexpr size_t kPixelBudget = size_t(512) << 20;
+
   // An empty texture: sprites using it are drawn plain white (times their colour).
   Texture() = default;
 
   // The PNG at `path` under the assets folder, shared by every load of that path. Throws
   // FieldError naming the path when it is missing, not a PNG, outside the folder or, by its
-  // header, wider or taller than `maxSide` texels; a PNG that fails to decode later draws
-  // nothing and says why in error().
+  // header, wider or taller than `maxSide` texels or larger than its bytes can inflate to; a
+  // PNG that fails to decode later, or would pass the budget, draws nothing and says why in
+  // error().
   static Texture load(AssetStore& assets, const std::string& path,
                       int maxSide = Screen::kMaxTextureSide);
   // Pixels drawn by code: copies `surface` (any format); `name` shows in messages.
@@ -55,6 +62,10 @@ class Texture {
   bool decoded() const;
   // Whether decoded pixels are held now (false once dropped until they are needed again).
   bool holdsPixels() const;
+  // The bytes of decoded pixels held now by all pictures from files.
+  static size_t heldPixelBytes();
+  // Sets the budget (kPixelBudget unless set; tests make it small) and returns the one before.
+  static size_t setPixelBudget(size_t bytes);
   // Why the pixels could not be decoded, or "".
   const std::string& error() const;
   // What the decoder warned of while decoding (one line each, naming the picture), handed

@@ -20,12 +20,12 @@ struct TextureRegion {
   SDL_Texture* texture = nullptr;
   SDL_Rect rect{};  // in the texture's texels, top-left origin
   int textureWidth = 0, textureHeight = 0;
-  // The texels as a surface where the renderer keeps them in memory (a picture's own texture
-  // on the software renderer), else null. Lives as long as the texture.
+  // The texels as a surface where the renderer keeps them in memory (a picture on the software
+  // renderer, which has no texture then), else null. Lives as long as its picture's entry.
   SDL_Surface* pixels = nullptr;
   // All of the texture: a picture's own, not a place on an atlas page.
   bool wholeTexture() const { return rect.w == textureWidth && rect.h == textureHeight; }
-  explicit operator bool() const { return texture != nullptr; }
+  explicit operator bool() const { return texture != nullptr || pixels != nullptr; }
 };
 
 class TextureAtlas {

@@ -50,7 +50,8 @@ TextureRegion TextureCache::picture(const Texture& texture) {
   if (log_)
     for (const std::string& warning : texture.takeWarnings()) log_->warning("renderer: " + warning);
   if (!pixels) {
-    reportOnce(uploadFailed_, "renderer: " + texture.error());
+    if (log_ && pictureRefused_.insert(texture.path()).second)
+      log_->error("renderer: " + texture.error());
     pictures_.erase(texture.key());
     return {};
   }
@@ -66,7 +67,7 @@ TextureRegion TextureCache::picture(const Texture& texture) {
     entry.page = -1;
   }
   entry.texture = uploadPicture(pixels, entry.pixels);
-  if (!entry.texture) {
+  if (!entry.texture && !entry.pixels) {
     reportOnce(uploadFailed_, "renderer: cannot upload picture " + shortQuote(texture.path()) +
                                   ": " + SDL_GetError());
     pictures_.erase(texture.key());
@@ -79,13 +80,12 @@ TextureRegion TextureCache::picture(const Texture& texture) {
 }
 
 TextureHandle TextureCache::uploadPicture(SDL_Surface* pixels, SurfaceHandle& own) {
-  TextureHandle texture(SDL_CreateTextureFromSurface(&renderer_, pixels));
-  if (!texture || !keepsPixels_) return texture;
-  // The software renderer stretches and turns pictures from their texels itself; a texture's
-  // memory is SDL's own, so those texels are a copy of ours.
+  if (!keepsPixels_) return TextureHandle(SDL_CreateTextureFromSurface(&renderer_, pixels));
+  // The software renderer copies, stretches and turns pictures from texels of ours (a
+  // texture's memory is SDL's own, out of reach): the picture's one copy is that surface, and
+  // the renderer makes a texture of it only for what SDL must draw (triangles).
   own.reset(SDL_ConvertSurfaceFormat(pixels, SDL_PIXELFORMAT_ARGB8888, 0));
-  if (!own) return nullptr;
-  return texture;
+  return nullptr;
 }
 
 TextureRegion TextureCache::white() {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -61,8 +62,9 @@ class TextureCache {
   void clear();
 
   // Where the picture's texels are, uploaded on first use (the picture then lets its decoded
-  // pixels go); empty (reported once) when they cannot be. On the software renderer the
-  // region's `pixels` are the cache's own copy of a picture's texels, which it draws from.
+  // pixels go); empty (reported once) when they cannot be. On the software renderer a picture
+  // has no texture: the region's `pixels` are the cache's own copy of its texels, which the
+  // renderer draws from (and makes a texture of where SDL must draw it).
   TextureRegion picture(const Texture& texture);
   // One white texel on an atlas page, so that plain colour quads join the pictures' runs;
   // empty without an atlas.
@@ -90,8 +92,8 @@ class TextureCache {
     bool kept = false, drawn = false;  // in this frame
   };
   void reportOnce(bool& flag, const std::string& what);
-  // A texture of the picture's own; on the software renderer its texels are also copied into
-  // `own`.
+  // A texture of the picture's own, or on the software renderer (no texture) its texels copied
+  // into `own`.
   TextureHandle uploadPicture(SDL_Surface* pixels, SurfaceHandle& own);
   // The label's text at `pointSize` in white ARGB8888, or null (reported once).
   SurfaceHandle render(TextLabel& label, int pointSize);
@@ -123,6 +125,8 @@ class TextureCache {
   // if that is not enough does a label open a page.
   bool labelsShort_ = false, labelsRepacked_ = false;
   bool uploadFailed_ = false, fontFailed_ = false;
+  // Pictures that cannot be shown, each said once: each names its own file.
+  std::set<std::string> pictureRefused_;
   bool keepsPixels_ = false;  // software renderer: pictures' texels are kept beside the texture
   uint64_t generations_ = 0;
 };

@@ -199,6 +199,22 @@ TEST(AudioVolume, GlobalAndSourceVolumesClampToZeroToOne) {
   }
 }
 
+TEST_F(GameTimeAudio, ALoopPlaysUntilStoppedAndEndsWithItsObject) {
+  AudioSource& a = source("a");
+  a.setLoop(true);
+  a.play();
+  t.step(120);  // four times the clip's length
+  EXPECT_TRUE(a.isPlaying());
+  a.stop();
+  EXPECT_FALSE(a.isPlaying());
+  a.play();
+  // A removed object's sound plays to its end; a loop has none, so it stops there.
+  t->scene().destroy(a.gameObject());
+  t.step();
+  EXPECT_EQ(t->audio().lingeringCount(), 0);
+  EXPECT_EQ(t->audio().playingCount(), 0);
+}
+
 // --- SDL_mixer ---
 
 // An engine on the mixer backend, with its own prefs folder.

@@ -93,7 +93,7 @@ TEST(Prefs, OneValueOfTheWrongTypeIsLeftOutAndEveryOtherKeyKept) {
       const std::string& warning = log.lines()[0].text;
       EXPECT_EQ(log.lines()[0].level, LogLevel::Warning);
       EXPECT_NE(warning.find("under " + c.keys + "; left out"), std::string::npos) << warning;
-      EXPECT_NE(warning.find("kept in " + (dir.path / "prefs.json.corrupt").string()),
+      EXPECT_NE(warning.find("kept in \"" + (dir.path / "prefs.json.corrupt").string() + "\""),
                 std::string::npos)
           << warning;
       EXPECT_LT(warning.size(), 400u);
@@ -203,7 +203,7 @@ TEST(Prefs, ALinkPlantedBesideTheStoreIsNeverFollowed) {
     const char* name;
     const char* error;  // empty: the write goes through
   } cases[] = {{"prefs.json.tmp", ""},
-               {"prefs.json.lock", "prefs.json.lock: Too many levels of symbolic links"}};
+               {"prefs.json.lock", "prefs.json.lock\": Too many levels of symbolic links"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TempDir dir;
@@ -280,6 +280,23 @@ TEST(Prefs, AReadOnlyFolderIsReportedWithTheRealReason) {
     EXPECT_NE(errors.find("kept"), std::string::npos) << errors;
     EXPECT_EQ(dir.read("prefs.json"), "{\"PlayerCoins\": 9}");
   }
+}
+
+// The store's folder may come from the command line: its name is quoted in every message, so
+// it can neither forge a line nor drive the terminal.
+TEST(Prefs, TheFolderIsNamedQuotedInItsMessages) {
+  TempDir dir;
+  const std::string name = "a\nfletch: error: forged \x1b[31mred";
+  dir.write(name, "a file where the folder should be");
+  Log log;
+  log.setEcho(false);
+  Prefs prefs(dir.path / name / "store", log);
+  prefs.setInt("PlayerCoins", 10);
+  std::vector<std::string> errors = errorTexts(log);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("a\\nfletch: error: forged \\x1b[31mred"), std::string::npos)
+      << errors[0];
+  EXPECT_EQ(errors[0].find_first_of("\n\x1b"), std::string::npos) << errors[0];
 }
 
 TEST(Prefs, AWriteKeepsWhatAnotherGameStoredMeanwhile) {

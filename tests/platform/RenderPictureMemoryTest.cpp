@@ -1,8 +1,8 @@
 // A picture is held by the renderer alone once uploaded: its decoded pixels go. Pictures from
 // files are decoded again when the device loses its textures and draw as before; pictures drawn
-// by code keep their pixels. The software renderer keeps a copy of a picture's texels of its
-// own beside the texture (a texture's memory is SDL's), and its pre-stretched copies made from
-// it match a stretch of the decoded pixels.
+// by code keep their pixels. The software renderer holds a picture as texels of its own, in no
+// texture (a texture's memory is SDL's, out of reach), and its pre-stretched copies made from
+// them match a stretch of the decoded pixels.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -171,8 +171,9 @@ TEST(RenderPictureMemory, PreStretchedCopiesFromTheKeptTexelsMatchAStretchOfTheP
     EXPECT_EQ(texels(kept), expected);
     scaled.endFrame();
   }
-  // The kept texels are the picture's, in memory of the cache's own (not the texture's).
+  // The kept texels are the picture's, its one copy: no texture holds it again.
   EXPECT_EQ(texels(region.pixels), texels(picture.surface()));
+  EXPECT_EQ(region.texture, nullptr);
   // A place on an atlas page has none: it is not pre-stretched.
   TextureCache paged(*renderer, true);
   TextureRegion onPage = paged.picture(picture);

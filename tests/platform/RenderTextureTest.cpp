@@ -277,19 +277,31 @@ std::string pngClaiming(uint32_t w, uint32_t h) {
 }
 
 // Refused from the header alone, before a byte is decoded: such a picture used to crash
-// inside the decoder or run out of memory.
-TEST(RenderTexture, APictureLargerThanATextureSideIsALoadErrorBeforeDecoding) {
+// inside the decoder or run out of memory. A header claims too much when a side passes what a
+// texture holds, or when its pixels are more than its bytes could ever inflate to (the decoder
+// would take the memory of the claim before finding the data missing); a real picture as
+// compressible as they come still loads.
+TEST(RenderTexture, APictureWhoseHeaderClaimsTooMuchIsALoadErrorBeforeDecoding) {
+  const std::string claims = pngClaiming(16384, 16384);
   struct Case {
     std::string bytes;
     std::string expect;  // "" when it loads
+    int width;           // when it loads
   };
   const Case cases[] = {
       {pngClaiming(60000, 60000),
-       R"(picture "textures/huge.png" is 60000 x 60000 pixels; a texture side holds at most 16384)"},
-      {pngClaiming(46000, 46000), "is 46000 x 46000 pixels"},
-      {pngClaiming(1, 16385), "is 1 x 16385 pixels"},
-      {pngClaiming(0xFFFFFFFFu, 1), "is 4294967295 x 1 pixels"},
-      {pngBytes(16384, 1, [](int, int) { return kWhite; }), ""},
+       R"(picture "textures/huge.png" is 60000 x 60000 pixels; a texture side holds at most 16384)",
+       0},
+      {pngClaiming(46000, 46000), "is 46000 x 46000 pixels", 0},
+      {pngClaiming(1, 16385), "is 1 x 16385 pixels", 0},
+      {pngClaiming(0xFFFFFFFFu, 1), "is 4294967295 x 1 pixels", 0},
+      {claims,
+       "claims 16384 x 16384 pixels, more than its " + std::to_string(claims.size()) +
+           " bytes can hold",
+       0},
+      {pngClaiming(3000, 2000), "claims 3000 x 2000 pixels", 0},
+      {pngBytes(16384, 1, [](int, int) { return kWhite; }), "", 16384},
+      {pngBytes(2048, 2048, [](int, int) { return kWhite; }), "", 2048},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.expect);
@@ -300,14 +312,77 @@ TEST(RenderTexture, APictureLargerThanATextureSideIsALoadErrorBeforeDecoding) {
     const std::string& err = t->lastLoadError();
     if (c.expect.empty()) {
       EXPECT_EQ(err, "");
-      EXPECT_EQ(t.object("S").need<SpriteRenderer>().material().mainTexture().width(), 16384);
+      EXPECT_EQ(t.object("S").need<SpriteRenderer>().material().mainTexture().width(), c.width);
       continue;
     }
     EXPECT_EQ(err.rfind("scenes/Huge.json: ", 0), 0u) << err;
     EXPECT_NE(err.find("SpriteRenderer.texture: picture \"textures/huge.png\""), std::string::npos)
         << err;
     EXPECT_NE(err.find(c.expect), std::string::npos) << err;
+    EXPECT_EQ(Texture::heldPixelBytes(), 0u);
   }
+}
+
+// Sets the budget of decoded pictures for one test.
+class PixelBudget {
+ public:
+  explicit PixelBudget(size_t bytes) : before_(Texture::setPixelBudget(bytes)) {}
+  ~PixelBudget() { Texture::setPixelBudget(before_); }
+
+ private:
+  size_t before_;
+};
+
+// The decoded pictures held at once stay within the budget: one that would pass it draws
+// nothing, is named in one line, and the game goes on; letting pictures go makes room.
+TEST(RenderTexture, APictureThatWouldPassTheBudgetOfDecodedPicturesIsRefusedByName) {
+  const size_t picture = 64 * 64 * 4;
+  PixelBudget budget(picture * 5 / 2);
+  TestEngine t;
+  const Rgb colours[] = {kRed, kGreen, kBlue, kWhite};
+  std::string objects;
+  for (int i = 0; i < 4; ++i) {
+    std::string name = "p" + std::to_string(i);
+    t.addFile("textures/" + name + ".png", pngBytes(64, 64, [&](int, int) { return colours[i]; }));
+    objects += (i ? ", " : "") + spriteObject(name, float(i) * 3 - 4.5f, 0, 0, "[1,1,1,1]",
+                                              R"(, "texture": "textures/)" + name + R"(.png")");
+  }
+  t.addFile("textures/big.png", pngBytes(128, 128, [](int, int) { return kWhite; }));
+  objects += ", " + spriteObject("big", 0, 3, 0, "[1,1,1,1]", R"(, "texture": "textures/big.png")");
+  t.loadJson("Budget", sceneWith(objects));
+  auto texture = [&](const std::string& name) -> const Texture& {
+    return t.object(name).need<SpriteRenderer>().material().mainTexture();
+  };
+
+  // Without a renderer the decoded pixels stay: two fit, the third does not.
+  EXPECT_EQ(texture("p0").width(), 64);
+  EXPECT_EQ(texture("p1").width(), 64);
+  EXPECT_EQ(Texture::heldPixelBytes(), 2 * picture);
+  EXPECT_EQ(texture("p2").width(), 0);
+  EXPECT_NE(texture("p2").error().find(
+                "picture \"textures/p2.png\" is not shown: its 64 x 64 "
+                "pixels would take 16 KiB, past the 40 KiB that decoded pictures may "
+                "take at once (32 KiB are held)"),
+            std::string::npos)
+      << texture("p2").error();
+  texture("p0").dropPixels();
+  EXPECT_EQ(texture("p3").width(), 64);
+  EXPECT_EQ(Texture::heldPixelBytes(), 2 * picture);
+
+  // The renderer holds its own copies and lets the decoded ones go: what it draws fits, a
+  // picture larger than the whole budget does not, and it says so once.
+  texture("p1").dropPixels();
+  texture("p3").dropPixels();
+  EXPECT_EQ(Texture::heldPixelBytes(), 0u);
+  useHeadless(t);
+  Shot shot = shoot(t);
+  t.step(5);
+  shot = shoot(t);
+  EXPECT_EQ(t.log().count("renderer: picture \"textures/big.png\" is not shown"), 1);
+  EXPECT_EQ(t.log().count("renderer: picture \"textures/p2.png\" is not shown"), 1);
+  EXPECT_EQ(t.log().count("is not shown"), 2);
+  EXPECT_TRUE(texture("p0").decoded());
+  EXPECT_LE(Texture::heldPixelBytes(), picture * 5 / 2);
 }
 
 // A renderer that takes smaller textures than the usual 16384 sets the limit.

@@ -39,15 +39,20 @@ inline GameObject& throwWeapon(TestEngine& t, const std::string& name, int owner
   return p;
 }
 
+// Moves a held press from `from` to `to` over four frames.
+inline void drag(TestEngine& t, glm::vec3 from, glm::vec3 to) {
+  for (int i = 1; i <= 4; ++i) {
+    t.move(from + (to - from) * (float(i) / 4.0f));
+    t.step();
+  }
+}
+
 // Presses at `anchor`, pulls to `to` over a few frames, holds `holdSeconds`, and releases.
 inline void pull(TestEngine& t, glm::vec3 anchor, glm::vec3 to, double holdSeconds = 0.1,
                  bool release = true) {
   t.press(anchor);
   t.step();
-  for (int i = 1; i <= 4; ++i) {
-    t.move(anchor + (to - anchor) * (float(i) / 4.0f));
-    t.step();
-  }
+  drag(t, anchor, to);
   t.stepSeconds(holdSeconds);
   if (release) {
     t.release(to);

@@ -54,6 +54,9 @@ Canvas tree();
 
 Canvas button();
 Canvas buttonBlue();
+Canvas buttonChosen();
+Canvas switchOn();
+Canvas switchOff();
 Canvas panel();
 Canvas barFrame();
 Canvas barFillGreen();

@@ -52,6 +52,39 @@ Canvas buttonBlue() {
   return buttonOf(hex(0x3A8EE6));
 }
 
+// The chosen one of a row of choices (the menu's level): green like the armoury's equipped
+// row, pressed in (a shallow lip) and inside a white ring, so that it never reads as one more
+// orange action button.
+Canvas buttonChosen() {
+  Canvas c = centredCanvas(256, 96);
+  c.fill(roundRect({}, {127, 47}, 26), kWhite);
+  raised(c, {119, 39}, 18, 3, hex(0x3FA34D));
+  return c;
+}
+
+namespace {
+// A switch: a rounded track with a round knob at one end, green with the knob on the right
+// when on, grey with it on the left when off.
+Canvas switchOf(bool on) {
+  Canvas c = centredCanvas(128, 64);
+  const Colour track = on ? hex(0x4CBF56) : hex(0x9A9AA6);
+  c.fill(roundRect({}, {61, 29}, 29), kInk);
+  c.fill(roundRect({}, {58, 26}, 26), verticalGradient({shadowOf(track), track}, -26, 10));
+  vec2 knob(on ? 32.0f : -32.0f, 0);
+  c.fill(circle(knob + vec2(0, 3), 23), withAlpha(kInk, 0.35f));
+  c.fill(circle(knob, 23), kInk);
+  c.fill(circle(knob, 20), verticalGradient({kWhite, hex(0xDDDDE4)}, -20, 20));
+  return c;
+}
+}  // namespace
+
+Canvas switchOn() {
+  return switchOf(true);
+}
+Canvas switchOff() {
+  return switchOf(false);
+}
+
 Canvas panel() {
   Canvas c = centredCanvas(512, 384);
   const Colour border = hex(0x8A5A36), cream = hex(0xFBEFD5);

@@ -337,20 +337,95 @@ Wave cancel() {
   return w;
 }
 
-// A won duel: a quick rising fanfare of bright notes landing on a full chord, with a sparkle
-// on top as the confetti flies.
-Wave winFanfare() {
-  const double len = 1.6;
+// A brass-like note: the first six harmonics, brightest at the attack, held for `held` seconds
+// and then dying away.
+Wave brassNote(double hz, double len, double held) {
   Wave w(len);
-  const double run[] = {523.25, 659.25, 783.99, 1046.5};
-  for (int k = 0; k < 4; ++k) w.mix(bell(run[k], len - 0.1 * k, 0.12), 0.1 * k, 0.7f);
+  std::vector<double> phases(6, 0.0);
+  for (size_t i = 0; i < w.size(); ++i) {
+    double t = Wave::at(i);
+    float env = float((1 - std::exp(-t / 0.012)) * (t < held ? 1.0 : std::exp(-(t - held) / 0.18)));
+    // The upper harmonics fade first, as a horn's blare settles into its tone.
+    double bright = 0.45 + 0.55 * std::exp(-t / 0.25);
+    double v = 0;
+    for (size_t n = 1; n <= phases.size(); ++n) {
+      phases[n - 1] += kTau * hz * double(n) / Wave::kRate;
+      v += std::sin(phases[n - 1]) * std::pow(bright, double(n - 1)) / double(n);
+    }
+    w[i] = env * float(v);
+  }
+  return w;
+}
+
+// A won duel: a quick rising call of horn notes landing on a full, held chord, with bells
+// sparkling on top as the confetti flies. It is the loudest moment of a won match: dense and
+// held, where the hits before it are short.
+Wave winFanfare() {
+  const double len = 1.9;
+  Wave w(len);
+  const double run[] = {392.0, 523.25, 659.25, 783.99};
+  for (int k = 0; k < 4; ++k) w.mix(brassNote(run[k], 0.3, 0.09), 0.1 * k, 0.7f);
   const double chord = 0.42;
-  for (double hz : {1046.5, 1318.5, 1568.0, 523.25})
-    w.mix(bell(hz, len - chord, 0.5), chord, hz < 600 ? 0.4f : 0.55f);
+  for (double hz : {261.63, 523.25, 659.25, 783.99, 1046.5})
+    w.mix(brassNote(hz, len - chord, 1.05), chord, hz < 300 ? 0.5f : 0.4f);
   const double sparkle[] = {2093.0, 2637.0, 3136.0, 2637.0, 3136.0};
-  for (int k = 0; k < 5; ++k) w.mix(bell(sparkle[k], 0.3, 0.06), chord + 0.08 * k, 0.25f);
-  w.fadeEdges(0.001, 0.2);
-  w.normalise(0.8f);
+  for (int k = 0; k < 5; ++k) w.mix(bell(sparkle[k], 0.3, 0.06), chord + 0.08 * k, 0.2f);
+  // Driven a little into saturation: the horns blare, and the chord's peaks sit close to its
+  // body, so it sounds full at a peak no higher than the hits'.
+  w.normalise(1.0f);
+  for (size_t i = 0; i < w.size(); ++i) w[i] = float(std::tanh(1.6 * w[i]));
+  w.fadeEdges(0.001, 0.25);
+  w.normalise(0.9f);
+  return w;
+}
+
+// A held note of the music bed: two slightly detuned sines and a soft octave, swelling in
+// and dying away `release` seconds after `held`.
+Wave padNote(double hz, double held, double release) {
+  auto env = [=](double t) {
+    double in = 1 - std::exp(-t / 0.35);
+    return float(in * (t < held ? 1.0 : std::exp(-(t - held) / release)));
+  };
+  double len = held + 5 * release;
+  Wave w = sweep(
+      len, [=](double) { return hz; }, env);
+  w.mix(sweep(
+            len, [=](double) { return hz * 1.004; }, env),
+        0, 0.7f);
+  w.mix(sweep(
+            len, [=](double) { return hz * 2; }, env),
+        0, 0.15f);
+  return w;
+}
+
+// The bed under duels and hunts: four slow chords (G, E minor, C, D) of soft pads over a
+// plucked bass, with a few quiet bell notes on the beat. It loops: what rings past the end is
+// folded back onto the start, so the seam cannot be heard.
+Wave musicBed() {
+  const double beat = 0.8;  // 75 beats a minute
+  const double bar = 4 * beat;
+  const double chords[4][3] = {{196.0, 246.94, 293.66},
+                               {164.81, 196.0, 246.94},
+                               {130.81, 164.81, 196.0},
+                               {146.83, 185.0, 220.0}};
+  const double bass[4] = {98.0, 82.41, 65.41, 73.42};
+  const double loop = 4 * bar;
+  Wave long_(loop + 4);
+  for (int b = 0; b < 4; ++b) {
+    double start = b * bar;
+    for (double hz : chords[b]) long_.mix(padNote(hz, bar, 0.5), start, 0.3f);
+    for (int k = 0; k < 4; k += 2)
+      long_.mix(sweep(
+                    2.0, [=](double) { return bass[b]; },
+                    [](double t) { return attackDecay(t, 0.006, 0.45); }),
+                start + k * beat, 0.6f);
+    // A bell on each beat, walking up the chord an octave higher.
+    for (int k = 0; k < 4; ++k)
+      long_.mix(bell(chords[b][k % 3] * 2, 1.5, 0.3), start + k * beat, k == 0 ? 0.16f : 0.1f);
+  }
+  Wave w(loop);
+  for (size_t i = 0; i < long_.size(); ++i) w[i % w.size()] += long_[i];
+  w.normalise(0.5f);
   return w;
 }
 
@@ -387,6 +462,7 @@ int main(int argc, char** argv) {
       {"bonus.wav", bonus},
       {"cancel.wav", cancel},
       {"win.wav", winFanfare},
+      {"music_bed.wav", musicBed},
   };
 
   std::error_code ec;

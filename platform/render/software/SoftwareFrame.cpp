@@ -16,7 +16,9 @@ bool SoftwareFrame::blit(SDL_Surface* from, const SDL_Rect& src, const SDL_Rect&
   SDL_GetClipRect(&pixels_, &clip);
   SDL_SetClipRect(&pixels_, nullptr);
   SDL_Rect part = src, to = dst;
-  const bool ok = SDL_BlitSurface(from, &part, &pixels_, &to) == 0;
+  const bool ok =
+      (src.w == dst.w && src.h == dst.h ? SDL_BlitSurface(from, &part, &pixels_, &to)
+                                        : SDL_BlitScaled(from, &part, &pixels_, &to)) == 0;
   SDL_SetClipRect(&pixels_, &clip);
   return ok;
 }

@@ -21,7 +21,8 @@ class SoftwareFrame {
   bool stretches(const SDL_Surface* from) const;
   // Whether turned pictures may be drawn straight into the frame.
   bool quads() const { return paths_.quad(); }
-  // Copies `src` of `from` (by its own blend mode and tint) onto `dst`; false when SDL refused.
+  // Copies `src` of `from` (by its own blend mode and tint) onto `dst`, stretched by nearest
+  // texels where the sizes differ; false when SDL refused.
   bool blit(SDL_Surface* from, const SDL_Rect& src, const SDL_Rect& dst);
   // `src` texels of `from` stretched to `size` pixels at `at`; only `part` of them (top-left
   // origin) is drawn. Only where stretches(from).

@@ -13,7 +13,7 @@ bool stretched(const DrawOp& op) {
 
 // One textured quad drawn as triangles: turned, or scrolled on an atlas.
 bool turnedQuad(const DrawOp& op) {
-  return op.kind == DrawOp::Kind::Geometry && op.texture && op.vertexCount == 4;
+  return op.kind == DrawOp::Kind::Geometry && (op.texture || op.pixels) && op.vertexCount == 4;
 }
 
 bool white(SDL_Color c) {
@@ -48,7 +48,7 @@ void SoftwarePlayer::beginFrame(const DrawList& list) {
   const auto& ops = list.ops();
   for (const DrawOp& op : ops)
     if (turnedQuad(op) &&
-        turned_.note(op.texture, op.content, list.vertices().data() + op.firstVertex))
+        turned_.note(textureOf(op), op.content, list.vertices().data() + op.firstVertex))
       fresh_.push_back(op.bounds);
   // Whole stretches first: a frame drawn in parts shows them exactly only from the cache.
   // The parts on screen of larger pictures get what budget is left.
@@ -74,11 +74,24 @@ bool SoftwarePlayer::cached(const DrawOp& op) const {
 void SoftwarePlayer::endFrame() {
   scaled_.endFrame();
   turned_.endFrame();
+  textures_.endFrame();
 }
 
 void SoftwarePlayer::clear() {
   scaled_.clear();
   turned_.clear();
+  textures_.clear();
+}
+
+SDL_Texture* SoftwarePlayer::textureOf(const DrawOp& op) {
+  if (op.texture || !op.pixels) return op.texture;
+  auto noted = textures_.note({op.pixels, op.content});
+  TextureHandle& texture = noted.slot.entry;
+  if (!texture) {
+    texture.reset(SDL_CreateTextureFromSurface(&sdl_.renderer(), op.pixels));
+    if (!texture) sdl_.refused();
+  }
+  return texture.get();
 }
 
 ScaledPictureCache::Key SoftwarePlayer::keyOf(const DrawOp& op, SDL_Point screen) const {
@@ -119,14 +132,21 @@ void SoftwarePlayer::copy(const DrawOp& op, const SDL_Rect& area, SDL_Point scre
   }
   if (op.flip != SDL_FLIP_NONE) {
     // Not kept (over the budget): SDL mirrors it whole, clipped to the part.
-    sdl_.clip(&area);
-    sdl_.copy(op.texture, op, op.src, op.dst, true);
+    if (SDL_Texture* texture = textureOf(op)) {
+      sdl_.clip(&area);
+      sdl_.copy(texture, op, op.src, op.dst, true);
+    }
     return;
   }
   const SDL_Rect src = stretched(op)
                            ? ScaledPictureCache::texelsUnder(op.src, {op.dst.w, op.dst.h}, part)
                            : offset(part, op.src.x, op.src.y);
-  sdl_.copy(op.texture, op, src, dst, false);
+  if (op.texture || !op.pixels) return sdl_.copy(op.texture, op, src, dst, false);
+  // A picture's own pixels, as SDL's software renderer copies a texture's.
+  SDL_SetSurfaceBlendMode(op.pixels, op.blend);
+  SDL_SetSurfaceColorMod(op.pixels, op.color.r, op.color.g, op.color.b);
+  SDL_SetSurfaceAlphaMod(op.pixels, op.color.a);
+  if (!frame_.blit(op.pixels, src, dst)) sdl_.refused();
 }
 
 void SoftwarePlayer::play(const DrawList& list, const SDL_Rect* area) {
@@ -245,7 +265,7 @@ void SoftwarePlayer::drawOp(const DrawList& list, const DrawOp& op, const SDL_Re
       const SDL_Vertex* corners = list.vertices().data() + op.firstVertex;
       if (turnedQuad(op)) {
         // A kept quad's texels are already tinted; what is not the quad is clear.
-        if (const TurnedQuadCache::Placed kept = turned_.find(op.texture, op.content, corners)) {
+        if (const TurnedQuadCache::Placed kept = turned_.find(textureOf(op), op.content, corners)) {
           SDL_Rect dst{};
           if (SDL_IntersectRect(&kept.dst, &limit, &dst) &&
               !frame_.blit(kept.surface, offset(dst, -kept.dst.x, -kept.dst.y), dst))
@@ -255,7 +275,7 @@ void SoftwarePlayer::drawOp(const DrawList& list, const DrawOp& op, const SDL_Re
         // A picture that turns from frame to frame, straight into the frame.
         if (op.pixels && frame_.quad(corners, op.pixels, op.blend, limit)) break;
       }
-      sdl_.quads(list, op);
+      sdl_.quads(list, op, textureOf(op));
       break;
     }
   }

@@ -17,11 +17,13 @@
 
 #include "platform/render/DrawList.h"
 #include "platform/render/SdlDrawing.h"
+#include "platform/render/software/KeptPerFrame.h"
 #include "platform/render/software/ScaledPictureCache.h"
 #include "platform/render/software/SoftwareFrame.h"
 #include "platform/render/software/StraightDrawing.h"
 #include "platform/render/software/StraightPaths.h"
 #include "platform/render/software/TurnedQuadCache.h"
+#include "platform/sdl/SdlHandles.h"
 
 namespace fletch {
 
@@ -58,6 +60,9 @@ class SoftwarePlayer {
   bool stretchedStraight(const DrawOp& op) const;
   // Draws `part` of a copy at `dst` from its kept stretch; false when none is kept.
   bool copyKept(const DrawOp& op, SDL_Point screen, const SDL_Rect& part, const SDL_Rect& dst);
+  // The texture SDL draws `op` with: its own, or one made of its picture's pixels (kept while
+  // frames draw it).
+  SDL_Texture* textureOf(const DrawOp& op);
   // One operation, within `limit`.
   void drawOp(const DrawList& list, const DrawOp& op, const SDL_Rect& limit, const SDL_Rect& whole,
               SDL_Point screen);
@@ -71,6 +76,8 @@ class SoftwarePlayer {
   SoftwareFrame frame_;
   ScaledPictureCache scaled_;
   TurnedQuadCache turned_;
+  // Textures made of pictures' pixels, by pixels and content, for what SDL must draw.
+  KeptPerFrame<std::pair<SDL_Surface*, uint64_t>, TextureHandle> textures_;
   struct Solid {
     size_t index;
     SDL_Rect rect;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/archers/Difficulty.h"
+#include "game/projectiles/WeaponTable.h"
 #include "tests/support/MatchFixture.h"
 
 namespace fletch::test {
@@ -38,6 +39,36 @@ TEST(Difficulty, TheStoredChoiceReadsAsItsLevelAndAnythingElseAsEasy) {
     EXPECT_FLOAT_EQ(enemyArcher(t).shootAngleError, errors[int(c.level)]);
     // The HUD names it.
     EXPECT_EQ(labelText(t, "Level"), Difficulty::label(c.level));
+  }
+}
+
+// Hits to bring down an archer of `health` with direct hits of `hit`.
+int hitsFor(int health, int hit) {
+  return (health + hit - 1) / hit;
+}
+
+// Every weapon the armoury sells changes a duel: at every level, against the rival's health as
+// the duel scene ships it, each needs fewer direct hits than the free arrow and no more than
+// any cheaper one (a bomb goes off where it strikes, so its blast adds to its hit).
+TEST(Difficulty, AtEveryLevelEachWeaponSoldNeedsFewerHitsThanTheArrowAndNoMoreThanACheaperOne) {
+  for (int level = 0; level < Difficulty::kLevels; ++level) {
+    TestEngine t;
+    t->prefs().setInt("EnemySkill", level);
+    t->prefs().setInt("GAMEMODE", 1);
+    t.load("Game");
+    ASSERT_EQ(t->lastLoadError(), "");
+    const int health = enemyArcher(t).enemyHealth;
+    const int arrowHits = hitsFor(health, WeaponTable::freeWeapon().directHit());
+    for (const auto& sold : WeaponTable::rows()) {
+      if (sold.price == 0) continue;
+      const int hits = hitsFor(health, sold.directHit());
+      EXPECT_LT(hits, arrowHits) << sold.label << " at level " << level;
+      for (const auto& cheaper : WeaponTable::rows())
+        if (cheaper.price < sold.price) {
+          EXPECT_LE(hits, hitsFor(health, cheaper.directHit()))
+              << sold.label << " against " << cheaper.label << " at level " << level;
+        }
+    }
   }
 }
 

@@ -117,10 +117,7 @@ TEST(PlayerAim, APressHeldIntoTheTurnAimsOnceItMovesFromWhereItWasWhenTheTurnBeg
     EXPECT_FALSE(t.object("AimInfo").activeSelf()) << g.what;
     EXPECT_FALSE(t.object("Ring").activeSelf()) << g.what;
     EXPECT_LT(bodyTurn(t), 1e-3) << g.what;
-    for (int i = 1; i <= 4; ++i) {
-      t.move(kAnchor + (to - kAnchor) * (float(i) / 4.0f));
-      t.step();
-    }
+    drag(t, kAnchor, to);
     t.stepSeconds(0.1);
     EXPECT_TRUE(p.isAiming()) << g.what;
     EXPECT_TRUE(t.object("AimInfo").activeSelf()) << g.what;
@@ -205,10 +202,7 @@ TEST(PlayerAim, InTheHuntAPressMadeWhileAnArrowFliesAimsOnceAThrowIsAllowed) {
   t.step(10);
   EXPECT_EQ(t.log().count("shootPower: "), 1);
   // Then dragged: an aim from where the finger was, and a throw along the drag.
-  for (int i = 1; i <= 4; ++i) {
-    t.move(at - glm::vec3(2, 1, 0) * (float(i) / 4.0f));
-    t.step();
-  }
+  drag(t, at, at - glm::vec3(2, 1, 0));
   t.release(at - glm::vec3(2, 1, 0));
   t.step();
   ASSERT_EQ(t.log().count("shootPower: "), 2);

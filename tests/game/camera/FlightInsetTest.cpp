@@ -5,7 +5,6 @@
 
 #include "game/camera/FlightInset.h"
 #include "game/feedback/PopupText.h"
-#include "game/feedback/PopupText.h"
 #include "game/match/PauseManager.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"

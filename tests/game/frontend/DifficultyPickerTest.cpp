@@ -39,6 +39,21 @@ TEST(DifficultyPicker, LightsTheStoredLevelAndEasyForAnyOtherValue) {
   }
 }
 
+TEST(DifficultyPicker, TheChosenLevelLooksUnlikeTheActionButtonsAndTheOtherLevels) {
+  // Lit in the orange of DUEL and ARMOURY it read as one more thing to press.
+  TestEngine t;
+  t->prefs().setInt("EnemySkill", 1);
+  t.load("Menu");
+  auto picture = [&](const char* name) {
+    return t.object(name).need<SpriteRenderer>().material().mainTexture().path();
+  };
+  const std::string chosen = picture("Normal");
+  for (const char* action : {"Button-01", "Button-Armoury"})
+    EXPECT_NE(chosen, picture(action)) << action;
+  for (const char* other : {"Easy", "Hard", "Robinhood"})
+    EXPECT_NE(chosen, picture(other)) << other;
+}
+
 TEST(DifficultyPicker, ATapStoresItsLevelAtOnceAndTheDuelIsFoughtAtIt) {
   TestEngine t;
   t.load("Menu");

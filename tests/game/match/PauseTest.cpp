@@ -4,6 +4,7 @@
 #include "game/match/PauseManager.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/render/Camera.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextLabel.h"
 #include "platform/services/StandInAdvertising.h"
 #include "tests/support/CountingRenderer.h"
@@ -201,8 +202,12 @@ TEST(Pause, NothingPausesOverTheResults) {
   EXPECT_TRUE(t.object("PauseBtn").activeSelf());
 }
 
-std::string soundLabel(TestEngine& t) {
-  return t.object("SoundBtn").findChild("Label")->need<TextLabel>().text();
+// Where the switch's knob is: "on", "off", or its picture's path.
+std::string soundSwitch(TestEngine& t) {
+  GameObject* knob = t.object("SoundBtn").findChild("Switch");
+  if (!knob) return "no switch";
+  const std::string path = knob->need<SpriteRenderer>().material().mainTexture().path();
+  return path == "textures/switch_on.png" ? "on" : path == "textures/switch_off.png" ? "off" : path;
 }
 
 TEST(Pause, TheSoundSwitchMutesBeneathTheVolumeAndIsKeptAcrossRuns) {
@@ -210,10 +215,10 @@ TEST(Pause, TheSoundSwitchMutesBeneathTheVolumeAndIsKeptAcrossRuns) {
   loadWithMode(first, "Game", 1);
   EXPECT_FALSE(first->audio().muted());
   first.tap("PauseBtn");
-  EXPECT_EQ(soundLabel(first), "SOUND: ON");
+  EXPECT_EQ(soundSwitch(first), "on");
   first.tap("SoundBtn");
   EXPECT_TRUE(first->audio().muted());
-  EXPECT_EQ(soundLabel(first), "SOUND: OFF");
+  EXPECT_EQ(soundSwitch(first), "off");
   EXPECT_EQ(first->prefs().getInt("SoundMuted"), 1);
   EXPECT_TRUE(PauseManager::isGamePaused) << "the switch does not resume";
   // The pause's own volume steps stay 0 and 1; the switch keeps what reaches the speaker at 0.
@@ -232,7 +237,7 @@ TEST(Pause, TheSoundSwitchMutesBeneathTheVolumeAndIsKeptAcrossRuns) {
   TestEngine again(1, first.dataDir());
   loadWithMode(again, "Game", 1);
   again.tap("PauseBtn");
-  EXPECT_EQ(soundLabel(again), "SOUND: OFF");
+  EXPECT_EQ(soundSwitch(again), "off");
   again.tap("SoundBtn");
   again.tap("ResumeBtn");
   EXPECT_FALSE(again->audio().muted());

@@ -1,5 +1,6 @@
-// The weapon table: its rows match the templates they name, and they drive the damage, the
-// turning in flight and the press that sets a weapon off.
+// The weapon table: its rows match the templates they name (a template tagged otherwise than
+// its row does not load), and they drive the damage, the turning in flight and the press that
+// sets a weapon off.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -60,6 +61,50 @@ TEST(WeaponTable, RowsAreInStoredOrderWithTheMastersDamageAndTemplatesThatMatchT
   EXPECT_EQ(WeaponTable::find(Kind(7)), nullptr);
   EXPECT_EQ(WeaponTable::freeWeapon().kind, Kind::Arrow);
   EXPECT_EQ(WeaponTable::freeWeapon().price, 0);
+}
+
+TEST(WeaponTable, TheKindsNamesAreTheRowsAndATemplateTaggedOtherwiseIsALoadError) {
+  std::vector<std::string> names;
+  for (const auto& row : WeaponTable::rows()) names.push_back(row.name);
+  EXPECT_EQ(WeaponTable::names(), names);
+  EXPECT_EQ(names.front(), "Arrow");
+  const struct {
+    const char* what;
+    const char* file;
+    const char* error;  // empty: it loads
+  } cases[] = {
+      {"bomb tagged as an arrow",
+       R"({"object": {"name": "B", "tag": "arrow", "components": [
+            {"type": "MainLauncherController", "arrowType": "Bomb"}]}})",
+       R"(arrowType Bomb is tagged "bomb", not "arrow")"},
+      {"untagged, of the first kind by default",
+       R"({"object": {"name": "A", "components": [{"type": "MainLauncherController"}]}})",
+       R"(arrowType Arrow is tagged "arrow", not "Untagged")"},
+      {"placed, and made another kind by \"set\"",
+       R"({"object": {"template": "templates/arrow.json",
+            "set": {"MainLauncherController": {"arrowType": "Axe"}}}})",
+       R"(arrowType Axe is tagged "axe", not "arrow")"},
+      {"axe tagged as the axe, by its name", R"({"object": {"name": "X", "tag": "axe",
+            "components": [{"type": "MainLauncherController", "arrowType": "Axe"}]}})",
+       ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestEngine t;
+    t.addFile("templates/weapon.json", c.file);
+    std::string error;
+    try {
+      t->loader().loadTemplate("templates/weapon.json");
+    } catch (const std::exception& e) {
+      error = e.what();
+    }
+    if (*c.error == 0) {
+      EXPECT_EQ(error, "");
+      continue;
+    }
+    EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    EXPECT_NE(error.find("MainLauncherController"), std::string::npos) << error;
+  }
 }
 
 TEST(WeaponTable, EachRowsDamageIsWhatAHitTakesOff) {
