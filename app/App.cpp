@@ -14,6 +14,7 @@
 #include "game/match/ChosenDuel.h"
 #include "game/match/GameModeController.h"
 #include "game/match/GameNames.h"
+#include "platform/core/JsonErrors.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/EventPump.h"
 #include "platform/render/Renderer.h"
@@ -218,8 +219,7 @@ void App::appEvent(AppEvent app) {
 bool App::save(const std::filesystem::path& png) {
   std::string error;
   if (engine_->renderer()->saveScreenshot(png, &error)) return true;
-  errors_ << "fletch: error: cannot save " << CommandLine::quote(png.string()) << ": " << error
-          << "\n";
+  errors_ << "fletch: error: cannot save " << quotePath(png.string()) << ": " << error << "\n";
   return false;
 }
 
@@ -252,8 +252,8 @@ bool App::startRun() {
     std::error_code ec;
     std::filesystem::create_directories(options_.recordDir, ec);
     if (ec) {
-      errors_ << "fletch: error: cannot make the folder "
-              << CommandLine::quote(options_.recordDir.string()) << ": " << ec.message() << "\n";
+      errors_ << "fletch: error: cannot make the folder " << quotePath(options_.recordDir.string())
+              << ": " << ec.message() << "\n";
       exitCode_ = 1;
       return false;
     }
@@ -460,8 +460,7 @@ int App::finishRun() {
     if (!save(options_.screenshot)) return 1;
   }
   if (!recorder_.good()) {
-    errors_ << "fletch: error: cannot write " << CommandLine::quote(recorder_.path().string())
-            << "\n";
+    errors_ << "fletch: error: cannot write " << quotePath(recorder_.path().string()) << "\n";
     return 1;
   }
   return 0;

@@ -37,13 +37,12 @@ CLI::Validator valueCheck(std::string what, std::function<bool(const std::string
 const CLI::Validator kWritableFile(
     [](std::string& path) -> std::string {
       std::filesystem::path p(path);
-      if (p.empty() || p.filename().empty())
-        return "expected a file name, got " + CommandLine::quote(path);
+      if (p.empty() || p.filename().empty()) return "expected a file name, got " + quotePath(path);
       std::filesystem::path dir = p.parent_path();
       std::error_code ec;
       if (!dir.empty() && !std::filesystem::is_directory(dir, ec))
-        return "folder does not exist: " + CommandLine::quote(dir.string());
-      if (std::filesystem::is_directory(p, ec)) return "is a folder: " + CommandLine::quote(path);
+        return "folder does not exist: " + quotePath(dir.string());
+      if (std::filesystem::is_directory(p, ec)) return "is a folder: " + quotePath(path);
       return {};
     },
     "", "");
@@ -54,7 +53,7 @@ const CLI::Validator kExistingFile(
       std::error_code ec;
       if (std::filesystem::is_regular_file(path, ec)) return {};
       return (std::filesystem::is_directory(path, ec) ? "is a folder: " : "no such file: ") +
-             CommandLine::quote(path);
+             quotePath(path);
     },
     "", "");
 
@@ -209,9 +208,7 @@ std::unique_ptr<CLI::App> makeParser(AppOptions& o, double& seconds, double& fps
          "--date",
          [&o](const std::string& text) {
            o.date = CalendarDate::parse(text);
-           if (!o.date)
-             throw CLI::ValidationError("--date",
-                                        "expected a day as YYYY-MM-DD, got " + shortQuote(text));
+           if (!o.date) throw refuseValue("--date", "a day as YYYY-MM-DD", text);
          },
          "Count this day as today for the daily duel (default: today in UTC)")
       ->type_name("YYYY-MM-DD");
@@ -279,8 +276,7 @@ std::string refusalOf(const CLI::ParseError& e, const CLI::App& app) {
 }  // namespace
 
 std::string CommandLine::quote(std::string_view value) {
-  // Long enough for a deep path, short enough that a huge value cannot flood the screen.
-  return shortQuote(value, kPathQuoteBytes);
+  return shortQuote(value);
 }
 
 std::string CommandLine::usage() {

@@ -83,10 +83,10 @@ class CommandLine {
   static CommandLineResult parse(int argc, const char* const* argv);
   // The usage text, as --help prints it.
   static std::string usage();
-  // A value of the command line (a flag's value, a path) as every message shows it: quoted
-  // as all outside text is, control characters escaped and cut to its first 160 bytes, so it
-  // can neither forge a line, drive the terminal nor flood it. Options' checks quote through
-  // it; so does any later message about a file named on the command line.
+  // A value of the command line as every message shows it: quoted as all outside text is,
+  // control characters escaped and cut to its first 40 bytes, so it can neither forge a line,
+  // drive the terminal nor flood it. Options' checks quote through it; a path named on the
+  // command line goes through quotePath (JsonErrors.h) instead, which keeps more of it.
   static std::string quote(std::string_view value);
 };
 

@@ -200,7 +200,6 @@ Sequence MainLauncherController::contact(Ref<GameObject> other, std::string T, g
   // Whose turn change this contact asks for; asked after every hurt of it is dealt, so that
   // the health it logs is the health left.
   GameObject* passTo = nullptr;
-  GameObject* struck = nullptr;  // the archer it struck, if it struck one
   bool handled = false;
 
   if (isOneOf(T, {tags::ground, tags::rock, tags::bird}) && sticks) {
@@ -217,9 +216,10 @@ Sequence MainLauncherController::contact(Ref<GameObject> other, std::string T, g
     if (other) gameObject().setParent(other.get());
     if (K == tags::arrow || K == tags::axe) spawnEffect(bloodFx, names::BloodFX, point);
     if (K == tags::bomb) goOff(point);
-    Archer::of(*enemy).takeHit(damage);
-    rivalHealthTaken += damage;
-    passTo = struck = enemy.get();
+    const int hit = damage + blastOnStruck(*enemy);
+    Archer::of(*enemy).takeHit(hit);
+    rivalHealthTaken += hit;
+    passTo = enemy.get();
   }
   if (isOneOf(T, {tags::playerBody, tags::playerLeg, tags::playerHead}) && sticks) {
     // In the bird hunt a touch of the thrower's own body ends all handling for good.
@@ -233,8 +233,8 @@ Sequence MainLauncherController::contact(Ref<GameObject> other, std::string T, g
       goOff(point);
     else
       spawnEffect(bloodFx, names::BloodFX, point);
-    Archer::of(*player).takeHit(damage);
-    passTo = struck = player.get();
+    Archer::of(*player).takeHit(damage + blastOnStruck(*player));
+    passTo = player.get();
   }
   if (rivalBomb && !handled) {
     // Anything else it strikes sets it off there too.
@@ -243,7 +243,7 @@ Sequence MainLauncherController::contact(Ref<GameObject> other, std::string T, g
     GameController::isArrowInScene = false;
     passTo = player.get();
   }
-  if (isGoing && isBomb()) blast(struck);
+  if (isGoing && isBomb() && !blastDealt_) blast();
   if (passTo) passTurnTo(*passTo);
   if (T == tags::bird) {
     if (other) other->need<BirdsController>().die();
@@ -270,15 +270,28 @@ void MainLauncherController::goOff(glm::vec3 at) {
   isGoing = true;
 }
 
-void MainLauncherController::blast(const GameObject* struck) {
+void MainLauncherController::logBlast(const GameObject& aim) {
+  float d = glm::distance(transform().position(), aim.transform().position());
+  engine().log().info(fmt::format("Bomb - distanceToTarget: {}", d));
+  blastDealt_ = true;
+}
+
+int MainLauncherController::blastOnStruck(const GameObject& archer) {
+  if (!isGoing || !isBomb() || target() != &archer) return 0;
+  // The archer it went off on is in its blast whatever the distance to his feet (a bomb on
+  // top of the head is about three units up): one hit of both, one cry, one figure.
+  logBlast(archer);
+  return MasterWeaponManager::bombExplosionDamage;
+}
+
+void MainLauncherController::blast() {
   // Without a rival to the thrower (the bird hunt, the menu) the blast has no one to reach.
   GameObject* aim = target();
   if (!aim) return;
+  logBlast(*aim);
+  // Measured to where the archer stands.
   float d = glm::distance(transform().position(), aim->transform().position());
-  engine().log().info(fmt::format("Bomb - distanceToTarget: {}", d));
-  // Measured to where the archer stands; one it went off on is in it whatever the distance
-  // to his feet (a bomb on top of the head is about three units up).
-  if (d > MasterWeaponManager::bombExplosionRadius && struck != aim) return;
+  if (d > MasterWeaponManager::bombExplosionRadius) return;
   Archer::of(*aim).takeHit(MasterWeaponManager::bombExplosionDamage);
   if (aim == enemy.get()) rivalHealthTaken += MasterWeaponManager::bombExplosionDamage;
 }
@@ -310,7 +323,7 @@ void MainLauncherController::explodeOnTouch() {
   if (!e.input().getMouseButtonDown(0) || isSetOff || isGoing || ownerID != pressOwner()) return;
   isSetOff = true;
   spawnEffect(explosionFx, names::Explosion, transform().position());
-  blast(nullptr);
+  blast();
   e.scene().destroy(gameObject(), 0.01f);
   // One stuck in the player since an earlier turn is not the throw in the air now.
   if (turnPassed) return;

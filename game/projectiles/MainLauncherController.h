@@ -74,8 +74,12 @@ class MainLauncherController : public Behaviour {
   // It explodes at `at` and goes a hundredth of a second later.
   void goOff(glm::vec3 at);
   // A bomb's blast: measured to the thrower's target, who loses bombExplosionDamage within
-  // bombExplosionRadius, or when it is the archer `struck`; logged either way.
-  void blast(const GameObject* struck);
+  // bombExplosionRadius; logged either way.
+  void blast();
+  // The blast that a bomb going off on `archer` adds to its hit: bombExplosionDamage when it
+  // is the thrower's target, else none (the blast is then measured as ever).
+  int blastOnStruck(const GameObject& archer);
+  void logBlast(const GameObject& aim);
   void fallOut(GameObject& nextArcher);
   Sequence contact(Ref<GameObject> other, std::string otherTag, glm::vec3 point);
   void pin();
@@ -85,6 +89,8 @@ class MainLauncherController : public Behaviour {
   void spawnEffect(const TemplateRef& effect, const char* name, glm::vec3 at);
   bool turnPassedThisFrame() const;
 
+  // This bomb's blast has been measured and dealt.
+  bool blastDealt_ = false;
   // The match director, which keeps the record of the match's last hand-over.
   Ref<GameObject> gc;
 };

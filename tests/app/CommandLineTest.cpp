@@ -268,7 +268,7 @@ TEST(CommandLine, EveryValueInAnErrorIsQuotedEscapedAndCut) {
       {{forged}, "\"novice\\nfletch"},
       {{"--" + colour}, "\"--\\x1b[31mred"},
       {{"--headless=" + colour}, "\\x1b[31mred"},
-      {{"--width", huge}, "\"" + std::string(160, '7') + "...\" (100000 bytes)"},
+      {{"--width", huge}, "\"" + std::string(40, '7') + "...\" (100000 bytes)"},
       {{"--seed", huge}, "(100000 bytes)"},
       {{"--ads", huge}, "(100000 bytes)"},
       {{huge}, "(100000 bytes)"},

@@ -1,6 +1,7 @@
 // A projectile's flight and what its first contact does.
 #include <gtest/gtest.h>
 
+#include "platform/render/TextLabel.h"
 #include "tests/support/DuelFixture.h"
 
 namespace fletch::test {
@@ -334,6 +335,25 @@ TEST(Hits, ARivalsBombGoesOffWhereItStrikesAndLeavesNothingForThePlayersPress) {
     t.step();
     EXPECT_EQ(t.log().count("Bomb - distanceToTarget: "), 1) << c.what;
     EXPECT_EQ(t.log().count("Round: "), 1) << c.what;
+  }
+}
+
+// A bomb that goes off on the archer it was thrown at is one hit of its strike and its blast:
+// one figure over him, one cry.
+TEST(Hits, ABombGoingOffOnItsTargetIsOneHitOfBoth) {
+  struct Case {
+    const char* weapon;
+    int owner;
+    const char* zone;
+  } cases[] = {{"bomb", 0, "Enemy/Head"}, {"rival/bomb", 1, "Player/Body"}};
+  for (const auto& c : cases) {
+    TestEngine t;
+    startDuel(t, 20);
+    throwInto(t, c.weapon, c.owner, c.zone);
+    std::vector<std::string> popups;
+    for (const auto& o : t.scene().objects())
+      if (o->name() == "Popup" && !o->isGone()) popups.push_back(o->need<TextLabel>().text());
+    EXPECT_EQ(popups, std::vector<std::string>{"-60"}) << c.zone;
   }
 }
 
