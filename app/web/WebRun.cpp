@@ -9,6 +9,7 @@
 
 #include "game/match/ChosenDuel.h"
 #include "platform/engine/Engine.h"
+#include "platform/input/Input.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Renderer.h"
 
@@ -118,6 +119,19 @@ void WebRun::appEvent(AppEvent event) {
   if (current && current->app_) current->app_->appEvent(event);
 }
 
+bool WebRun::back() {
+  Engine* engine = current && current->app_ ? current->app_->engine() : nullptr;
+  if (!engine || !engine->input().backClaimed()) return false;
+  engine->input().keyDown(Key::Escape);
+  engine->input().keyUp(Key::Escape);
+  return true;
+}
+
+void WebRun::safeArea(float left, float bottom, float right, float top) {
+  Engine* engine = current && current->app_ ? current->app_->engine() : nullptr;
+  if (engine) engine->setSafeInsets({left, bottom, right, top});
+}
+
 void WebRun::graphicsContext(bool lost) {
   Engine* engine = current && current->app_ ? current->app_->engine() : nullptr;
   if (!engine || !engine->renderer()) return;
@@ -143,4 +157,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE void fletch_page_event(int what) {
                                          AppEvent::FocusGained};
   if (what >= 0 && what < int(std::size(kEvents))) fletch::WebRun::appEvent(kEvents[what]);
   if (what == 4 || what == 5) fletch::WebRun::graphicsContext(what == 4);
+}
+
+// The browser's Back (see app/web/page.js): 1 when the game takes it.
+extern "C" EMSCRIPTEN_KEEPALIVE int fletch_back() {
+  return fletch::WebRun::back() ? 1 : 0;
+}
+
+// The safe area's insets from the page's CSS, as fractions of the screen's sides.
+extern "C" EMSCRIPTEN_KEEPALIVE void fletch_safe_area(float left, float bottom, float right,
+                                                      float top) {
+  fletch::WebRun::safeArea(left, bottom, right, top);
 }

@@ -28,6 +28,11 @@ class WebRun {
   // One of the page's events, as the app's event of the same meaning; ignored once the run
   // is over.
   static void appEvent(AppEvent event);
+  // The browser's Back: true, with Escape pressed and let go for the next frame, when the
+  // last frame would take Back; false when nothing would (the page then leaves).
+  static bool back();
+  // The screen's safe area from the page's CSS, as fractions of its sides (see Screen).
+  static void safeArea(float left, float bottom, float right, float top);
   // The page's WebGL context was lost (`lost`) or given back: the renderer lets go of it, or
   // is made again on it and draws the next frame whole.
   static void graphicsContext(bool lost);

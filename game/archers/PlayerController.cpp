@@ -77,17 +77,27 @@ void PlayerController::update() {
     playerCurrentHealth = 0;
     isPlayerDead = true;
   }
+  // On a touch screen each finger's press is its own: one on a pause button never aims.
+  const bool touches = in.touchCount() > 0;
   const bool allowed = playing && playerCurrentHealth > 0 && GameController::playersTurn &&
-                       !GameController::isArrowInScene && PauseManager::enableInput && !pausePress;
-  // The press is followed in every frame, so that one held from before the turn is known
+                       !GameController::isArrowInScene && PauseManager::enableInput &&
+                       (touches || !pausePress);
+  // The presses are followed in every frame, so that one held from before the turn is known
   // for what it is when the turn comes.
-  AimPress::Finger finger = AimPress::mouse(in);
-  if (allowed && finger.held) finger.world = castPointer();
-  const AimPress::Step step = press_.update(finger, allowed, GameController::round, cameraXY());
+  const AimFingers::Frame frame = fingers_.update(
+      in, allowed, GameController::round, cameraXY(),
+      [this](glm::vec2 screen) { return castPointer(screen); },
+      [](glm::vec2 screen) { return PauseManager::isPauseButtonAt(screen); });
+  const AimPress::Step& step = frame.step;
+  const AimPress::Finger& finger = frame.finger;
+  if (finger.world) {
+    inputPosX = finger.world->x;
+    inputPosY = finger.world->y;
+  }
   if (step.drop) endAim();
   if (!allowed) return;
   if (step.anchored) {
-    icp = press_.anchorTaken();
+    icp = frame.anchor;
     e.log().info(fmt::format("icp: ({:.2f}, {:.2f})", icp.x, icp.y));
     e.log().info(fmt::format("icp magnitude: {}", glm::length(icp)));
   }
@@ -121,13 +131,10 @@ void PlayerController::endAim() {
   startSequence(resetBodyRotation(), "resetBodyRotation");
 }
 
-std::optional<glm::vec2> PlayerController::castPointer() {
+std::optional<glm::vec2> PlayerController::castPointer(glm::vec2 screen) {
   // The ray may meet nothing within 50 units: then this frame's aim is skipped.
-  if (!ScreenTap::castFromMainCamera(engine().input().mousePosition(), inputRay, hitInfo, 50.0f))
-    return std::nullopt;
-  inputPosX = hitInfo.point.x;
-  inputPosY = hitInfo.point.y;
-  return glm::vec2(inputPosX, inputPosY);
+  if (!ScreenTap::castFromMainCamera(screen, inputRay, hitInfo, 50.0f)) return std::nullopt;
+  return glm::vec2(hitInfo.point.x, hitInfo.point.y);
 }
 
 void PlayerController::turnPlayerBody() {
@@ -153,8 +160,8 @@ glm::vec2 PlayerController::cameraXY() const {
 }
 
 glm::vec2 PlayerController::anchorPoint() const {
-  if (!press_.aiming()) return icp;
-  return press_.anchorNow(cameraXY());
+  if (!fingers_.aiming()) return icp;
+  return fingers_.press().anchorNow(cameraXY());
 }
 
 bool PlayerController::pullIsWrongWay() const {

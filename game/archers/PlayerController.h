@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "game/archers/AimPress.h"
+#include "game/archers/AimFingers.h"
 #include "game/archers/Archer.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Behaviour.h"
@@ -88,9 +88,9 @@ class PlayerController : public Behaviour, public Archer {
   std::optional<std::array<int, 4>> playerHealthPerLevel;
 
  private:
-  // The world point under the pointer (kept in inputRay, hitInfo, inputPosX and inputPosY),
-  // when its ray meets something within 50 units.
-  std::optional<glm::vec2> castPointer();
+  // The world point under a screen point (its ray kept in inputRay and hitInfo), when the ray
+  // meets something within 50 units.
+  std::optional<glm::vec2> castPointer(glm::vec2 screen);
   void turnPlayerBody();
   // The aim ended without its release (the turn passed, the pause, the end of the match).
   void endAim();
@@ -105,8 +105,8 @@ class PlayerController : public Behaviour, public Archer {
   // The camera's x and y now; (0, 0) when there is no camera.
   glm::vec2 cameraXY() const;
 
-  // Which press aims, and its anchor.
-  AimPress press_;
+  // Which press aims (the mouse's, or one finger's), and its anchor.
+  AimFingers fingers_;
   bool aiming_ = false;
   bool pressIsThePause_ = false;  // the current press began on a pause button
   const int minShootPower = 15;

@@ -61,15 +61,14 @@ void ShotReport::update() {
   }
   // New throws are looked for only while one is in the air (none can land in the frame it is
   // thrown), so a quiet frame costs nothing.
-  for (const auto& o : engine().scene().objects()) {
-    if (!GameController::isArrowInScene) break;
-    if (o->isGone()) continue;
-    auto* launcher = o->getComponent<MainLauncherController>();
-    if (!launcher || launcher->stopUpdate) continue;
-    GameObject* p = o.get();
-    bool known = std::any_of(inFlight_.begin(), inFlight_.end(),
-                             [p](const Ref<GameObject>& r) { return r.get() == p; });
-    if (!known) inFlight_.push_back(p);
+  if (GameController::isArrowInScene) {
+    for (auto* launcher : engine().scene().componentsOf<MainLauncherController>()) {
+      if (launcher->stopUpdate) continue;
+      GameObject* p = &launcher->gameObject();
+      bool known = std::any_of(inFlight_.begin(), inFlight_.end(),
+                               [p](const Ref<GameObject>& r) { return r.get() == p; });
+      if (!known) inFlight_.push_back(p);
+    }
   }
   // Pinned since the last frame: it came down. Gone without pinning: it fell out or hit a bird.
   std::vector<Ref<GameObject>> still;

@@ -137,6 +137,8 @@ void ArmouryController::update() {
   GameObject* released = press_.released(e.input(), ray, hit);
   followPurchase();
   if (leaving_) return;
+  // Back leaves the armoury, as Escape does.
+  e.input().claimBack();
   if (e.input().getKeyDown(Key::Escape)) {
     back();
     return;

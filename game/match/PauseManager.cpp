@@ -30,11 +30,13 @@ void PauseManager::awake() {
 }
 
 bool PauseManager::takesPress(const Input& input) {
-  if (!input.getMouseButtonDown(0)) return false;
+  return input.getMouseButtonDown(0) && isPauseButtonAt(input.mousePosition());
+}
+
+bool PauseManager::isPauseButtonAt(glm::vec2 screen) {
   Ray ray;
   RaycastHit hit;
-  if (!ScreenTap::castFromMainCamera(input.mousePosition(), ray, hit) || !hit.gameObject)
-    return false;
+  if (!ScreenTap::castFromMainCamera(screen, ray, hit) || !hit.gameObject) return false;
   const std::string& name = hit.gameObject->name();
   for (const char* button :
        {names::PauseBtn, names::ResumeBtn, names::RestartBtn, names::MenuBtn, names::SoundBtn})
@@ -50,7 +52,9 @@ void PauseManager::update() {
   Engine& e = engine();
   if (pauseButton && matchOver() && pauseButton->activeSelf()) pauseButton->setActive(false);
   touchManager();
-  const Input& in = e.input();
+  Input& in = e.input();
+  // Back pauses and resumes a match, as Escape does.
+  in.claimBack();
   if (in.getKeyDown(Key::P) || in.getKeyUp(Key::Escape)) toggle();
   if (in.getKeyDown(Key::R)) {
     // A reload from the pause screen resumes first: nothing in the new scene would turn the

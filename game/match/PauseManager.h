@@ -30,6 +30,8 @@ class PauseManager : public Behaviour {
   // a press is the pause's from its start to its release: the aiming leaves it alone, whatever
   // order the steps of the frame run in.
   static bool takesPress(const Input& input);
+  // Whether a press at a screen point (pixels from the bottom-left corner) lands on one.
+  static bool isPauseButtonAt(glm::vec2 screen);
 
   static inline bool isGamePaused = false;
   // False from a pause until 0.25 s of game time after the resume: the player may aim only

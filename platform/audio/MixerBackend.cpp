@@ -24,16 +24,19 @@ MixerBackend::MixerBackend(const GameTime& time, Warn warn)
     : fallback_(time), warn_(std::move(warn)) {}
 
 MixerBackend::~MixerBackend() {
-  if (state_ != State::Open) return;
-  // Channels must stop before their chunks go, and chunks before the device closes; the bus
-  // goes last, once nothing can call it.
-  Mix_SetPostMix(nullptr, nullptr);
-  Mix_HaltChannel(-1);
-  chunks_.clear();
-  Mix_CloseAudio();
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  if (state_ == State::Open) {
+    // Channels must stop before their chunks go, and chunks before the device closes; the
+    // bus goes last, once nothing can call it.
+    Mix_SetPostMix(nullptr, nullptr);
+    Mix_HaltChannel(-1);
+    chunks_.clear();
+    Mix_CloseAudio();
+  }
+  // Quitting waits for SDL's device-watching thread to wake (up to about 0.1 s): it is done
+  // here, once the engine goes, never in a frame.
+  if (holdsAudio_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
   bus_.reset();
-  deviceOwner_ = nullptr;
+  if (deviceOwner_ == this) deviceOwner_ = nullptr;
 }
 
 bool MixerBackend::open() {
@@ -47,11 +50,13 @@ bool MixerBackend::open() {
     warn_(std::string("audio: no sound device (") + SDL_GetError() + "); playing silently");
     return false;
   }
+  holdsAudio_ = true;
   // 1024 frames at 44.1 kHz keep the delay near 23 ms, short enough for a bow release.
   if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    // The subsystem stays up until the engine goes (see the destructor): letting it go now
+    // would hold up the frame that asked for the first sound.
     warn_(std::string("audio: cannot open the sound device (") + Mix_GetError() +
           "); playing silently");
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
   owners_.assign(size_t(Mix_AllocateChannels(kFirstChannels)), nullptr);

@@ -54,6 +54,8 @@ class MixerBackend : public AudioBackend {
   GameClockBackend fallback_;
   Warn warn_;
   State state_ = State::Closed;
+  // SDL's audio subsystem was started by this backend and is ours to quit.
+  bool holdsAudio_ = false;
   float master_ = 1;
   bool warnedChannels_ = false;
   std::vector<const AudioVoice*> owners_;  // by channel: the voice that last started it

@@ -18,7 +18,10 @@ bool isObjectGone(const GameObject& object) {
 GameObject::GameObject(Scene& scene, std::string name)
     : scene_(scene), name_(std::move(name)), stamp_(VisibleChanges::mark()), transform_(*this) {}
 
-GameObject::~GameObject() = default;
+GameObject::~GameObject() {
+  // A component's clean-up must not be handed a sibling already freed.
+  lookups_.clear();
+}
 
 bool GameObject::activeInHierarchy() const {
   for (const GameObject* o = this; o; o = o->parent_)
@@ -37,7 +40,11 @@ void GameObject::stampChange() {
 
 // Tags pick the cameras' order and layers what each camera draws.
 void GameObject::setTag(std::string tag) {
-  tag_ = std::move(tag);
+  if (tag != tag_) {
+    std::string old = std::move(tag_);
+    tag_ = std::move(tag);
+    scene_.tagChanged(*this, old);
+  }
   stampChange();
 }
 
@@ -101,6 +108,7 @@ Component& GameObject::addComponent(std::unique_ptr<Component> component) {
   stampChange();
   Component& ref = *component;
   components_.push_back(std::move(component));
+  lookups_.clear();
   scene_.componentAdded(ref);
   return ref;
 }

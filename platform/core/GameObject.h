@@ -51,11 +51,19 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   // A descendant by name or by a path "child/grandchild".
   GameObject* findChild(std::string_view path) const;
 
+  // The first component that is a T, or null. Scripts ask for the same few kinds every
+  // frame, so each answer (null too) is kept until a component is added: the type test runs
+  // once per object and kind instead of on every call.
   template <class T>
   T* getComponent() const {
+    const void* kind = &ComponentKind<T>::key;
+    for (const Lookup& l : lookups_)
+      if (l.kind == kind) return static_cast<T*>(l.component);
+    T* found = nullptr;
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
-    return nullptr;
+      if ((found = dynamic_cast<T*>(c.get()))) break;
+    lookups_.push_back({kind, found});
+    return found;
   }
   // The component, or a ScriptError naming the object and the type.
   template <class T>
@@ -103,6 +111,16 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   friend class Scene;
   void markInactiveBelow();
 
+  // One address per component type, to tell kinds apart without type names.
+  template <class T>
+  struct ComponentKind {
+    static constexpr char key = 0;
+  };
+  struct Lookup {
+    const void* kind;
+    void* component;  // the T* found, as void* so that it converts back exactly
+  };
+
   Scene& scene_;
   std::string name_;
   std::string tag_ = "Untagged";
@@ -114,7 +132,11 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   Transform transform_;
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;
+  // Before the components, so that it outlives them while they are freed.
+  mutable std::vector<Lookup> lookups_;
   std::vector<std::unique_ptr<Component>> components_;
+  // Creation order within the scene: the scene's lists by tag keep to it.
+  uint64_t serial_ = 0;
 };
 
 }  // namespace fletch

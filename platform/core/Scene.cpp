@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <iterator>
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameTime.h"
@@ -23,28 +24,47 @@ Scene::~Scene() {
   }
   behaviours_.clear();
   pendingStarts_.clear();
+  tagged_.clear();
+  byClass_.clear();
   objects_.clear();
 }
 
 GameObject& Scene::createObject(std::string name, GameObject* parent) {
   auto obj = std::make_shared<GameObject>(*this, std::move(name));
   GameObject& ref = *obj;
+  ref.serial_ = nextSerial_++;
   objects_.push_back(std::move(obj));
+  tagged_[ref.tag()].push_back(&ref);
   if (parent) ref.setParent(parent, false);
   return ref;
 }
 
 GameObject* Scene::findWithTag(std::string_view tag) const {
-  for (const auto& o : objects_)
-    if (o->tag() == tag && o->activeInHierarchy()) return o.get();
+  auto it = tagged_.find(tag);
+  if (it == tagged_.end()) return nullptr;
+  for (GameObject* o : it->second)
+    if (o->activeInHierarchy()) return o;
   return nullptr;
 }
 
 std::vector<GameObject*> Scene::findAllWithTag(std::string_view tag) const {
   std::vector<GameObject*> out;
-  for (const auto& o : objects_)
-    if (o->tag() == tag && o->activeInHierarchy()) out.push_back(o.get());
+  auto it = tagged_.find(tag);
+  if (it == tagged_.end()) return out;
+  for (GameObject* o : it->second)
+    if (o->activeInHierarchy()) out.push_back(o);
   return out;
+}
+
+void Scene::tagChanged(GameObject& object, const std::string& oldTag) {
+  if (auto it = tagged_.find(oldTag); it != tagged_.end()) {
+    std::erase(it->second, &object);
+    if (it->second.empty()) tagged_.erase(it);
+  }
+  auto& list = tagged_[object.tag()];
+  auto at = std::lower_bound(list.begin(), list.end(), object.serial_,
+                             [](const GameObject* o, uint64_t s) { return o->serial_ < s; });
+  list.insert(at, &object);
 }
 
 GameObject* Scene::find(std::string_view name) const {
@@ -119,6 +139,7 @@ void Scene::objectActivated(GameObject& object) {
 
 void Scene::componentAdded(Component& component) {
   if (scratch_) return;
+  byClass_[std::type_index(typeid(component))].push_back(&component);
   component.attached();
   if (auto* b = dynamic_cast<Behaviour*>(&component)) {
     behaviours_.push_back(b);
@@ -192,6 +213,14 @@ void Scene::sweep(double clock) {
       auto& sib = o->parent_->children_;
       sib.erase(std::remove(sib.begin(), sib.end(), o.get()), sib.end());
     }
+  }
+  for (auto it = tagged_.begin(); it != tagged_.end();) {
+    std::erase_if(it->second, [](const GameObject* o) { return o->gone_; });
+    it = it->second.empty() ? tagged_.erase(it) : std::next(it);
+  }
+  for (auto it = byClass_.begin(); it != byClass_.end();) {
+    std::erase_if(it->second, [](const Component* c) { return c->gameObject().gone_; });
+    it = it->second.empty() ? byClass_.erase(it) : std::next(it);
   }
   objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
                                 [](const std::shared_ptr<GameObject>& o) { return o->gone_; }),

@@ -3,9 +3,12 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/GameObject.h"
@@ -37,6 +40,18 @@ class Scene {
   std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
   // The first switched-on object with that name, or null.
   GameObject* find(std::string_view name) const;
+  // Every component whose class is exactly T (derived classes not included) on an object not
+  // removed, switched on or not, in the order they were added. The pointers hold until the
+  // frame's sweep; keep a Ref to hold one longer.
+  template <class T>
+  std::vector<T*> componentsOf() const {
+    std::vector<T*> out;
+    auto it = byClass_.find(std::type_index(typeid(T)));
+    if (it == byClass_.end()) return out;
+    for (Component* c : it->second)
+      if (!c->gameObject().isGone()) out.push_back(static_cast<T*>(c));
+    return out;
+  }
   const std::vector<std::shared_ptr<GameObject>>& objects() const { return objects_; }
 
   // Removes the object (and everything below it) at the end of this frame, or `delaySeconds`
@@ -67,6 +82,7 @@ class Scene {
   // --- Hooks from GameObject ---
   void objectActivated(GameObject& object);
   void componentAdded(Component& component);
+  void tagChanged(GameObject& object, const std::string& oldTag);
 
   // Runs one lifecycle step of a behaviour; a failure is logged with the class, the step and
   // `outcome` (what becomes of the behaviour). False when it failed.
@@ -88,6 +104,13 @@ class Scene {
   int building_ = 0;
   bool anyGone_ = false;
   std::vector<std::shared_ptr<GameObject>> objects_;
+  // The objects of each tag in creation order (the order of objects_), so that a look-up by
+  // tag, which scripts make every frame, reads only the few objects that carry it.
+  std::map<std::string, std::vector<GameObject*>, std::less<>> tagged_;
+  // The components of each class, in the order they were added: a script that follows every
+  // projectile reads its few instead of asking every object.
+  std::map<std::type_index, std::vector<Component*>> byClass_;
+  uint64_t nextSerial_ = 0;
   std::vector<Behaviour*> behaviours_;
   std::vector<Behaviour*> pendingStarts_;
   std::vector<PendingRemoval> removals_;

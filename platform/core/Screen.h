@@ -24,6 +24,19 @@ class Screen {
     if (size != size_) VisibleChanges::mark();
     size_ = size;
   }
+  // The safe area: what a notch, rounded corners or a home bar leave of the screen, as the
+  // fractions of its width (left, right) and height (bottom, top) they hide. All 0 on a
+  // desktop; a phone held sideways may hide 0.06 of each side.
+  struct Insets {
+    float left = 0, bottom = 0, right = 0, top = 0;
+    bool operator==(const Insets&) const = default;
+  };
+  Insets safeInsets() const { return insets_; }
+  // Each held to [0, 0.45]: whatever a browser says, the middle of the screen stays.
+  void setSafeInsets(Insets insets);
+  // The safe area in pixels from the bottom-left corner: (min x, min y, max x, max y).
+  glm::vec4 safeRect() const;
+
   // Largest width or height of a texture in texels (16384 headless; a phone's GPU may take
   // only 4096).
   int maxTextureSide() const { return maxTextureSide_; }
@@ -31,6 +44,7 @@ class Screen {
 
  private:
   glm::ivec2 size_;
+  Insets insets_;
   int maxTextureSide_ = kMaxTextureSide;
 };
 

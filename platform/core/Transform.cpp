@@ -78,11 +78,29 @@ void Transform::setLocalEulerAngles(glm::vec3 d) {
   setLocalRotation(quatFromEuler(d));
 }
 
+bool Transform::stillHolds(uint64_t at) const {
+  if (at == 0) return false;
+  // Every change stamps its object with a count newer than any matrix worked out before it.
+  for (const GameObject* o = &owner_; o; o = o->parent())
+    if (o->changeStamp() > at) return false;
+  return true;
+}
+
 glm::mat4 Transform::localToWorld() const {
+  if (stillHolds(toWorldAt_)) return toWorld_;
   glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
                 glm::scale(glm::mat4(1.0f), localScale_);
-  if (GameObject* p = owner_.parent()) return p->transform().localToWorld() * m;
+  if (GameObject* p = owner_.parent()) m = p->transform().localToWorld() * m;
+  toWorld_ = m;
+  toWorldAt_ = VisibleChanges::count();
   return m;
+}
+
+glm::mat4 Transform::worldToLocal() const {
+  if (stillHolds(toLocalAt_)) return toLocal_;
+  toLocal_ = glm::inverse(localToWorld());
+  toLocalAt_ = VisibleChanges::count();
+  return toLocal_;
 }
 
 glm::vec3 Transform::position() const {

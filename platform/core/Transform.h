@@ -2,6 +2,7 @@
 // Euler angles are degrees, applied about z, then x, then y; read back in [0, 360).
 #pragma once
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -39,7 +40,7 @@ class Transform {
 
   // Local-to-world matrix (translation, rotation, scale of the whole chain).
   glm::mat4 localToWorld() const;
-  glm::mat4 worldToLocal() const { return glm::inverse(localToWorld()); }
+  glm::mat4 worldToLocal() const;
   // A point of this object's space in world space.
   glm::vec3 transformPoint(glm::vec3 local) const;
   // A vector of this object's space in world space, scale included.
@@ -56,10 +57,20 @@ class Transform {
   GameObject& gameObject() const { return owner_; }
 
  private:
+  // Whether a matrix worked out at change count `at` still holds: nothing on the chain of
+  // parents has changed since.
+  bool stillHolds(uint64_t at) const;
+
   GameObject& owner_;
   glm::vec3 localPosition_{0.0f};
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale_{1.0f};
+  // HUD and aiming scripts read and set world places of the same objects many times a frame:
+  // the matrices are kept until something on the chain changes (0: not worked out yet).
+  mutable glm::mat4 toWorld_{1.0f};
+  mutable glm::mat4 toLocal_{1.0f};
+  mutable uint64_t toWorldAt_ = 0;
+  mutable uint64_t toLocalAt_ = 0;
 };
 
 // Euler degrees (z, then x, then y) to a rotation, and back into [0, 360).

@@ -158,6 +158,9 @@ class Engine {
 
   glm::ivec2 screenSize() const { return screen_.size(); }
   void setScreenSize(glm::ivec2 size) { screen_.setSize(size); }
+  // What a notch or rounded corners hide of the screen (see Screen::Insets).
+  Screen::Insets safeInsets() const { return screen_.safeInsets(); }
+  void setSafeInsets(Screen::Insets insets) { screen_.setSafeInsets(insets); }
 
  private:
   void applySceneLoad();

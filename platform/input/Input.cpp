@@ -40,6 +40,10 @@ void Input::touch(int id, glm::vec2 p, TouchPhase phase) {
   queue_.push_back({Event::TouchEvent, p, Key::R, id, phase});
 }
 
+bool Input::backClaimed() const {
+  return backClaimed_ || (filter_ && filter_->takesBack());
+}
+
 void Input::applyTouch(const Event& e) {
   auto it =
       std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.id == e.id; });
@@ -51,8 +55,8 @@ void Input::applyTouch(const Event& e) {
     it->position = e.pos;
     it->phase = e.phase;
   }
-  bool first = it == touches_.begin();
-  if (e.phase == TouchPhase::Began && first && mouseTouchId_ < 0) {
+  // The mouse follows the first finger that goes down while none drives it, to its lift.
+  if (e.phase == TouchPhase::Began && mouseTouchId_ < 0) {
     mouseTouchId_ = e.id;
     mouse_ = e.pos;
     if (!held_) down_ = true;
@@ -76,6 +80,7 @@ void Input::cancelHeld() {
 
 void Input::beginFrame() {
   down_ = up_ = false;
+  backClaimed_ = false;
   if (filter_ && filter_->beginFrame()) cancelHeld();
   for (auto& k : keys_) k.down = k.up = false;
   // Touches that ended last frame are gone; the others rest until they move again.

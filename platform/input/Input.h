@@ -1,6 +1,7 @@
 // This frame's input: mouse button 0, the pointer position, the keys the game reads, touches.
 // Events from the window, a replay file or a test are queued and take effect together at the
-// start of the next frame. On a touch screen the first touch drives the mouse state.
+// start of the next frame. On a touch screen the first finger that goes down while no other
+// drives the mouse state drives it, until it lifts.
 #pragma once
 
 #include <array>
@@ -53,8 +54,17 @@ class Input {
   void releaseMouse(glm::vec2 pixels);
   void keyDown(Key k);
   void keyUp(Key k);
-  // A touch event; the first touch also presses, moves and releases the mouse.
+  // A touch event; the finger that drives the mouse also presses, moves and releases it.
   void touch(int id, glm::vec2 pixels, TouchPhase phase);
+
+  // --- Back (Escape on a desktop, a phone's Back, a browser's Back) ---
+  // Said in a frame by whatever would act on Back now (a match's pause, the armoury, a
+  // full-screen advert). Where nothing does (the menu), a phone's or a browser's Back leaves
+  // the app or the page instead.
+  void claimBack() { backClaimed_ = true; }
+  // Whether the last frame's steps claimed Back, or the filter takes it now; asked between
+  // frames.
+  bool backClaimed() const;
 
   // Something over the game (an advert) that sees every event first; null for none. The
   // filter must outlive its registration.
@@ -79,6 +89,7 @@ class Input {
   std::array<KeyState, kKeyCount> keys_{};
   std::vector<Touch> touches_;
   int mouseTouchId_ = -1;  // the touch that drives the mouse, if any
+  bool backClaimed_ = false;
   InputFilter* filter_ = nullptr;
 };
 

@@ -15,6 +15,8 @@ class InputFilter {
   virtual bool beginFrame() = 0;
   // True to keep the event from the game.
   virtual bool swallow(const InputEvent& event) = 0;
+  // True while it would act on Back (Escape) itself: a full-screen advert closes.
+  virtual bool takesBack() const { return false; }
 };
 
 }  // namespace fletch

@@ -9,6 +9,7 @@
 #include "platform/core/ScriptError.h"
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/DynamicsWorld.h"
 #include "platform/physics/LayerPairFilter.h"
 #include "platform/physics/LayerRayCallback.h"
 
@@ -38,8 +39,8 @@ PhysicsSystem::PhysicsSystem(const ProjectSettings& settings) {
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
   filter_ = std::make_unique<LayerPairFilter>();
-  world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
-                                                     solver_.get(), config_.get());
+  world_ = std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                           config_.get());
   world_->getPairCache()->setOverlapFilterCallback(filter_.get());
   world_->setGravity(toBt(gravity_));
   // Bullet corrects shallow overlaps by adding velocity (0.2 × depth / step), which at 2 ms
@@ -50,6 +51,10 @@ PhysicsSystem::PhysicsSystem(const ProjectSettings& settings) {
   world_->setForceUpdateAllAabbs(false);
   sync_ = std::make_unique<TransformSync>(*world_, settings);
   contacts_ = std::make_unique<ContactTracker>(*dispatcher_);
+}
+
+btDiscreteDynamicsWorld& PhysicsSystem::bullet() {
+  return *world_;
 }
 
 PhysicsSystem::~PhysicsSystem() {

@@ -25,6 +25,7 @@ struct btOverlapFilterCallback;
 namespace fletch {
 
 class Collider;
+class DynamicsWorld;
 class Rigidbody;
 struct ProjectSettings;
 
@@ -48,7 +49,7 @@ class PhysicsSystem final : public PhysicsWorld {
   void setGravity(glm::vec3 gravity) override;
   uint64_t stepCount() const override { return stepCount_; }
   // Bullet's own world, for the benchmark that steps it bare beside the engine.
-  btDiscreteDynamicsWorld& bullet() { return *world_; }
+  btDiscreteDynamicsWorld& bullet();
 
   // --- The components' side ---
   // A body or collider joins the world (from attached()); Bullet hears of it at the next sync.
@@ -70,7 +71,7 @@ class PhysicsSystem final : public PhysicsWorld {
   std::unique_ptr<btBroadphaseInterface> broadphase_;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
   std::unique_ptr<btOverlapFilterCallback> filter_;
-  std::unique_ptr<btDiscreteDynamicsWorld> world_;
+  std::unique_ptr<DynamicsWorld> world_;
   // After the Bullet world: they take their objects out of it when they go.
   std::unique_ptr<TransformSync> sync_;
   std::unique_ptr<ContactTracker> contacts_;

@@ -12,6 +12,7 @@
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/ContactTracker.h"
+#include "platform/physics/DynamicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace fletch {
@@ -63,7 +64,7 @@ bool byObject(const std::pair<const GameObject*, Rigidbody*>& e, const GameObjec
 
 }  // namespace
 
-TransformSync::TransformSync(btDiscreteDynamicsWorld& world, const ProjectSettings& settings)
+TransformSync::TransformSync(DynamicsWorld& world, const ProjectSettings& settings)
     : world_(world), settings_(settings) {}
 
 TransformSync::~TransformSync() {
@@ -161,6 +162,7 @@ void TransformSync::addBody(Rigidbody& b) {
   world_.addRigidBody(rb, filterGroup(layer), filterMask(layer));
   // Bullet puts mass-0 (kinematic) bodies to sleep on adding them; ours stay awake.
   rb->forceActivationState(DISABLE_DEACTIVATION);
+  world_.watch(rb);
   b.inWorld_ = true;
   b.addedLayer_ = layer;
   b.addedKinematic_ = b.isKinematic_;
@@ -169,6 +171,7 @@ void TransformSync::addBody(Rigidbody& b) {
 void TransformSync::removeBody(Rigidbody& b) {
   if (!b.inWorld_) return;
   world_.removeRigidBody(b.body_.get());
+  world_.forget(b.body_.get());
   b.inWorld_ = false;
 }
 

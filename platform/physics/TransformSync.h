@@ -8,18 +8,17 @@
 #include <utility>
 #include <vector>
 
-class btDiscreteDynamicsWorld;
-
 namespace fletch {
 
 class Collider;
+class DynamicsWorld;
 class GameObject;
 class Rigidbody;
 struct ProjectSettings;
 
 class TransformSync {
  public:
-  TransformSync(btDiscreteDynamicsWorld& world, const ProjectSettings& settings);
+  TransformSync(DynamicsWorld& world, const ProjectSettings& settings);
   // Takes everything out of the Bullet world and unhooks the components from it.
   ~TransformSync();
   TransformSync(const TransformSync&) = delete;
@@ -59,7 +58,7 @@ class TransformSync {
   int filterGroup(int layer) const;
   int filterMask(int layer) const;
 
-  btDiscreteDynamicsWorld& world_;
+  DynamicsWorld& world_;
   const ProjectSettings& settings_;
   uint64_t nextColliderId_ = 1;
   bool dirty_ = true;

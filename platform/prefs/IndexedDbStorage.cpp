@@ -6,6 +6,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "platform/prefs/PrefsFile.h"
+
 namespace fletch {
 
 namespace {
@@ -120,9 +122,13 @@ PrefsStorage::Commit IndexedDbStorage::commit(const std::vector<PrefsOp>& ops,
     return c;
   }
   if (ops.empty()) {
-    // Nothing to write: what the page last saw stored.
+    // Nothing to write: what the page last saw stored. A store the page could not open is
+    // said here once, as a broken file is when it is put aside.
     c.status = Commit::Status::Stored;
     c.values = valuesOf(json::parse(take(pageStoreText(0)), nullptr, false));
+    std::string why = take(pageStoreText(1));
+    if (!why.empty())
+      c.warning = "preferences store " + where() + " cannot be opened (" + why + ")";
     return c;
   }
   inFlight_ = ops.size();
@@ -136,7 +142,10 @@ std::string IndexedDbStorage::toJson(const std::vector<PrefsOp>& ops) {
   return out.dump();
 }
 
-std::string IndexedDbStorage::applyBatch(const std::string& request) {
+std::string IndexedDbStorage::applyBatch(std::string_view request) {
+  // The values at most the desktop's file, and the updates of a few frames.
+  if (request.size() > 2 * PrefsFile::kMaxBytes)
+    return json{{"error", "the store's request is larger than the store may be"}}.dump();
   json in = json::parse(request, nullptr, false);
   if (!in.is_object() || !in.contains("ops") || !in["ops"].is_array())
     return json{{"error", "the store's request is not a batch of updates"}}.dump();
@@ -159,10 +168,17 @@ std::string IndexedDbStorage::applyBatch(const std::string& request) {
 
 }  // namespace fletch
 
-// The page's transaction hands its batch here (see app/web/page.js); the text it returns is
-// freed by the next call.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* fletch_store_apply(const char* request) {
+// The page's transaction hands its batch here (see app/web/page.js): `size` bytes at
+// `request` in the heap, written by the page (never a call's argument string, which lives on
+// the small stack). The text it returns is freed by the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* fletch_store_apply(const char* request, size_t size) {
   static std::string answer;
-  answer = fletch::IndexedDbStorage::applyBatch(request ? request : "");
+  answer = fletch::IndexedDbStorage::applyBatch(request ? std::string_view(request, size)
+                                                        : std::string_view());
   return answer.c_str();
+}
+
+// The most bytes the page's values may take as JSON: the desktop's limit on its file.
+extern "C" EMSCRIPTEN_KEEPALIVE int fletch_store_limit() {
+  return int(fletch::PrefsFile::kMaxBytes);
 }

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/prefs/PrefsStorage.h"
@@ -26,7 +27,7 @@ class IndexedDbStorage : public PrefsStorage {
   // Inside the page's transaction: `request` is {"values": {key: integer}, "ops": [...]}.
   // Returns {"changed": {...}, "values": {...}, "outcomes": [...]}, or {"error": "..."} for a
   // request that is not of that form (then nothing is written).
-  static std::string applyBatch(const std::string& request);
+  static std::string applyBatch(std::string_view request);
 
  private:
   // Updates in the page's transaction under way, 0 when none.

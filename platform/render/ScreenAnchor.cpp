@@ -3,6 +3,8 @@
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Screen.h"
+#include "platform/core/Systems.h"
 #include "platform/render/Camera.h"
 
 namespace fletch {
@@ -27,7 +29,19 @@ glm::vec2 ScreenAnchor::fraction(Point p) {
 
 glm::vec3 ScreenAnchor::worldPoint(const Camera& camera, glm::vec2 fraction, glm::vec2 offset,
                                    float depth) {
-  glm::vec2 local = (fraction * 2.0f - 1.0f) * camera.halfExtents() + offset;
+  // The edges of the view that lie inside the screen's safe area, in units from its middle.
+  const glm::vec2 half = camera.halfExtents();
+  const ScreenRect view = camera.pixelRect();
+  const glm::vec4 safe = camera.gameObject().scene().systems().screen.safeRect();
+  const float ppu = camera.pixelsPerUnit();
+  const glm::vec2 lo = glm::clamp((glm::vec2(safe.x, safe.y) - view.min) / ppu - half, -half, half);
+  const glm::vec2 hi = glm::clamp((glm::vec2(safe.z, safe.w) - view.min) / ppu - half, lo, half);
+  // A middle (fraction 0.5) stays the view's middle; only what holds to an edge moves in.
+  glm::vec2 local;
+  for (int i = 0; i < 2; ++i)
+    local[i] = fraction[i] < 0.5f ? lo[i] * (1.0f - 2.0f * fraction[i])
+                                  : hi[i] * (2.0f * fraction[i] - 1.0f);
+  local += offset;
   const Transform& t = camera.transform();
   return t.position() + t.rotation() * glm::vec3(local, depth);
 }

@@ -49,7 +49,8 @@ class ScreenAnchor : public Behaviour {
   // The point of the view (0..1 on each axis) that `p` names.
   static glm::vec2 fraction(Point p);
   // The world point at `fraction` of the camera's view plus `offset` (world units along the
-  // camera's right and up), `depth` units in front of its plane.
+  // camera's right and up), `depth` units in front of its plane. The view's edges are held
+  // inside the screen's safe area (clear of a notch), its middle stays.
   static glm::vec3 worldPoint(const Camera& camera, glm::vec2 fraction, glm::vec2 offset,
                               float depth);
 

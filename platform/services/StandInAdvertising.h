@@ -74,6 +74,7 @@ class StandInAdvertising : public AdvertisingService, public InputFilter, public
   // --- Input and drawing ---
   bool beginFrame() override;
   bool swallow(const InputEvent& event) override;
+  bool takesBack() const override { return showing_ != nullptr; }
   void drawOverlay(OverlayCanvas& canvas) override;
   uint64_t overlayLook() const override;
 

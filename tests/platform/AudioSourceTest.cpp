@@ -335,6 +335,25 @@ TEST(MixerAudio, WithoutADeviceItWarnsOnceAndTimesSoundsByGameTime) {
   EXPECT_EQ(m.warnings("no sound device"), 1);
 }
 
+TEST(MixerAudio, ADeviceThatFailsToOpenLeavesSdlAudioUpUntilTheEngineGoes) {
+  if (SDL_WasInit(SDL_INIT_AUDIO)) GTEST_SKIP() << "SDL audio is already up in this process";
+  // SDL's disk driver starts, then cannot open its file in a folder that does not exist.
+  AudioDriver driver("disk");
+  setenv("SDL_DISKAUDIOFILE", "/nonexistent-fletch-folder/audio.raw", 1);
+  {
+    MixerEngine m;
+    m.load(speakers(1, "sounds/long.wav"));
+    m.source("s0").play();
+    EXPECT_FALSE(m->audio().audible());
+    EXPECT_EQ(m.warnings("cannot open the sound device"), 1);
+    // Quitting the subsystem here would make this frame wait for SDL's audio thread.
+    EXPECT_TRUE(SDL_WasInit(SDL_INIT_AUDIO));
+    EXPECT_TRUE(m.source("s0").isPlaying()) << "timed by game time instead";
+  }
+  unsetenv("SDL_DISKAUDIOFILE");
+  EXPECT_FALSE(SDL_WasInit(SDL_INIT_AUDIO));
+}
+
 TEST(MixerAudio, ASecondEngineAtTheSameTimePlaysSilently) {
   AudioDriver driver("dummy");
   MixerEngine first;

@@ -30,32 +30,41 @@ TEST(NearestStretch, EveryPartShowsWhatSdlsWholeStretchShows) {
   const Case cases[] = {{{0, 0, 37, 23}, {211, 97}}, {{0, 0, 37, 23}, {13, 9}},
                         {{0, 0, 37, 23}, {300, 11}}, {{5, 3, 20, 11}, {77, 41}},
                         {{0, 0, 37, 23}, {37, 23}},  {{0, 0, 1, 1}, {64, 3}}};
+  // A picture of texels that all differ, and one like a sky: every row one colour but for
+  // one texel on a row near the bottom, which only some of the cases' columns show.
   SurfaceHandle picture = surface(37, 23, SDL_PIXELFORMAT_ARGB8888);
+  SurfaceHandle sky = surface(37, 23, SDL_PIXELFORMAT_ARGB8888);
   for (int y = 0; y < 23; ++y)
-    for (int x = 0; x < 37; ++x)
-      reinterpret_cast<Uint32*>(static_cast<Uint8*>(picture->pixels) + y * picture->pitch)[x] =
-          0xff000000u | Uint32(x << 8) | Uint32(y);
-  SDL_SetSurfaceBlendMode(picture.get(), SDL_BLENDMODE_NONE);
+    for (int x = 0; x < 37; ++x) {
+      auto texel = [y, x](SDL_Surface* s) -> Uint32& {
+        return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch)[x];
+      };
+      texel(picture.get()) = 0xff000000u | Uint32(x << 8) | Uint32(y);
+      texel(sky.get()) = 0xff000000u | Uint32(y * 11) | (y == 19 && x == 30 ? 0xff0000u : 0u);
+    }
   NearestStretch stretch;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message()
-                 << c.src.w << "x" << c.src.h << " to " << c.size.x << "x" << c.size.y);
-    SurfaceHandle sdl = surface(c.size.x, c.size.y, SDL_PIXELFORMAT_RGB888);
-    SDL_Rect src = c.src;
-    ASSERT_EQ(SDL_BlitScaled(picture.get(), &src, sdl.get(), nullptr), 0);
-    // Drawn in four uneven parts into a frame where it sits at (3, 2).
-    SurfaceHandle frame = surface(c.size.x + 5, c.size.y + 4, SDL_PIXELFORMAT_RGB888);
-    const int cx = c.size.x / 3, cy = (2 * c.size.y) / 3;
-    for (SDL_Rect part :
-         {SDL_Rect{0, 0, cx, cy}, SDL_Rect{cx, 0, c.size.x - cx, cy},
-          SDL_Rect{0, cy, cx, c.size.y - cy}, SDL_Rect{cx, cy, c.size.x - cx, c.size.y - cy}})
-      stretch.draw(picture.get(), c.src, c.size, part, frame.get(), {3, 2});
-    int differ = 0;
-    for (int y = 0; y < c.size.y; ++y)
-      for (int x = 0; x < c.size.x; ++x)
-        differ += (at(frame.get(), x + 3, y + 2) & 0xffffff) != (at(sdl.get(), x, y) & 0xffffff);
-    EXPECT_EQ(differ, 0);
-  }
+  for (const auto& [from, kind] :
+       {std::pair{picture.get(), "texels all differ"}, std::pair{sky.get(), "rows of one colour"}})
+    for (const Case& c : cases) {
+      SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_NONE);
+      SCOPED_TRACE(testing::Message() << kind << ", " << c.src.w << "x" << c.src.h << " to "
+                                      << c.size.x << "x" << c.size.y);
+      SurfaceHandle sdl = surface(c.size.x, c.size.y, SDL_PIXELFORMAT_RGB888);
+      SDL_Rect src = c.src;
+      ASSERT_EQ(SDL_BlitScaled(from, &src, sdl.get(), nullptr), 0);
+      // Drawn in four uneven parts into a frame where it sits at (3, 2).
+      SurfaceHandle frame = surface(c.size.x + 5, c.size.y + 4, SDL_PIXELFORMAT_RGB888);
+      const int cx = c.size.x / 3, cy = (2 * c.size.y) / 3;
+      for (SDL_Rect part :
+           {SDL_Rect{0, 0, cx, cy}, SDL_Rect{cx, 0, c.size.x - cx, cy},
+            SDL_Rect{0, cy, cx, c.size.y - cy}, SDL_Rect{cx, cy, c.size.x - cx, c.size.y - cy}})
+        stretch.draw(from, c.src, c.size, part, frame.get(), {3, 2});
+      int differ = 0;
+      for (int y = 0; y < c.size.y; ++y)
+        for (int x = 0; x < c.size.x; ++x)
+          differ += (at(frame.get(), x + 3, y + 2) & 0xffffff) != (at(sdl.get(), x, y) & 0xffffff);
+      EXPECT_EQ(differ, 0);
+    }
 }
 
 TEST(NearestStretch, TakesOnlyThirtyTwoBitPixelsOfOneLayout) {

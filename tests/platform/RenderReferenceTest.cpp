@@ -4,6 +4,7 @@
 //   FLETCH_WRITE_REFERENCES=1 build/debug/fletch_tests --gtest_filter='RenderReference*'
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -72,8 +73,10 @@ std::filesystem::path drawFrame(const Screen& screen) {
   screen.play(t);
   t->renderer()->keepNextFrame();
   t.step();
-  auto out = std::filesystem::temp_directory_path() /
-             (std::string("fletch-reference-") + screen.name + ".png");
+  // The process id keeps test runs of other checkouts on the machine off this file.
+  auto out =
+      std::filesystem::temp_directory_path() /
+      (std::string("fletch-reference-") + screen.name + "-" + std::to_string(getpid()) + ".png");
   std::string error;
   EXPECT_TRUE(t->renderer()->saveScreenshot(out, &error)) << error;
   EXPECT_EQ(errorLines(t), 0);

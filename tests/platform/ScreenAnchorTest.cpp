@@ -2,6 +2,9 @@
 // shape, re-placed in the frame the screen changes, riding on a moving camera they belong to.
 #include <gtest/gtest.h>
 
+#include <limits>
+
+#include "platform/core/Screen.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ScreenAnchor.h"
 #include "tests/support/TestEngine.h"
@@ -79,6 +82,53 @@ TEST(ScreenAnchor, FollowsAResizeAZoomAndItsCameraInTheSameFrame) {
   t.object("Main").transform().setPosition({-12, 0, -10});
   t.step();
   expectAnchored(t, {900, 600});
+}
+
+TEST(ScreenAnchor, HoldsEdgesInsideTheSafeAreaAndKeepsTheMiddle) {
+  // A phone held sideways: a notch's inset each side, a home bar's below.
+  const glm::ivec2 screen(2532, 1170);
+  const Screen::Insets insets{0.0557f, 0.054f, 0.0557f, 0.0f};
+  TestEngine t;
+  t->setScreenSize(screen);
+  t->setSafeInsets(insets);
+  t.loadJson("Anchors", kScene);
+  ASSERT_EQ(t->lastLoadError(), "");
+  const glm::vec2 s(screen);
+  const glm::vec2 lo(insets.left * s.x, insets.bottom * s.y);
+  const glm::vec2 hi((1 - insets.right) * s.x, (1 - insets.top) * s.y);
+  for (const Expect& e : kExpected) {
+    SCOPED_TRACE(e.object);
+    const Camera& cam = t.object(e.camera).need<Camera>();
+    glm::vec2 edge;
+    for (int i = 0; i < 2; ++i)
+      edge[i] = e.fraction[i] == 0.5f ? s[i] / 2 : e.fraction[i] == 0 ? lo[i] : hi[i];
+    glm::vec2 want = edge + e.offset * cam.pixelsPerUnit();
+    glm::vec2 got = cam.worldToScreenPoint(t.object(e.object).transform().position());
+    EXPECT_NEAR(got.x, want.x, 0.05f);
+    EXPECT_NEAR(got.y, want.y, 0.05f);
+  }
+  // A new safe area (the phone turned the other way round) moves them in the next frame.
+  t->setSafeInsets({});
+  t.step();
+  expectAnchored(t, screen);
+}
+
+TEST(ScreenAnchor, ASafeAreaOutOfReasonIsHeldSoTheMiddleStays) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    Screen::Insets given, held;
+  } cases[] = {
+      {{-1, 0.2f, 0.9f, nan}, {0, 0.2f, 0.45f, 0}},
+      {{0.1f, 0.1f, 0.1f, 0.1f}, {0.1f, 0.1f, 0.1f, 0.1f}},
+  };
+  for (const Case& c : cases) {
+    Screen screen({1000, 500});
+    screen.setSafeInsets(c.given);
+    EXPECT_EQ(screen.safeInsets(), c.held);
+  }
+  Screen screen({1000, 500});
+  screen.setSafeInsets({0.1f, 0.2f, 0.05f, 0});
+  EXPECT_EQ(screen.safeRect(), glm::vec4(100, 100, 950, 500));
 }
 
 TEST(ScreenAnchor, AnUnknownAnchorIsALoadErrorThatNamesIt) {

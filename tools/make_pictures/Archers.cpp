@@ -161,8 +161,8 @@ Canvas archerArmBow() {
   return c;
 }
 
-Canvas iconPlayer() {
-  return headIcon(hex(0xFFE7A3), drawHeroHead, {{52, 66}, 1.05f});
+Canvas iconPlayer(int side) {
+  return headIcon(hex(0xFFE7A3), drawHeroHead, {{52, 66}, 1.05f}, side);
 }
 
 // Mirrored so that on the versus banner the rival faces the hero.

@@ -20,7 +20,8 @@ Canvas archerBody();
 Canvas archerHeadPlayer();
 Canvas archerHeadEnemy();
 Canvas archerArmBow();
-Canvas iconPlayer();
+// The player's head on a badge, `side` pixels square.
+Canvas iconPlayer(int side = 128);
 Canvas iconEnemy();
 
 Canvas birdA();
@@ -29,7 +30,8 @@ Canvas feather();
 Canvas feathersBurst();
 Canvas iconBird();
 
-Canvas arrow();
+// 256 x 32 pixels times `scale`.
+Canvas arrow(float scale = 1);
 Canvas grenade();
 Canvas sword();
 Canvas axe();
@@ -64,6 +66,9 @@ Canvas barFillRed();
 Canvas coin();
 Canvas pauseIcon();
 Canvas playIcon();
-Canvas appIcon();
+// The app's icon, `side` pixels square: a rounded sky tile on a clear ground, or with
+// `fullBleed` the sky to every edge and the picture inside the middle 80% (a phone's launcher
+// cuts its own shape from it).
+Canvas appIcon(int side = 256, bool fullBleed = false);
 
 }  // namespace make_pictures

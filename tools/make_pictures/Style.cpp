@@ -53,14 +53,16 @@ void badge(Canvas& canvas, float radius, Colour colour) {
   canvas.fill(disc - grown(disc, -radius * 0.08f), withAlpha(lightOf(colour, 1.5f), 0.9f));
 }
 
-Canvas headIcon(Colour background, void (*drawFace)(Canvas&), const Canvas::Placement& face) {
-  Canvas c = centredCanvas(128, 128);
+Canvas headIcon(Colour background, void (*drawFace)(Canvas&), const Canvas::Placement& face,
+                int side) {
+  const float s = float(side) / 128.0f;
+  Canvas c = centredCanvas(side, side, s);
   badge(c, 60, background);
   c.clip(circle({}, 57));
-  c.place(face);
+  c.place({face.origin * s, face.scale * s, face.angle, face.mirror});
   drawFace(c);
   c.unclip();
-  c.place({{64, 64}});
+  c.place({{side / 2.0f, side / 2.0f}, s});
   c.fill(circle({}, 60) - circle({}, 57), palette::kInk);
   return c;
 }

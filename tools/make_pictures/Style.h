@@ -54,9 +54,10 @@ void outlined(Canvas& canvas, const Shape& shape, Colour colour, float outline, 
 void inkLine(Canvas& canvas, const Shape& shape);
 // A round badge of `radius` centred on the origin: ink ring, `colour` face, darker lower half.
 void badge(Canvas& canvas, float radius, Colour colour);
-// A 128x128 round badge of `background` with a face drawn by `drawFace` at `face`, clipped
-// to the badge.
-Canvas headIcon(Colour background, void (*drawFace)(Canvas&), const Canvas::Placement& face);
+// A round badge of `background` with a face drawn by `drawFace` at `face` (placed as on a
+// 128x128 canvas), clipped to the badge; drawn `side` pixels square, every line as sharp.
+Canvas headIcon(Colour background, void (*drawFace)(Canvas&), const Canvas::Placement& face,
+                int side = 128);
 // A dark oval eye with a white glint on the side it looks to (`look` +1: right, -1: left).
 void eye(Canvas& canvas, glm::vec2 centre, glm::vec2 radii, float look = 1);
 

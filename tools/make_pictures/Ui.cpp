@@ -1,4 +1,6 @@
 // Menu and heads-up display pieces. Buttons and panels carry no text: the game writes it.
+#include <cmath>
+
 #include "tools/make_pictures/Pictures.h"
 #include "tools/make_pictures/Style.h"
 
@@ -142,18 +144,25 @@ Canvas playIcon() {
 
 namespace make_pictures {
 
-// The desktop icon: the hero's face on a sky tile, an arrow flying across it.
-Canvas appIcon() {
-  Canvas c = centredCanvas(256, 256);
-  Shape tile = roundRect({}, {120, 120}, 44);
-  c.fill(roundRect({}, {124, 124}, 48), palette::kInk);
-  c.fill(tile, verticalGradient({hex(0x7EC8F2), hex(0xD9F1FB)}, -120, 60));
+// The desktop icon: the hero's face on a sky tile, an arrow flying across it. Drawn at 256
+// pixels and scaled as shapes, so every size is as sharp.
+Canvas appIcon(int side, bool fullBleed) {
+  const float s = float(side) / 256.0f;
+  // A launcher's mask keeps a circle of 80% of the side: the picture shrinks into it.
+  const float inner = fullBleed ? 0.8f : 1.0f;
+  Canvas c = centredCanvas(side, side, s);
+  Shape tile = fullBleed ? everywhere() : roundRect({}, {120, 120}, 44);
+  if (!fullBleed) c.fill(roundRect({}, {124, 124}, 48), palette::kInk);
+  c.fill(tile, verticalGradient({hex(0x7EC8F2), hex(0xD9F1FB)}, -128, 60));
   c.clip(tile);
+  c.place({{side / 2.0f, side / 2.0f}, s * inner});
   c.fill(circle({-70, 190}, 150), hex(0x6DBE4B));
   c.fill(circle({110, 210}, 140), hex(0x4FA23E));
   c.unclip();
-  c.draw(iconPlayer(), glm::vec2(128, 112), 1.45f);
-  c.draw(arrow(), glm::vec2(128, 196), 0.82f);
+  const glm::vec2 middle(side / 2.0f);
+  const float k = s * inner;
+  c.draw(iconPlayer(int(std::lround(128 * 1.45f * k))), middle + glm::vec2(0, -16) * k, 1.0f);
+  c.draw(arrow(0.82f * k), middle + glm::vec2(0, 68) * k, 1.0f);
   return c;
 }
 

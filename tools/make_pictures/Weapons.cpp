@@ -12,8 +12,8 @@ using namespace palette;
 
 }  // namespace
 
-Canvas arrow() {
-  Canvas c = centredCanvas(256, 32);
+Canvas arrow(float scale) {
+  Canvas c = centredCanvas(int(256 * scale), int(32 * scale), scale);
   Shape shaft = capsule({-100, 0}, {104, 0}, 2.6f);
   Shape head = polygon({{-124, 0}, {-94, -9}, {-99, 0}, {-94, 9}});
   Shape upperVane = polygon({{74, -2}, {110, -2}, {118, -12}, {92, -12}});

@@ -1,7 +1,8 @@
 // make_pictures: draws the game's sprites, backdrops and menu pieces from shapes and writes
 // them as PNG files. Its output is committed under assets/textures; run it again after
 // changing a picture:
-//   build/<dir>/make_pictures --out assets/textures [--contact /tmp/contact.png]
+//   build/<dir>/make_pictures --out assets/textures [--icons app/web/icons]
+//                             [--contact /tmp/contact.png]
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cstdio>
@@ -32,10 +33,10 @@ const std::vector<Recipe>& recipes() {
       {"archer_head_player.png", {128, 128}, archerHeadPlayer, true},
       {"archer_head_enemy.png", {128, 128}, archerHeadEnemy, true},
       {"archer_arm_bow.png", {256, 128}, archerArmBow, false},
-      {"icon_player.png", {128, 128}, iconPlayer, false},
+      {"icon_player.png", {128, 128}, [] { return iconPlayer(); }, false},
       {"icon_enemy.png", {128, 128}, iconEnemy, false},
       {"icon_bird.png", {128, 128}, iconBird, false},
-      {"arrow.png", {256, 32}, arrow, true},
+      {"arrow.png", {256, 32}, [] { return arrow(); }, true},
       {"grenade.png", {64, 64}, grenade, true},
       {"sword.png", {256, 64}, sword, true},
       {"axe.png", {128, 128}, axe, true},
@@ -71,7 +72,18 @@ const std::vector<Recipe>& recipes() {
       {"coin.png", {64, 64}, coin, false},
       {"pause_icon.png", {64, 64}, pauseIcon, false},
       {"play_icon.png", {64, 64}, playIcon, false},
-      {"app_icon.png", {256, 256}, appIcon, false},
+      {"app_icon.png", {256, 256}, [] { return appIcon(); }, false},
+  };
+  return all;
+}
+
+// The web page's icons (its manifest's and the touch icon), written with --icons.
+const std::vector<Recipe>& iconRecipes() {
+  static const std::vector<Recipe> all = {
+      {"icon-192.png", {192, 192}, [] { return appIcon(192); }, false},
+      {"icon-512.png", {512, 512}, [] { return appIcon(512); }, false},
+      {"icon-maskable-512.png", {512, 512}, [] { return appIcon(512, true); }, false},
+      {"apple-touch-icon.png", {180, 180}, [] { return appIcon(180, true); }, false},
   };
   return all;
 }
@@ -130,46 +142,57 @@ Canvas contactSheet(const std::vector<std::pair<std::string, Canvas>>& made) {
   return sheet;
 }
 
+// Draws the recipes whose file name contains `only` (all for an empty one) into `folder`,
+// printing what each covers; each made picture is kept in `made` when given. False, said on
+// standard error, when one fails.
+bool writeAll(const std::vector<Recipe>& list, const std::string& folder, const std::string& only,
+              std::vector<std::pair<std::string, Canvas>>* made) {
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (ec) {
+    std::fprintf(stderr, "make_pictures: cannot create %s: %s\n", folder.c_str(),
+                 ec.message().c_str());
+    return false;
+  }
+  for (const Recipe& r : list) {
+    if (!only.empty() && std::string(r.file).find(only) == std::string::npos) continue;
+    Canvas canvas = r.make();
+    if (glm::ivec2(canvas.width(), canvas.height()) != r.size) {
+      std::fprintf(stderr, "make_pictures: %s came out %dx%d, expected %dx%d\n", r.file,
+                   canvas.width(), canvas.height(), r.size.x, r.size.y);
+      return false;
+    }
+    if (r.centre) canvas = canvas.centred();
+    std::string error;
+    std::filesystem::path file = std::filesystem::path(folder) / r.file;
+    if (!canvas.save(file, &error)) {
+      std::fprintf(stderr, "make_pictures: %s\n", error.c_str());
+      return false;
+    }
+    glm::ivec4 b = canvas.contentBounds();
+    std::printf("%-24s %4dx%-4d content x %d..%d, y %d..%d\n", r.file, r.size.x, r.size.y, b.x, b.z,
+                b.y, b.w);
+    if (made) made->emplace_back(r.file, std::move(canvas));
+  }
+  return true;
+}
+
 }  // namespace
 }  // namespace make_pictures
 
 int main(int argc, char** argv) {
   using namespace make_pictures;
   CLI::App app{"Draws Fletch's pictures as PNG files."};
-  std::string out = "assets/textures", contact, only;
+  std::string out = "assets/textures", contact, only, icons;
   app.add_option("--out", out, "folder to write the PNG files into")->capture_default_str();
   app.add_option("--contact", contact, "also write every picture on one review sheet here");
   app.add_option("--only", only, "draw just the pictures whose file name contains this");
+  app.add_option("--icons", icons, "also write the web page's icons into this folder");
   CLI11_PARSE(app, argc, argv);
 
-  std::error_code ec;
-  std::filesystem::create_directories(out, ec);
-  if (ec) {
-    std::fprintf(stderr, "make_pictures: cannot create %s: %s\n", out.c_str(),
-                 ec.message().c_str());
-    return 1;
-  }
   std::vector<std::pair<std::string, Canvas>> made;
-  for (const Recipe& r : recipes()) {
-    if (!only.empty() && std::string(r.file).find(only) == std::string::npos) continue;
-    Canvas canvas = r.make();
-    if (glm::ivec2(canvas.width(), canvas.height()) != r.size) {
-      std::fprintf(stderr, "make_pictures: %s came out %dx%d, expected %dx%d\n", r.file,
-                   canvas.width(), canvas.height(), r.size.x, r.size.y);
-      return 1;
-    }
-    if (r.centre) canvas = canvas.centred();
-    std::string error;
-    std::filesystem::path file = std::filesystem::path(out) / r.file;
-    if (!canvas.save(file, &error)) {
-      std::fprintf(stderr, "make_pictures: %s\n", error.c_str());
-      return 1;
-    }
-    glm::ivec4 b = canvas.contentBounds();
-    std::printf("%-24s %4dx%-4d content x %d..%d, y %d..%d\n", r.file, r.size.x, r.size.y, b.x, b.z,
-                b.y, b.w);
-    made.emplace_back(r.file, std::move(canvas));
-  }
+  if (!writeAll(recipes(), out, only, &made)) return 1;
+  if (!icons.empty() && !writeAll(iconRecipes(), icons, only, nullptr)) return 1;
   if (!contact.empty()) {
     std::string error;
     if (!contactSheet(made).save(contact, &error)) {

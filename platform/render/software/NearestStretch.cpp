@@ -52,8 +52,16 @@ void NearestStretch::draw(const SDL_Surface* from, const SDL_Rect& src, SDL_Poin
       std::memcpy(line, lastLine, size_t(part.w) * 4);
     } else {
       const auto* texelRow = reinterpret_cast<const Uint32*>(texels + int64_t(row) * from->pitch);
-      Uint32* out = line;
-      for (const Run& run : runs_) out = std::fill_n(out, run.pixels, texelRow[run.column]);
+      // A texel row of one colour over the columns shown (every row of a sky) is one fill;
+      // the runs of a picture stretched wide are two or three pixels each.
+      const Uint32* first = texelRow + runs_.front().column;
+      const Uint32* last = texelRow + runs_.back().column;
+      if (std::all_of(first, last + 1, [c = *first](Uint32 t) { return t == c; })) {
+        std::fill_n(line, part.w, *first);
+      } else {
+        Uint32* out = line;
+        for (const Run& run : runs_) out = std::fill_n(out, run.pixels, texelRow[run.column]);
+      }
     }
     lastRow = row;
     lastLine = line;

@@ -1,5 +1,7 @@
 // The heads-up display at every screen shape from 3:2 tablets to 19.5:9 phones: every piece
-// on the screen, none under the banner's corner, and the groups clear of one another.
+// on the screen, none under the banner's corner, and the groups clear of one another; and
+// every button of the menu, the pause screen, the armoury and the results big enough for a
+// thumb, apart from its neighbours and clear of a phone's notch.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,6 +9,7 @@
 #include <vector>
 
 #include "game/feedback/TurnCue.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ScreenAnchor.h"
 #include "platform/render/SpriteRenderer.h"
@@ -98,6 +101,122 @@ TEST(HudLayout, EveryPieceIsOnScreenClearOfTheBannerAndOfTheOthersAtEveryShape) 
             for (const ScreenRect& rb : b->second)
               EXPECT_FALSE(overlap(ra, rb)) << a->first << " " << describe(ra) << " overlaps "
                                             << b->first << " " << describe(rb);
+    }
+  }
+}
+
+// A thumb's size at a phone's 844 x 390 CSS pixels (Android's 48 dp and Apple's 44 pt are
+// about this), and the gap between two targets, as shares of the screen's height.
+constexpr float kThumb = 44.0f / 390.0f;
+constexpr float kGap = 8.0f / 390.0f;
+
+struct Shape {
+  glm::ivec2 pixels;
+  Screen::Insets safe;
+};
+
+// The HUD's shapes, and phones held sideways with a notch each side and a home bar below.
+std::vector<Shape> tapShapes() {
+  std::vector<Shape> out;
+  for (glm::ivec2 s : kScreens) out.push_back({s, {}});
+  const Screen::Insets notch{47.0f / 844, 21.0f / 390, 47.0f / 844, 0};
+  out.push_back({{1688, 780}, notch});
+  out.push_back({{2532, 1170}, notch});
+  out.push_back({{2400, 1080}, {0.04f, 0, 0, 0}});  // a punch hole on one side
+  return out;
+}
+
+struct Target {
+  std::string name;
+  ScreenRect rect;
+};
+
+// The buttons a tap can reach now: active objects on the "Buttons" layer with a box collider,
+// as the main camera (whose ray the taps cast) draws the box.
+std::vector<Target> tapTargets(TestEngine& t) {
+  const Camera* main = Camera::main(t.scene());
+  EXPECT_NE(main, nullptr);
+  std::vector<Target> out;
+  if (!main) return out;
+  const int buttons = t->settings().layerIndex("Buttons");
+  for (const auto& o : t.scene().objects()) {
+    auto* box = o->getComponent<BoxCollider>();
+    if (o->layer() != buttons || !box || !box->enabled() || !o->activeInHierarchy()) continue;
+    glm::vec3 half = box->size() * o->transform().lossyScale() * 0.5f;
+    glm::vec3 c = o->transform().position() + box->center();
+    glm::vec2 a = main->worldToScreenPoint(c - half), b = main->worldToScreenPoint(c + half);
+    out.push_back({o->name(), {glm::min(a, b), glm::max(a, b)}});
+  }
+  return out;
+}
+
+struct Screenful {
+  const char* what;
+  void (*open)(TestEngine&);
+  // The buttons it must show, at least.
+  std::vector<std::string> expected;
+};
+
+const Screenful kScreenfuls[] = {
+    {"the menu",
+     [](TestEngine& t) { loadWithMode(t, "Menu", 0); },
+     {"Easy", "Normal", "Hard", "Robinhood", "Button-01", "Button-02", "Button-Armoury",
+      "MoreGames", "Button-03", "Button-Daily"}},
+    {"the pause screen",
+     [](TestEngine& t) {
+       loadWithMode(t, "Game", 1);
+       t.step();
+       t.pressKey(Key::P);
+       t.step(2);
+     },
+     {"ResumeBtn", "RestartBtn", "MenuBtn", "SoundBtn"}},
+    {"the armoury",
+     [](TestEngine& t) { loadWithMode(t, "Armoury", 0); },
+     {"Button-Back", "Action"}},
+    {"the results",
+     [](TestEngine& t) {
+       loadWithMode(t, "BirdHunt", 2);
+       GameController::gameTimer = float(t->time().sinceSceneLoad() + 0.5);
+       t.stepSeconds(4);
+     },
+     {"Button-Menu", "Button-Retry", "Button-Play"}},
+};
+
+TEST(HudLayout, EveryButtonIsThumbSizedApartFromItsNeighboursAndInsideTheSafeAreaAtEveryShape) {
+  for (const Screenful& screenful : kScreenfuls) {
+    for (const Shape& shape : tapShapes()) {
+      SCOPED_TRACE(testing::Message()
+                   << screenful.what << " at " << shape.pixels.x << " x " << shape.pixels.y
+                   << (shape.safe == Screen::Insets{} ? "" : ", notched"));
+      TestEngine t;
+      t->setScreenSize(shape.pixels);
+      t->setSafeInsets(shape.safe);
+      screenful.open(t);
+      t.step(2);
+      const float h = float(shape.pixels.y);
+      const glm::vec4 safe = t.scene().systems().screen.safeRect();
+      std::vector<Target> targets = tapTargets(t);
+      for (const std::string& name : screenful.expected)
+        EXPECT_TRUE(std::any_of(targets.begin(), targets.end(),
+                                [&](const Target& x) { return x.name == name; }))
+            << name << " is not on the screen";
+      for (const Target& x : targets) {
+        glm::vec2 size = x.rect.max - x.rect.min;
+        EXPECT_GE(size.y, kThumb * h - 0.5f) << x.name << " is " << size.y << " px high";
+        EXPECT_GE(size.x, kThumb * h - 0.5f) << x.name << " is " << size.x << " px wide";
+        EXPECT_TRUE(x.rect.min.x >= safe.x - 0.5f && x.rect.min.y >= safe.y - 0.5f &&
+                    x.rect.max.x <= safe.z + 0.5f && x.rect.max.y <= safe.w + 0.5f)
+            << x.name << " leaves the safe area: " << describe(x.rect);
+      }
+      for (size_t i = 0; i < targets.size(); ++i)
+        for (size_t j = i + 1; j < targets.size(); ++j) {
+          const ScreenRect &a = targets[i].rect, &b = targets[j].rect;
+          float gap = std::max(
+              {a.min.x - b.max.x, b.min.x - a.max.x, a.min.y - b.max.y, b.min.y - a.max.y});
+          EXPECT_GE(gap, kGap * h - 0.5f)
+              << targets[i].name << " " << describe(a) << " and " << targets[j].name << " "
+              << describe(b) << " are " << gap << " px apart";
+        }
     }
   }
 }

@@ -292,6 +292,30 @@ TEST(Hits, ABombSetOffAsItStrikesPassesTheTurnOnce) {
   }
 }
 
+TEST(Flight, TheSceneKeepsItsProjectilesInTheOrderThrownUntilEachIsRemoved) {
+  TestEngine t;
+  startDuel(t, 20);
+  auto listed = [&t] {
+    std::vector<GameObject*> out;
+    for (auto* l : t.scene().componentsOf<MainLauncherController>())
+      out.push_back(&l->gameObject());
+    return out;
+  };
+  EXPECT_TRUE(listed().empty());
+  GameObject& first = throwWeapon(t, "arrow", 0, {2, 6, 0}, {1, 1, 0});
+  GameObject& second = throwWeapon(t, "bomb", 1, {4, 6, 0}, {1, 1, 0});
+  GameObject& third = throwWeapon(t, "axe", 0, {6, 6, 0}, {1, 1, 0});
+  EXPECT_EQ(listed(), (std::vector<GameObject*>{&first, &second, &third}));
+  t.scene().destroyNow(second);
+  EXPECT_EQ(listed(), (std::vector<GameObject*>{&first, &third}));
+  t.step();
+  GameObject& fourth = throwWeapon(t, "arrow", 0, {8, 6, 0}, {1, 1, 0});
+  EXPECT_EQ(listed(), (std::vector<GameObject*>{&first, &third, &fourth}));
+  // A new scene starts with none.
+  t.load("Game");
+  EXPECT_TRUE(listed().empty());
+}
+
 // The rival's bomb goes off where it first strikes, at that contact: its blast reaches the
 // player within three units, its log line gives the distance to the player, and it passes
 // the turn once. Nothing of it waits for the player's press.

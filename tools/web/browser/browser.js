@@ -25,18 +25,30 @@ async function launch() {
   return chromium.launch({ executablePath: chromiumPath(), headless: true, args });
 }
 
-// Serves `folder` on a free port of 127.0.0.1; resolves to { url, stop() }.
+// Serves `folder` on a free port of 127.0.0.1; resolves to { url, stop(), answers }, where
+// `answers` collects what the server sent ({ method, path, status, bytes }).
 function serve(folder) {
   return new Promise((resolve, reject) => {
-    const child = spawn(process.execPath, [path.join(__dirname, '..', 'serve.js'), folder, '0'], {
+    const child = spawn(process.execPath, [path.join(__dirname, '..', 'serve.js'), folder, '0', '--log'], {
       stdio: ['ignore', 'pipe', 'inherit'],
     });
-    let out = '';
+    let out = '', ready = false;
+    const answers = [];
     child.on('exit', (code) => reject(new Error(`the server ended with ${code}`)));
     child.stdout.on('data', (d) => {
       out += d;
-      const m = /at (http:\/\/127\.0\.0\.1:\d+\/)/.exec(out);
-      if (m) resolve({ url: m[1], stop: () => child.kill() });
+      let nl;
+      while ((nl = out.indexOf('\n')) >= 0) {
+        const line = out.slice(0, nl);
+        out = out.slice(nl + 1);
+        const a = /^answer: (\S+) (\S+) (\d+) (\d+) bytes$/.exec(line);
+        if (a) answers.push({ method: a[1], path: a[2], status: Number(a[3]), bytes: Number(a[4]) });
+        const m = /at (http:\/\/127\.0\.0\.1:\d+\/)/.exec(line);
+        if (m && !ready) {
+          ready = true;
+          resolve({ url: m[1], stop: () => child.kill(), answers });
+        }
+      }
     });
   });
 }

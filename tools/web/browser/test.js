@@ -2,9 +2,12 @@
 // logs, a throw by mouse and one by touch, the canvas at the page's size and pixel ratio, the
 // coins kept across a reload and between two tabs, a hidden tab pausing the match, a lost WebGL
 // context pausing it and the duel drawn again once it is back, an upright
-// phone covered by its notice, sound after the first tap and its switch, MORE GAMES in a new
-// tab, a screenshot fetched as a download, and the game served gzipped to a browser that
-// takes it.
+// phone covered by its notice, sound after the first tap (by mouse, and by touch alone) and
+// its switch, MORE GAMES in a new tab, a screenshot fetched as a download, the game served
+// gzipped to a browser that takes it; the offline copy (a second visit, no network, a new
+// build), the manifest, full screen at the first tap, the browser's Back, broken stores and
+// two updates in one frame, a run that cannot start, the pixel ratio that follows the frame
+// time, and the safe area.
 // Usage: node test.js WEB_FOLDER DESKTOP_FLETCH [test name substring]
 'use strict';
 const assert = require('assert');
@@ -38,7 +41,7 @@ function storedValues(page) {
   return page.evaluate(
     () =>
       new Promise((resolve, reject) => {
-        const req = indexedDB.open('fletch', 1);
+        const req = indexedDB.open('fletch');
         req.onerror = () => reject(String(req.error));
         req.onsuccess = () => {
           const store = req.result.transaction('prefs', 'readonly').objectStore('prefs');
@@ -165,23 +168,27 @@ test('a throw by mouse', async () => {
   await context.close();
 });
 
-test('a throw by touch on a phone, the canvas at its size and pixel ratio', async () => {
+test('a throw by touch on a phone, the canvas at its size and at a pixel ratio of at most 2', async () => {
   const { context, page, run } = await newPage({
     viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
   });
   await playerTurn(page, run, 3);
+  // At the ratio the page draws at: 2 at most, less if this machine's frames come late.
   const canvas = await page.evaluate(() => {
     const c = document.getElementById('canvas');
-    return { w: c.width, h: c.height, cssW: c.clientWidth, cssH: c.clientHeight };
+    return { w: c.width, h: c.height, cssW: c.clientWidth, cssH: c.clientHeight, ratio: fletch.resolution.current() };
   });
-  assert.deepStrictEqual(canvas, { w: 844 * 3, h: 390 * 3, cssW: 844, cssH: 390 });
+  assert.ok(canvas.ratio >= 1 && canvas.ratio <= 2, `ratio ${canvas.ratio}`);
+  assert.deepStrictEqual(canvas, { w: Math.floor(844 * canvas.ratio), h: Math.floor(390 * canvas.ratio),
+                                   cssW: 844, cssH: 390, ratio: canvas.ratio });
   assert.ok(await page.evaluate(() => document.getElementById('upright').hidden),
             'the notice covers a phone held sideways');
   await dragThrow(page, { x: 422, y: 195 }, { x: 310, y: 300 }, true);
   await run.waitFor(/^shootPower: /, 5000);
   // The page follows a new size.
   await page.setViewportSize({ width: 740, height: 360 });
-  await page.waitForFunction(() => document.getElementById('canvas').width === 740 * 3);
+  await page.waitForFunction(() => document.getElementById('canvas').width ===
+                             Math.floor(740 * fletch.resolution.current()));
   await context.close();
 });
 
@@ -233,8 +240,7 @@ test('the store\'s batch is applied to the values as stored; a bad one is refuse
     [{ values: { C: 'x', D: 1 }, ops: [op(1, 'D', 1)] },
      { changed: { D: 2 }, values: { D: 2 }, outcomes: [0] }],
   ];
-  const apply = (req) =>
-    page.evaluate((r) => JSON.parse(ccall('fletch_store_apply', 'string', ['string'], [r])), req);
+  const apply = (req) => page.evaluate((r) => fletch.store.apply(r), req);
   for (const [req, want] of cases) assert.deepStrictEqual(await apply(JSON.stringify(req)), want);
   for (const bad of ['not json', '{"ops": 3}',
                      JSON.stringify({ values: {}, ops: [op(1, 'C', 1), op(9, 'C', 1)] }),
@@ -483,6 +489,368 @@ test('the server sends the game gzipped to a browser that takes gzip, and as it 
   assert.ok(shown.length > 0, 'the bar showed the download');
   for (const t of shown) assert.match(t, new RegExp(`^Loading [0-9.]+ of ${total.replace('.', '\\.')} MB$`));
   await context.close();
+});
+
+// A phone held sideways: 844 x 390 CSS pixels at a pixel ratio of 3, touch only.
+const phone = { viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+
+// A tap by touch alone at `p` (CSS pixels), as a finger makes it.
+async function touchTap(page, p) {
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: p.x, y: p.y, id: 1 }] });
+  await page.waitForTimeout(60);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await cdp.detach();
+}
+
+const audioState = (page) =>
+  page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'));
+
+test('sound starts at the first touch, by touch alone in a fresh profile', async () => {
+  const { context, page, run } = await newPage(phone);
+  await page.goto(pageUrl(server.url, ['--ads', 'off']));
+  await run.waitFor(/^app: focus gained$/);
+  await page.waitForTimeout(1500);
+  assert.strictEqual(await audioState(page), 'suspended', 'browsers keep sound off until a gesture');
+  // On the sky, clear of every button.
+  await touchTap(page, { x: 80, y: 30 });
+  await page.waitForFunction(() => Module.SDL2.audioContext.state === 'running', null, { timeout: 3000 })
+    .catch(() => {});
+  assert.strictEqual(await audioState(page), 'running', 'one tap by touch starts the sound');
+  await context.close();
+});
+
+// The game's own files, as a visit asks for them.
+const gameFiles = /^\/(index\.html|fletch\.js|fletch\.wasm|fletch\.data)?(\?|$)/;
+
+// Resolves once `fn(arg)`, run in the page (it may return a promise), is true; fails after `ms`
+// saying `why()`.
+async function until(page, fn, arg, ms, why) {
+  const end = Date.now() + ms;
+  for (;;) {
+    if (await page.evaluate(fn, arg).catch(() => false)) return;
+    if (Date.now() > end) assert.fail(await why());
+    await page.waitForTimeout(100);
+  }
+}
+
+// Waits until the page's offline copy is whole: the service worker active, its cache made.
+const offlineCopy = (page) =>
+  page.evaluate(() => navigator.serviceWorker.ready.then(() => caches.keys()));
+
+test('a second visit downloads no game file, and the game plays offline after the first', async () => {
+  const { context, page, run } = await newPage();
+  await page.goto(pageUrl(server.url, ['--headless', '--seconds', '0.2']));
+  assert.strictEqual(await run.ended, 0);
+  const caches = await offlineCopy(page);
+  assert.strictEqual(caches.filter((c) => /^fletch-[0-9a-f]{16}$/.test(c)).length, 1, JSON.stringify(caches));
+  const from = server.answers.length;
+  const again = watchConsole(page);
+  await page.goto(pageUrl(server.url, ['--headless', '--scene', 'Game', '--seconds', '0.5']));
+  assert.strictEqual(await again.ended, 0, again.err.join('\n'));
+  const fetched = server.answers.slice(from).filter((a) => gameFiles.test(a.path));
+  assert.deepStrictEqual(fetched, [], 'the second visit asked the server for game files');
+  // No network at all: the copy plays.
+  await context.setOffline(true);
+  const offline = watchConsole(page);
+  await page.goto(pageUrl(server.url, duelArgs(1)));
+  assert.strictEqual(await offline.ended, 0, offline.err.join('\n'));
+  assert.ok(offline.out.includes('Game Is Finished'), 'the duel played to its end offline');
+  await context.close();
+});
+
+test('a new build replaces the offline copy of the old one', async () => {
+  const copy = fs.mkdtempSync(path.join(os.tmpdir(), 'fletch-web-build-'));
+  for (const f of fs.readdirSync(folder)) fs.copyFileSync(path.join(folder, f), path.join(copy, f));
+  const other = await serve(copy);
+  const { stamp } = require('../stamp.js');
+  try {
+    const { context, page, run } = await newPage();
+    await page.goto(pageUrl(other.url, ['--headless', '--seconds', '0.2']));
+    assert.strictEqual(await run.ended, 0);
+    const before = await offlineCopy(page);
+    assert.strictEqual(before.length, 1, JSON.stringify(before));
+    // The next build: another page, another hash.
+    const index = path.join(copy, 'index.html');
+    fs.writeFileSync(index, fs.readFileSync(index, 'utf8').replace('<title>Fletch</title>', '<title>Fletch, next build</title>'));
+    const build = stamp(copy);
+    assert.notStrictEqual(`fletch-${build}`, before[0]);
+    // A visit plays the copy it has while the new one is made; then the old one is gone.
+    await page.goto(pageUrl(other.url, ['--headless', '--seconds', '0.2']));
+    await until(page, (want) => caches.keys().then((k) => k.length === 1 && k[0] === want), `fletch-${build}`,
+                15000, async () => `caches: ${JSON.stringify(await page.evaluate(() => caches.keys()))}`);
+    await page.goto(pageUrl(other.url, ['--headless', '--seconds', '0.2']));
+    assert.strictEqual(await page.title(), 'Fletch, next build');
+    await context.close();
+  } finally {
+    other.stop();
+    fs.rmSync(copy, { recursive: true, force: true });
+  }
+});
+
+test('the manifest names the app, its icons and a landscape full screen', async () => {
+  const { context, page, run } = await newPage();
+  await page.goto(pageUrl(server.url, ['--headless', '--seconds', '0.2']));
+  assert.strictEqual(await run.ended, 0);
+  const href = await page.evaluate(() => document.querySelector('link[rel=manifest]').href);
+  const manifest = await (await page.request.get(href)).json();
+  assert.strictEqual(manifest.name, 'Fletch');
+  assert.strictEqual(manifest.orientation, 'landscape');
+  assert.ok(['fullscreen', 'standalone'].includes(manifest.display));
+  assert.match(manifest.theme_color, /^#[0-9a-f]{6}$/i);
+  for (const size of [192, 512]) {
+    const icon = manifest.icons.find((i) => i.sizes === `${size}x${size}`);
+    assert.ok(icon, `an icon of ${size} px`);
+    const bytes = fs.readFileSync(path.join(folder, icon.src));
+    assert.deepStrictEqual([bytes.readUInt32BE(16), bytes.readUInt32BE(20)], [size, size], icon.src);
+  }
+  const touch = await page.evaluate(() => document.querySelector('link[rel=apple-touch-icon]').href);
+  assert.strictEqual((await page.request.get(touch)).status(), 200);
+  await context.close();
+});
+
+test('the first tap asks for full screen and the landscape lock; refused, the game goes on', async () => {
+  for (const refuse of [false, true]) {
+    const { context, page, run } = await newPage(phone);
+    if (refuse)
+      await page.addInitScript(() => {
+        Element.prototype.requestFullscreen = () => Promise.reject(new DOMException('no', 'NotAllowedError'));
+      });
+    await playerTurn(page, run, 3);
+    await touchTap(page, { x: 80, y: 200 });
+    await run.waitFor(refuse ? /^page: full screen or landscape refused/ : /^page: full screen/, 3000);
+    if (!refuse) assert.ok(await page.evaluate(() => document.fullscreenElement !== null));
+    await page.waitForTimeout(500);
+    await dragThrow(page, { x: 422, y: 195 }, { x: 310, y: 300 }, true);
+    await run.waitFor(/^shootPower: /, 5000);
+    await context.close();
+  }
+});
+
+test('Back closes the advert and pauses and resumes a match; in the armoury it leaves it, on the menu the page', async () => {
+  const { context, page, run } = await newPage();
+  await page.goto(server.url + 'no-such-page');
+  await page.goto(pageUrl(server.url, ['--scene', 'Game', '--seed', '1', '--ads', 'fast']));
+  await run.waitFor(/^Round: 1$/);
+  await page.waitForTimeout(1500);
+  // A click on the sky (the opening pan takes no aim): the page's first gesture.
+  await page.mouse.click(640, 200);
+  const lines = (re) => run.all.filter((l) => re.test(l)).length;
+  await page.goBack();
+  await run.waitFor(/^Game is Paused\.\.\.$/, 3000);
+  await run.waitFor(/^Interstitial$/, 3000);
+  // The advert takes the next Back and closes; the match stays paused.
+  await page.goBack();
+  await run.waitFor(/^page: Back to the game$/, 3000);
+  await page.waitForTimeout(500);
+  assert.strictEqual(lines(/^Unpause$/), 0, 'the Back that closed the advert resumed the match');
+  await page.goBack();
+  await run.waitFor(/^Unpause$/, 3000);
+  assert.ok(page.url().includes('index.html'), `still on the game: ${page.url()}`);
+
+  await context.close();
+
+  // The armoury, opened from another page of the site.
+  const other = await newPage();
+  await other.page.goto(server.url + 'no-such-page');
+  await other.page.goto(pageUrl(server.url, ['--scene', 'Armoury', '--ads', 'off']));
+  await other.run.waitFor(/^app: focus gained$/);
+  await other.page.waitForTimeout(500);
+  await other.page.mouse.click(20, 700);
+  await other.page.goBack();
+  await other.run.waitFor(/^page: Back to the game$/, 3000);
+  await other.page.waitForTimeout(1500);  // the menu loads
+  await other.page.goBack();
+  await other.run.waitFor(/^page: Back leaves the page$/, 3000);
+  await other.page.waitForURL(/no-such-page$/, { timeout: 5000 });
+  await other.context.close();
+});
+
+// Opens the page's origin on a page of no game and runs `prepare` there (IndexedDB as a
+// player's browser may hold it), then a run of `args`.
+async function runOnStore(prepare, args, arg) {
+  const { context, page, run } = await newPage();
+  await page.goto(server.url + 'no-such-page');
+  await page.evaluate(prepare, arg);
+  await page.goto(pageUrl(server.url, args));
+  return { context, page, run };
+}
+
+test('a store without its "prefs" object store gets one: the game starts, with one warning', async () => {
+  const { context, page, run } = await runOnStore(() => new Promise((resolve) => {
+    const req = indexedDB.open('fletch', 1);
+    req.onupgradeneeded = () => req.result.createObjectStore('other');
+    req.onsuccess = () => { req.result.close(); resolve(); };
+  }), duelArgs(1));
+  assert.strictEqual(await run.ended, 0, run.err.join('\n'));
+  assert.deepStrictEqual(run.err.filter((l) => /prefs/.test(l)).length, 1, run.err.join('\n'));
+  assert.match(run.err.join('\n'), /had no "prefs" store/);
+  assert.ok((await storedValues(page)).PlayerCoins > 0, 'the coins are stored');
+  await context.close();
+});
+
+test('a store at a newer version is read as it is', async () => {
+  const { context, run } = await runOnStore(() => new Promise((resolve) => {
+    const req = indexedDB.open('fletch', 7);
+    req.onupgradeneeded = () => req.result.createObjectStore('prefs');
+    req.onsuccess = () => {
+      const tx = req.result.transaction('prefs', 'readwrite');
+      tx.objectStore('prefs').put(77, 'PlayerCoins');
+      tx.oncomplete = () => { req.result.close(); resolve(); };
+    };
+  }), ['--headless', '--seconds', '0.2']);
+  assert.strictEqual(await run.ended, 0, run.err.join('\n'));
+  assert.strictEqual(await context.pages()[0].evaluate(() => fletch.store.atStart.PlayerCoins), 77);
+  assert.deepStrictEqual(run.err.filter((l) => !/Failed to load resource/.test(l)), []);
+  await context.close();
+});
+
+// Writes `records` ([key, value] pairs, values built in the page from their description) into
+// a fresh "prefs" store.
+const storeHolding = (records) => new Promise((resolve) => {
+  const req = indexedDB.open('fletch', 1);
+  req.onupgradeneeded = () => req.result.createObjectStore('prefs');
+  req.onsuccess = () => {
+    const tx = req.result.transaction('prefs', 'readwrite');
+    const make = (v) => (v && v.repeat ? 'x'.repeat(v.repeat) : v && v.keys ? null : v);
+    for (const [k, v] of records) {
+      if (v && v.keys) for (let i = 0; i < v.keys; ++i) tx.objectStore('prefs').put(i, `${k}${i}`);
+      else tx.objectStore('prefs').put(make(v), k);
+    }
+    tx.oncomplete = () => { req.result.close(); resolve(); };
+  };
+});
+
+// Run in the page: whether "fletch-aside" keeps `n` records (none while it does not exist).
+const asideHolds = (n) =>
+  indexedDB.databases().then((dbs) => !dbs.some((d) => d.name === 'fletch-aside') ? 0 :
+    new Promise((resolve) => {
+      const req = indexedDB.open('fletch-aside');
+      req.onsuccess = () => {
+        const db = req.result;
+        if (!db.objectStoreNames.contains('records')) { db.close(); return resolve(0); }
+        const count = db.transaction('records').objectStore('records').count();
+        count.onsuccess = () => { db.close(); resolve(count.result); };
+      };
+    })).then((count) => count === n);
+
+test('values that are no preferences are dropped one by one, each with a warning naming its key, and kept aside', async () => {
+  const cases = [
+    // [records, what the game reads, the keys warned of]
+    [[['EnemySkill', 'hard'], ['PlayerCoins', 50], ['SoundMuted', 2.5], ['GAMEMODE', null], [7, 3]],
+     { PlayerCoins: 50 }, ['"EnemySkill"', '"SoundMuted"', '"GAMEMODE"', '7']],
+    // 5 MB of text: refused as the desktop refuses a file that large, and the page still plays.
+    [[['Big', { repeat: 5 * 1048576 }], ['PlayerCoins', 10]], { PlayerCoins: 10 }, ['"Big"']],
+  ];
+  for (const [records, want, warned] of cases) {
+    const { context, page, run } = await runOnStore(storeHolding, duelArgs(2), records);
+    assert.strictEqual(await run.ended, 0, run.err.join('\n'));
+    assert.deepStrictEqual(await page.evaluate(() => fletch.store.atStart), want);
+    const warnings = run.err.filter((l) => /dropped the record/.test(l));
+    assert.strictEqual(warnings.length, warned.length, warnings.join('\n'));
+    for (const key of warned) assert.ok(warnings.some((w) => w.includes(`record ${key}:`)), `${key}: ${warnings}`);
+    assert.ok(!run.err.some((l) => /out of bounds|starting with empty/.test(l)), run.err.join('\n'));
+    // The coins of the duel went onto the sound ones; the bad records left the store.
+    const stored = await storedValues(page);
+    assert.ok(stored.PlayerCoins > want.PlayerCoins, JSON.stringify(stored));
+    await until(page, asideHolds, warned.length, 3000, () => 'not kept aside');
+    await page.waitForTimeout(300);
+    const after = await storedValues(page);
+    const left = records.map(([k]) => String(k)).filter((k) => k in after && !Number.isInteger(after[k]));
+    assert.deepStrictEqual(left, [], 'bad records still in the store');
+    await context.close();
+  }
+});
+
+test('a store larger than the desktop\'s file may be is moved aside whole, starting empty with one warning', async () => {
+  const { context, page, run } = await runOnStore(storeHolding, ['--headless', '--seconds', '0.2'],
+                                                  [['Key', { keys: 80000 }]]);
+  assert.strictEqual(await run.ended, 0, run.err.join('\n'));
+  assert.deepStrictEqual(await page.evaluate(() => fletch.store.atStart), {});
+  assert.strictEqual(run.err.filter((l) => /larger than 1 MiB/.test(l)).length, 1, run.err.join('\n'));
+  await context.close();
+});
+
+test('two updates of one frame are both stored at once (a hunt\'s best score and its coins)', async () => {
+  const { context, page, run } = await runOnStore(storeHolding,
+    ['--headless', '--fast', '--scene', 'BirdHunt', '--autoplay', 'novice', '--one-match', '--seconds', '600'],
+    [['GAMEMODE', 2]]);
+  const start = Date.now();
+  assert.strictEqual(await run.ended, 0, run.err.join('\n'));
+  assert.deepStrictEqual(run.err.filter((l) => /not stored/.test(l)), []);
+  const stored = await storedValues(page);
+  assert.ok(stored.BirdHuntBestScore > 0 && stored.PlayerCoins > 0, JSON.stringify(stored));
+  await context.close();
+});
+
+test('a run that cannot start says why on the screen', async () => {
+  const { context, page, run } = await newPage();
+  await page.goto(pageUrl(server.url, ['--no-such-flag']));
+  assert.strictEqual(await run.ended, 2);
+  const text = await page.evaluate(() => document.getElementById('ended').hidden ? '' :
+                                           document.getElementById('endtext').textContent);
+  // The game's own error line, and nothing of the usage that follows it.
+  assert.match(text, /^The game stopped \(exit code 2\):\nfletch: error: [^\n]*--no-such-flag[^\n]*$/);
+  await context.close();
+});
+
+test('a page too slow for its pixel ratio draws at a lower one, and the canvas follows', async () => {
+  const { context, page, run } = await newPage(phone);
+  await page.goto(pageUrl(server.url, ['--ads', 'off']));
+  await run.waitFor(/^app: focus gained$/);
+  const ratio = () => page.evaluate(() => fletch.resolution.current());
+  const first = await ratio();
+  assert.ok(first <= 2, `the page draws at ${first}`);
+  // Every frame 40 ms late.
+  await page.evaluate(() => {
+    const slow = () => { const until = performance.now() + 40; while (performance.now() < until); requestAnimationFrame(slow); };
+    requestAnimationFrame(slow);
+  });
+  await run.waitFor(/^page: drawing at a pixel ratio of /, 8000);
+  const now = await ratio();
+  assert.ok(now < first, `${now} after ${first}`);
+  await page.waitForFunction((r) => document.getElementById('canvas').width === Math.floor(844 * r), now, { timeout: 3000 });
+  await context.close();
+});
+
+test('the safe area reaches the game: the pause button moves clear of a notch', async () => {
+  const shots = [];
+  for (const insets of [null, { left: 47, right: 47, bottom: 21, top: 0 }]) {
+    const { context, page, run } = await newPage(phone);
+    if (insets) {
+      const cdp = await context.newCDPSession(page);
+      await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets });
+    }
+    await page.goto(pageUrl(server.url, ['--scene', 'Game', '--ads', 'off']));
+    await run.waitFor(/^Round: 1$/);
+    await page.waitForTimeout(500);
+    shots.push(await page.screenshot({ clip: { x: 0, y: 0, width: 100, height: 80 } }));
+    await context.close();
+  }
+  const { context, page } = await newPage();
+  const diff = await compareShots(page, shots[0], shots[1]);
+  assert.ok(diff.differ > 0.1, `the corner is drawn the same: ${JSON.stringify(diff)}`);
+  await context.close();
+});
+
+test('at 844 x 390 a thumb finds the buttons: taps near the edges of NORMAL and of the pause button', async () => {
+  const { context, page, run } = await newPage(phone);
+  await page.goto(pageUrl(server.url, ['--ads', 'off']));
+  await run.waitFor(/^app: focus gained$/);
+  await page.waitForTimeout(1000);
+  // NORMAL spans 46 CSS px from y 146 to 192 round x 372: near its top, where the old
+  // 23-pixel button was not.
+  await touchTap(page, { x: 372, y: 150 });
+  await page.waitForFunction(() => fletch.store.values.EnemySkill === 1, null, { timeout: 3000 })
+    .catch(() => assert.fail('the tap chose no level'));
+  await context.close();
+
+  const match = await newPage(phone);
+  await playerTurn(match.page, match.run, 1);
+  // The pause button spans 45 CSS px from the corner's 9 to 54.
+  await touchTap(match.page, { x: 48, y: 48 });
+  await match.run.waitFor(/^Game is Paused\.\.\.$/, 3000);
+  await match.context.close();
 });
 
 async function main() {
