@@ -10,16 +10,21 @@
 #include <ostream>
 
 #include "app/FramePacer.h"
+#include "game/match/ChallengeLink.h"
+#include "game/match/ChosenDuel.h"
 #include "game/match/GameModeController.h"
+#include "game/match/GameNames.h"
 #include "platform/core/JsonErrors.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/EventPump.h"
 #include "platform/render/Renderer.h"
 #include "platform/sdl/SdlSession.h"
 #include "platform/services/DesktopAddressOpener.h"
+#include "platform/services/DesktopClipboard.h"
 #include "platform/services/StandInAdvertising.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/prefs/IndexedDbStorage.h"
+#include "platform/services/BrowserClipboard.h"
 #endif
 
 namespace fletch {
@@ -308,6 +313,15 @@ bool App::startRun() {
   if (!options_.headless)
     engine.setAddressOpener(
         std::make_unique<DesktopAddressOpener>(engine.log(), DesktopAddressOpener::sdlLauncher()));
+#ifdef __EMSCRIPTEN__
+  // A page copies through the browser, headless or not (the browser tests read it back).
+  engine.setClipboard(std::make_unique<BrowserClipboard>(engine.log()));
+#else
+  // Headless runs keep the engine's clipboard, which only keeps and logs.
+  if (!options_.headless)
+    engine.setClipboard(
+        std::make_unique<DesktopClipboard>(engine.log(), DesktopClipboard::sdlWriter()));
+#endif
 
   if (options_.logTime) {
     GameTime& time = engine.time();
@@ -317,7 +331,7 @@ bool App::startRun() {
   if (engineReady_) engineReady_(engine);
   // A match started straight from the command line has had no menu to choose its mode.
   if (!options_.scene.empty()) GameModeController::storeModeOfScene(options_.scene);
-  engine.loadScene(options_.scene.empty() ? settings.startScene : options_.scene);
+  engine.loadScene(chooseDuel(options_.scene.empty() ? settings.startScene : options_.scene));
 
   // The beat: --fps, or the display's refresh rate (60 when it does not say, and headless).
   double hz = 60;
@@ -330,6 +344,28 @@ bool App::startRun() {
   loop.signals.emplace();
   loop.frameStart = Clock::now();
   return true;
+}
+
+std::string App::chooseDuel(const std::string& startScene) {
+  ChosenDuel::setToday(options_.date);
+  ChosenDuel::chooseComputer();
+  if (options_.daily) {
+    GameModeController::storeMode(GameMode::duel);
+    ChosenDuel::chooseDaily();
+    return scenes::Game;
+  }
+  if (!options_.duel) return startScene;
+  std::string error;
+  std::optional<ChallengeDuel> duel = ChallengeLink::decode(*options_.duel, &error);
+  if (!duel) {
+    // Told once, in the menu as on the terminal; no other duel is played instead.
+    engine_->log().warning(error);
+    ChosenDuel::menuNotice = "Cannot play this challenge:\n" + error;
+    return scenes::Menu;
+  }
+  GameModeController::storeMode(GameMode::duel);
+  ChosenDuel::chooseChallenge(*duel);
+  return scenes::Game;
 }
 
 bool App::runFrame() {

@@ -75,6 +75,8 @@ class App {
   void feed(uint64_t frame, const InputReplay::Event& event);
   bool save(const std::filesystem::path& png);
   void updateScreenSize();
+  // The duel of --daily or --duel (or the ordinary one), and the scene to start in for it.
+  std::string chooseDuel(const std::string& startScene);
 
   AppOptions options_;
   std::ostream& errors_;

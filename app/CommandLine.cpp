@@ -129,9 +129,10 @@ std::unique_ptr<CLI::App> makeParser(AppOptions& o, double& seconds, double& fps
                         "Print the version and exit");
   CLI::Option* headless =
       app->add_flag("--headless", o.headless, "No window: off-screen software rendering, no sound");
-  app->add_option("--scene", o.scene, "Start in this scene instead of the start-up scene")
-      ->check(kSceneName)
-      ->type_name("NAME");
+  CLI::Option* sceneOption =
+      app->add_option("--scene", o.scene, "Start in this scene instead of the start-up scene")
+          ->check(kSceneName)
+          ->type_name("NAME");
   app->add_option("--seconds", seconds,
                   "Stop after N seconds of running, unscaled: paused time counts")
       ->check(kAboveZero)
@@ -203,6 +204,22 @@ std::unique_ptr<CLI::App> makeParser(AppOptions& o, double& seconds, double& fps
          },
          "Stand-in adverts: fast (load in 1 s, default), slow (20 s), fail (never), off")
       ->type_name("MODE");
+  app->add_option_function<std::string>(
+         "--date",
+         [&o](const std::string& text) {
+           o.date = CalendarDate::parse(text);
+           if (!o.date) throw refuseValue("--date", "a day as YYYY-MM-DD", text);
+         },
+         "Count this day as today for the daily duel (default: today in UTC)")
+      ->type_name("YYYY-MM-DD");
+  CLI::Option* daily =
+      app->add_flag("--daily", o.daily, "Start in the daily duel")->excludes(sceneOption);
+  app->add_option_function<std::string>(
+         "--duel", [&o](const std::string& text) { o.duel = text; },
+         "Start in the challenge of a link's TEXT (as CHALLENGE copies it)")
+      ->excludes(sceneOption)
+      ->excludes(daily)
+      ->type_name("TEXT");
   app->footer(
       "--input files hold one JSON event a line, e.g. {\"frame\": 120, \"key\": \"P\", "
       "\"action\": \"down\"}.\nExit codes: 0 done, 1 could not run, 2 wrong command line or "

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/CalendarDate.h"
 #include "platform/services/AdsMode.h"
 
 namespace fletch {
@@ -57,6 +58,13 @@ struct AppOptions {
   // The stand-in advertising service: adverts load after 1 s (fast), 20 s (slow), never
   // (fail), or there is none (off).
   AdsMode ads = AdsMode::Fast;
+  // The day the daily duel counts as today; unset means today in UTC.
+  std::optional<CalendarDate> date;
+  // Start in the daily duel.
+  bool daily = false;
+  // Start in the challenge of this link's text (read when the run starts: a link that cannot
+  // be read leads to the menu with a message).
+  std::optional<std::string> duel;
 };
 
 struct CommandLineResult {

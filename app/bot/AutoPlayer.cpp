@@ -5,6 +5,7 @@
 
 #include "game/archers/PlayerController.h"
 #include "game/match/GameController.h"
+#include "game/match/GameModeController.h"
 #include "game/match/GameNames.h"
 #include "game/match/PauseManager.h"
 #include "platform/engine/Engine.h"
@@ -71,25 +72,39 @@ bool AutoPlayer::plan(glm::vec3 from, glm::vec3 target, float angleDegrees, floa
 }
 
 bool AutoPlayer::myTurn(Engine& engine) const {
+  // Between two players it plays both sides, each in its own turn.
+  bool turn = GameController::playersTurn || (friendDuel() && GameController::enemysTurn);
   return engine.scene().findWithTag(tags::GameController) && GameController::gameIsStarted &&
-         !GameController::gameIsFinished && GameController::playersTurn &&
-         !GameController::isArrowInScene && PauseManager::enableInput;
+         !GameController::gameIsFinished && turn && !GameController::isArrowInScene &&
+         PauseManager::enableInput;
+}
+
+bool AutoPlayer::friendDuel() {
+  return GameModeController::storedMode() == GameMode::friends;
+}
+
+GameObject* AutoPlayer::thrower(Engine& engine) {
+  bool right = friendDuel() && GameController::enemysTurn;
+  return engine.scene().findWithTag(right ? tags::enemy : tags::Player);
 }
 
 bool AutoPlayer::cameraOnPlayer(Engine& engine) const {
   // The camera glides to whoever plays after each round's short wait: a person waits for it.
   Camera* camera = Camera::main(engine.scene());
-  GameObject* player = engine.scene().findWithTag(tags::Player);
-  if (!camera || !player) return false;
+  GameObject* archer = thrower(engine);
+  if (!camera || !archer) return false;
   // In the bird hunt the camera stays put wherever the archer stands.
   if (!engine.scene().findWithTag(tags::enemy)) return true;
-  return std::fabs(camera->transform().position().x - player->transform().position().x) < 0.5f;
+  return std::fabs(camera->transform().position().x - archer->transform().position().x) < 0.5f;
 }
 
 void AutoPlayer::startAim(Engine& engine) {
   GameObject* player = engine.scene().findWithTag(tags::Player);
   GameObject* enemy = engine.scene().findWithTag(tags::enemy);
   if (!player) return;
+  // The right archer of two players aims as the left one does, mirrored: it throws toward -x.
+  side_ = friendDuel() && GameController::enemysTurn && enemy ? -1.0f : 1.0f;
+  if (side_ < 0) std::swap(player, enemy);
   glm::vec3 p = player->transform().position();
   // Against the rival in a duel; in the bird hunt, at the sky where the birds cross.
   glm::vec3 target = enemy ? enemy->transform().position() + glm::vec3(0, kChestHeight, 0)
@@ -102,20 +117,25 @@ void AutoPlayer::startAim(Engine& engine) {
     if (!t) return;
     angle = t->angle;
     pull = t->pull;
-  } else if (std::optional<NoviceAim::Throw> t = novice_ ? novice_->next(engine) : std::nullopt) {
+  } else if (std::optional<NoviceAim::Throw> t =
+                 novice_ && side_ > 0 ? novice_->next(engine) : std::nullopt) {
     angle = t->angle;
     pull = t->pull;
   } else {
     angle = std::clamp(42.0f + random_.normal(0.0f, 1.5f), 20.0f, 70.0f);
-    glm::vec3 shoulder = p + glm::vec3(0.05f, kShoulderHeight, 0);
-    glm::vec3 from = shoulder + kArmLength * glm::vec3(std::cos(glm::radians(angle)),
+    glm::vec3 shoulder = p + glm::vec3(0.05f * side_, kShoulderHeight, 0);
+    glm::vec3 from = shoulder + kArmLength * glm::vec3(side_ * std::cos(glm::radians(angle)),
                                                        std::sin(glm::radians(angle)), 0);
-    auto* archer = player->getComponent<PlayerController>();
-    plan(from, target, angle, archer ? float(archer->baseShootPower) : 30.0f, pull);
+    // Both throw with the left player's launch strength.
+    GameObject* left = engine.scene().findWithTag(tags::Player);
+    auto* archer = left ? left->getComponent<PlayerController>() : nullptr;
+    // Planned as a throw toward +x: the right archer's, mirrored.
+    glm::vec3 flip(side_, 1, 1);
+    plan(from * flip, target * flip, angle, archer ? float(archer->baseShootPower) : 30.0f, pull);
     pull = std::clamp(pull * random_.normal(1.0f, 0.025f), 0.62f, 4.0f);
   }
   // Press a little in front of the archer, then drag down and back along the aim.
-  anchor_ = p + glm::vec3(1.5f, 1.2f, 0);
+  anchor_ = p + glm::vec3(1.5f * side_, 1.2f, 0);
   pullTo_ = pullFor(angle, pull);
   phase_ = Phase::Pressing;
   framesLeft_ = random_.range(30, 61);
@@ -124,7 +144,8 @@ void AutoPlayer::startAim(Engine& engine) {
 }
 
 glm::vec3 AutoPlayer::pullFor(float angleDegrees, float pull) const {
-  glm::vec3 back(std::cos(glm::radians(angleDegrees)), std::sin(glm::radians(angleDegrees)), 0);
+  glm::vec3 back(side_ * std::cos(glm::radians(angleDegrees)), std::sin(glm::radians(angleDegrees)),
+                 0);
   return anchor_ - back * pull;
 }
 
@@ -135,16 +156,18 @@ void AutoPlayer::followBird(Engine& engine) {
 }
 
 void AutoPlayer::watchBomb(Engine& engine) {
-  GameObject* bomb = engine.scene().find(names::PlayerProjectile);
-  GameObject* enemy = engine.scene().findWithTag(tags::enemy);
+  // The bomb of whoever threw last; it goes off near the other archer.
+  bool right = friendDuel() && GameController::enemysTurn;
+  const char* name = right ? names::EnemyProjectile : names::PlayerProjectile;
+  GameObject* bomb = engine.scene().find(name);
+  GameObject* enemy = engine.scene().findWithTag(right ? tags::Player : tags::enemy);
   Input& in = engine.input();
   if (bombPressed_) {
     in.releaseMouse(toScreen(engine, anchor_));
     bombPressed_ = false;
     return;
   }
-  if (!bomb || !enemy || bomb->tag() != tags::bomb || bomb->name() != names::PlayerProjectile)
-    return;
+  if (!bomb || !enemy || bomb->tag() != tags::bomb || bomb->name() != name) return;
   // The blast reaches three units from where the rival stands: set it off well inside that.
   if (glm::distance(bomb->transform().position(), enemy->transform().position()) < 2.4f) {
     in.pressMouse(toScreen(engine, anchor_));

@@ -16,6 +16,7 @@
 namespace fletch {
 
 class Engine;
+class GameObject;
 
 class AutoPlayer {
  public:
@@ -36,6 +37,10 @@ class AutoPlayer {
   enum class Phase { Waiting, Pressing, Pulling, Holding, Released };
 
   bool myTurn(Engine& engine) const;
+  // A duel between two players, of which it plays both sides.
+  static bool friendDuel();
+  // The archer whose turn it is to throw (the player's but between two players).
+  static GameObject* thrower(Engine& engine);
   bool cameraOnPlayer(Engine& engine) const;
   void startAim(Engine& engine);
   void watchBomb(Engine& engine);
@@ -54,6 +59,7 @@ class AutoPlayer {
   int pullFrame_ = 0;
   glm::vec3 anchor_{0.0f};
   glm::vec3 pullTo_{0.0f};
+  float side_ = 1;  // +1 throwing toward +x (the player), -1 the right archer of two players
   double finishedAt_ = -1;
   double menuTapAt_ = -1;
   bool bombPressed_ = false;

@@ -4,8 +4,10 @@
 #include <fmt/format.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <iostream>
 
+#include "game/match/ChosenDuel.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/Prefs.h"
@@ -24,6 +26,17 @@ constexpr double kFastBudgetSeconds = 0.012;
 // The run of this page; there is only ever one.
 WebRun* current = nullptr;
 
+// The page's address without its query or fragment, malloc'ed.
+// clang-format off
+EM_JS(char*, pageAddress, (), {
+  var text = String(window.location.href).split(/[?#]/)[0];
+  var size = lengthBytesUTF8(text) + 1;
+  var out = _malloc(size);
+  stringToUTF8(text, out, size);
+  return out;
+});
+// clang-format on
+
 }  // namespace
 
 WebRun::WebRun(std::unique_ptr<App> app, std::unique_ptr<AutoPlayer> bot, bool stats)
@@ -31,6 +44,11 @@ WebRun::WebRun(std::unique_ptr<App> app, std::unique_ptr<AutoPlayer> bot, bool s
 
 void WebRun::start(std::unique_ptr<App> app, std::unique_ptr<AutoPlayer> bot, bool stats) {
   if (current) return;
+  // A challenge link from this page is this page's address with the duel in its query
+  // (page.js passes ?duel= to the game as --duel).
+  char* address = pageAddress();
+  ChosenDuel::linkPrefix = std::string(address ? address : "") + "?duel=";
+  std::free(address);
   current = new WebRun(std::move(app), std::move(bot), stats);
   if (!current->app_->start()) {
     current->finish();

@@ -10,8 +10,13 @@ var fletch = (window.fletch = window.fletch || {});
 // index.html?args=--autoplay%20--scene%20Game: the arguments, split at spaces. They are only
 // ever the game's argv; the game's own command line checks them.
 fletch.argsOf = function (search) {
-  var raw = new URLSearchParams(search).get('args');
-  return raw ? raw.split(/\s+/).filter(function (a) { return a.length > 0; }) : [];
+  var params = new URLSearchParams(search);
+  var raw = params.get('args');
+  var args = raw ? raw.split(/\s+/).filter(function (a) { return a.length > 0; }) : [];
+  // A challenge link, index.html?duel=TEXT: the game reads (and checks) the text itself.
+  var duel = params.get('duel');
+  if (duel !== null) args.push('--duel', duel);
+  return args;
 };
 
 Module.arguments = fletch.argsOf(window.location.search);

@@ -18,13 +18,21 @@ MainLauncherController& ArcherThrow::release(const TemplateRef& weapon,
                                              const GameObject& throwPoint,
                                              MainLauncherController::owners owner, float baseAngle,
                                              float angleError) {
+  return release(weapon, throwPoint, owner, baseAngle,
+                 [angleError] { return engine().random().range(-angleError, angleError); });
+}
+
+MainLauncherController& ArcherThrow::release(const TemplateRef& weapon,
+                                             const GameObject& throwPoint,
+                                             MainLauncherController::owners owner, float baseAngle,
+                                             const std::function<float()>& drawError) {
   Engine& e = engine();
   GameObject& clone =
       e.instantiate(weapon, throwPoint.transform().position(), glm::vec3(0, 0, -45));
   clone.setName(names::EnemyProjectile);
   auto& launcher = clone.need<MainLauncherController>();
   launcher.ownerID = owner;
-  launcher.enemyShootAngle = baseAngle + e.random().range(-angleError, angleError);
+  launcher.enemyShootAngle = baseAngle + drawError();
   e.log().info(fmt::format("Final enemy shoot angle: {}", launcher.enemyShootAngle));
   return launcher;
 }

@@ -3,6 +3,8 @@
 // leaves the throw point at the base angle plus a random error.
 #pragma once
 
+#include <functional>
+
 #include "game/projectiles/MainLauncherController.h"
 #include "platform/core/Template.h"
 
@@ -21,6 +23,10 @@ class ArcherThrow {
   static MainLauncherController& release(const TemplateRef& weapon, const GameObject& throwPoint,
                                          MainLauncherController::owners owner, float baseAngle,
                                          float angleError);
+  // The same with the error drawn by `drawError` once the clone is made.
+  static MainLauncherController& release(const TemplateRef& weapon, const GameObject& throwPoint,
+                                         MainLauncherController::owners owner, float baseAngle,
+                                         const std::function<float()>& drawError);
 };
 
 }  // namespace fletch

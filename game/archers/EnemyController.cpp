@@ -3,7 +3,9 @@
 #include "game/archers/ArcherThrow.h"
 #include "game/archers/BodyReturn.h"
 #include "game/archers/Difficulty.h"
+#include "game/archers/PlayerController.h"
 #include "game/camera/CameraController.h"
+#include "game/match/ChosenDuel.h"
 #include "game/match/GameController.h"
 #include "game/match/GameModeController.h"
 #include "game/match/GameNames.h"
@@ -38,8 +40,10 @@ void EnemyController::awake() {
   // The bird hunt has no enemy; the rest still runs so the class-wide flags are reset.
   if (!GameModeController::isEnemyRequired()) gameObject().setActive(false);
   canShoot = false;
-  // The skill is the player's choice on the menu, and with it this level's health and step back.
-  enemySkill = Difficulty::stored();
+  // The skill is the player's choice on the menu (or the daily's, or the challenge's), and with
+  // it this level's health and step back.
+  enemySkill = ChosenDuel::level();
+  draws_ = ChosenDuel::rivalDraws();
   enemyHealth = Difficulty::pick(enemyHealthPerLevel, enemySkill, enemyHealth);
   moveAfterEachHit = Difficulty::pick(moveAfterEachHitPerLevel, enemySkill, moveAfterEachHit);
   if (enemyHealth <= 0) {
@@ -51,33 +55,56 @@ void EnemyController::awake() {
   gotLastHit = false;
   gc = e.scene().findWithTag(tags::GameController);
   cam = e.scene().findWithTag(tags::MainCamera);
-  switch (enemySkill) {
-    case enemySkillLevels::easy:
-      shootAngleError = 1.5f;
-      fakeWindPower = float(e.random().range(0, 20));
-      break;
-    case enemySkillLevels::normal:
-      shootAngleError = 0.7f;
-      fakeWindPower = float(e.random().range(0, 7));
-      break;
-    case enemySkillLevels::hard:
-      shootAngleError = 0.4f;
-      fakeWindPower = float(e.random().range(0, 3));
-      break;
-    case enemySkillLevels::Robinhood:
-      shootAngleError = 0;
-      fakeWindPower = 0;
-      break;
+  shootAngleError = aimErrorOf(enemySkill);
+  if (GameModeController::storedMode() == GameMode::friends) {
+    // A person plays it: no step back, and the wind is the match director's, drawn each turn.
+    moveAfterEachHit = false;
+    fakeWindPower = 0;
+  } else {
+    fakeWindPower = float(draws_.wind(windLimit(enemySkill)));
   }
   setStartingPosition();
 }
 
 void EnemyController::setStartingPosition() {
   glm::vec3 p = transform().position();
-  transform().setPosition({float(engine().random().range(15, 60)), p.y, p.z});
+  transform().setPosition({float(draws_.startX()), p.y, p.z});
+}
+
+int EnemyController::windLimit(enemySkillLevels level) {
+  switch (level) {
+    case enemySkillLevels::easy:
+      return 20;
+    case enemySkillLevels::normal:
+      return 7;
+    case enemySkillLevels::hard:
+      return 3;
+    case enemySkillLevels::Robinhood:
+      break;
+  }
+  return 0;
+}
+
+float EnemyController::aimErrorOf(enemySkillLevels level) {
+  switch (level) {
+    case enemySkillLevels::easy:
+      return 1.5f;
+    case enemySkillLevels::normal:
+      return 0.7f;
+    case enemySkillLevels::hard:
+      return 0.4f;
+    case enemySkillLevels::Robinhood:
+      break;
+  }
+  return 0;
 }
 
 void EnemyController::start() {
+  // Two players start alike: the right archer has the player's health.
+  if (GameModeController::storedMode() == GameMode::friends)
+    if (GameObject* player = engine().scene().findWithTag(tags::Player))
+      if (auto* left = player->getComponent<PlayerController>())
+        enemyHealth = enemyCurrentHealth = left->playerHealth;
   startSequence(reactiveEnemyShoot(), "reactiveEnemyShoot");
 }
 
@@ -94,6 +121,8 @@ void EnemyController::update() {
     isEnemyDead = true;
     return;
   }
+  // Between two players a person throws for it (FriendAim).
+  if (GameModeController::storedMode() == GameMode::friends) return;
   if (GameController::enemysTurn && !GameController::isArrowInScene &&
       !GameController::noMoreShooting && canShoot)
     startSequence(shootArrow(), "shootArrow");
@@ -103,10 +132,11 @@ Sequence EnemyController::shootArrow() {
   Engine& e = engine();
   if (!canShoot) co_return;
   canShoot = false;
+  draws_.beginThrow(shootAngleError);
   if (moveAfterEachHit && gotLastHit) {
     co_await waitSeconds(2.0f);
     float curPosX = transform().position().x;
-    float newPosX = curPosX + float(e.random().range(4, 9));
+    float newPosX = curPosX + float(draws_.stepBack());
     float a = 0;
     do {
       a += e.time().deltaTime();
@@ -118,7 +148,7 @@ Sequence EnemyController::shootArrow() {
   }
   GameController::isArrowInScene = true;
   co_await waitSeconds(0.95f);
-  float targetAngle = -float(e.random().range(55, 75));
+  float targetAngle = -float(draws_.bowTurn());
   float t = 0;
   do {
     t = ArcherThrow::turnBow(*enemyTurnPivot, targetAngle, t);
@@ -128,7 +158,7 @@ Sequence EnemyController::shootArrow() {
   playSfx(randomClip(shootSfx, engine().random()));
   auto& launcher =
       ArcherThrow::release(arrow, *enemyShootPosition, MainLauncherController::owners::enemy,
-                           baseShootAngle, shootAngleError);
+                           baseShootAngle, [this] { return draws_.aimError(); });
   cam->need<CameraController>().targetToFollow = &launcher.gameObject();
   startSequence(reactiveEnemyShoot(), "reactiveEnemyShoot");
   startSequence(resetBodyRotation(), "resetBodyRotation");

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/archers/Archer.h"
+#include "game/archers/RivalDraws.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Fields.h"
@@ -31,6 +32,13 @@ class EnemyController : public Behaviour, public Archer {
   void takeHit(int damage) override;
   // Plays one of its hit sounds, picked at random.
   void playRandomHitSound();
+
+  // The winds of `level` are whole numbers below this (0: no wind at all).
+  static int windLimit(enemySkillLevels level);
+  // The half-width of the aim error at `level`, degrees.
+  static float aimErrorOf(enemySkillLevels level);
+  // The numbers the rival drew in this duel, for a challenge of it.
+  const RivalDraws& draws() const { return draws_; }
 
   enemySkillLevels enemySkill = enemySkillLevels::easy;
   int enemyHealth = 100;
@@ -61,6 +69,7 @@ class EnemyController : public Behaviour, public Archer {
   void playSfx(const AudioClipRef& _clip);
 
   const float baseShootAngle = 61.5f;
+  RivalDraws draws_;
 };
 
 }  // namespace fletch

@@ -7,6 +7,7 @@
 #include "game/archers/BodyReturn.h"
 #include "game/archers/Difficulty.h"
 #include "game/camera/CameraController.h"
+#include "game/match/ChosenDuel.h"
 #include "game/match/GameController.h"
 #include "game/match/GameModeController.h"
 #include "game/match/GameNames.h"
@@ -46,7 +47,7 @@ void PlayerController::awake() {
   icp = glm::vec2(0.0f);
   if (infoPanel) infoPanel->setActive(false);
   shootDirectionVector = glm::vec3(0.0f);
-  playerHealth = Difficulty::pick(playerHealthPerLevel, Difficulty::stored(), playerHealth);
+  playerHealth = Difficulty::pick(playerHealthPerLevel, ChosenDuel::level(), playerHealth);
   // Full health must be positive: the health bar divides by it.
   if (playerHealth <= 0) {
     engine().log().warning("PlayerController.playerHealth must be positive; using 100");

@@ -48,6 +48,11 @@ class PlayerController : public Behaviour, public Archer {
   glm::vec3 launchVelocityFor(glm::vec2 pull, float mass) const;
   // The least power that throws (a shorter pull cancels), percent.
   int leastPower() const { return minShootPower; }
+  // The unit direction of `pull` held to the upper-right quarter (not normalised again, so a
+  // pull outside it throws weaker, or not at all).
+  static glm::vec3 clampedDirection(glm::vec2 pull);
+  // How strong a throw of `power` percent is: (power + baseShootPower) / 50 units of momentum.
+  float launchFactor(float power) const { return (power + float(baseShootPower)) / 50.0f; }
 
   bool useHelper = true;
   int baseShootPower = 30;
@@ -92,9 +97,7 @@ class PlayerController : public Behaviour, public Archer {
   void shootArrow();
   // The launch direction of the current pull: its unit vector held to the upper-right quarter.
   glm::vec3 clampedShootDirection() const { return clampedDirection(inputDirection); }
-  static glm::vec3 clampedDirection(glm::vec2 pull);
   float launchFactor() const { return launchFactor(shootPower); }
-  float launchFactor(float power) const { return (power + float(baseShootPower)) / 50.0f; }
   Sequence resetBodyRotation();
   Sequence shootTrajectoryHelper();
   void playSfx(const AudioClipRef& _clip);

@@ -3,6 +3,8 @@
 #include "game/archers/EnemyController.h"
 #include "game/archers/PlayerArsenal.h"
 #include "game/archers/PlayerController.h"
+#include "game/match/ChosenDuel.h"
+#include "game/match/GameModeController.h"
 #include "game/projectiles/WeaponTable.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/SceneLoader.h"
@@ -29,8 +31,13 @@ TemplateRef WeaponRack::weaponTemplate(const std::string& path) {
 }
 
 void WeaponRack::awake() {
-  const WeaponTable::Row& mine = PlayerArsenal::equipped(engine().prefs());
-  const WeaponTable::Row& theirs = pick();
+  // The daily and the challenge are the same for everyone: both archers throw the arrow.
+  bool arrows = ChosenDuel::arrowsOnly();
+  const WeaponTable::Row& mine =
+      arrows ? WeaponTable::freeWeapon() : PlayerArsenal::equipped(engine().prefs());
+  // Two players both throw the left player's weapon.
+  bool friends = GameModeController::storedMode() == GameMode::friends;
+  const WeaponTable::Row& theirs = arrows ? WeaponTable::freeWeapon() : friends ? mine : pick();
   player->need<PlayerController>().arrow = weaponTemplate(mine.playerTemplate);
   enemy->need<EnemyController>().arrow = weaponTemplate(theirs.rivalTemplate);
 }

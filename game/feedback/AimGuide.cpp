@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/archers/FriendAim.h"
 #include "game/archers/PlayerController.h"
 #include "game/match/GameController.h"
 #include "platform/audio/PlaySfx.h"
@@ -24,6 +25,7 @@ constexpr float kArcDepth = 3.2f;
 
 void AimGuide::declareFields(Fields& f) {
   f.add("player", player, Fields::Required);
+  f.add("rival", rival);
   f.add("ring", ring);
   f.add("hint", hint);
   f.add("arcDot", arcDot);
@@ -98,56 +100,85 @@ int AimGuide::shownDots() const {
   return n;
 }
 
+AimGuide::Look AimGuide::lookOf(const PlayerController& pc) const {
+  Look l;
+  l.aiming = pc.isAiming();
+  l.wrongWay = l.aiming && pc.pullIsWrongWay();
+  l.cancels = pc.shootPower < float(pc.leastPower());
+  l.arc = l.aiming && !l.wrongWay && pc.useHelper && pc.helperDelayIsDone &&
+          pc.shootPower > float(pc.leastPower()) && pc.playerShootPosition;
+  l.anchor = pc.anchorPoint();
+  if (l.arc) {
+    l.from = pc.playerShootPosition->transform().position();
+    l.velocity = pc.launchVelocity(templateMass(pc.arrow));
+  }
+  l.throws = GameController::playerArrowShot;
+  return l;
+}
+
+AimGuide::Look AimGuide::lookOf(const FriendAim& aim, const PlayerController& pc) {
+  Look l;
+  l.aiming = aim.isAiming();
+  l.wrongWay = l.aiming && aim.pullIsWrongWay();
+  l.cancels = aim.shootPower < float(pc.leastPower());
+  l.arc = l.aiming && aim.previewShows();
+  l.anchor = aim.anchorPoint();
+  if (l.arc) {
+    l.from = aim.throwPoint();
+    l.velocity = aim.launchVelocity(templateMass(pc.arrow));
+  }
+  l.throws = aim.throws;
+  return l;
+}
+
 void AimGuide::lateUpdate() {
   auto& pc = player->need<PlayerController>();
-  const bool aiming = pc.isAiming();
-  const bool wrongWay = aiming && pc.pullIsWrongWay();
-  showRing(pc);
-  showReadout(pc, wrongWay);
-  showArc(pc, aiming && !wrongWay && pc.useHelper && pc.helperDelayIsDone &&
-                  pc.shootPower > float(pc.leastPower()));
+  Look look = lookOf(pc);
+  // Between two players the ring, readout and arc are the right archer's while it aims.
+  const FriendAim* friendAim = rival ? rival->getComponent<FriendAim>() : nullptr;
+  if (friendAim && friendAim->isAiming()) look = lookOf(*friendAim, pc);
+  showRing(look);
+  showReadout(pc, look);
+  showArc(look);
   // A release that threw nothing: the string eases back.
-  if (aiming) {
-    shotsWhileAiming_ = GameController::playerArrowShot;
+  if (look.aiming) {
+    shotsWhileAiming_ = look.throws;
+    lastAimer_ = friendAim && friendAim->isAiming();
   } else if (wasAiming_ && engine().input().getMouseButtonUp(0) &&
-             GameController::playerArrowShot == shotsWhileAiming_ && cancelSfx &&
-             gameObject().getComponent<AudioSource>()) {
+             (lastAimer_ ? friendAim && friendAim->throws == shotsWhileAiming_
+                         : GameController::playerArrowShot == shotsWhileAiming_) &&
+             cancelSfx && gameObject().getComponent<AudioSource>()) {
     playSfxOn(gameObject(), cancelSfx);
   }
-  wasAiming_ = aiming;
+  wasAiming_ = look.aiming;
 }
 
-void AimGuide::showRing(const PlayerController& pc) {
+void AimGuide::showRing(const Look& look) {
   if (!ring) return;
-  ring->setActive(pc.isAiming());
-  if (!pc.isAiming()) return;
-  glm::vec2 anchor = pc.anchorPoint();
-  ring->transform().setPosition({anchor.x, anchor.y, ring->transform().position().z});
-  bool cancels = pc.shootPower < float(pc.leastPower());
-  ring->need<SpriteRenderer>().material().setColor(cancels ? kCancelColour : ringColour_);
+  ring->setActive(look.aiming);
+  if (!look.aiming) return;
+  ring->transform().setPosition({look.anchor.x, look.anchor.y, ring->transform().position().z});
+  ring->need<SpriteRenderer>().material().setColor(look.cancels ? kCancelColour : ringColour_);
 }
 
-void AimGuide::showReadout(const PlayerController& pc, bool wrongWay) {
+void AimGuide::showReadout(const PlayerController& pc, const Look& look) {
   if (pc.UiDynamicPower) {
-    bool cancels = pc.isAiming() && pc.shootPower < float(pc.leastPower());
+    bool cancels = look.aiming && look.cancels;
     pc.UiDynamicPower->need<TextLabel>().setColor(cancels ? kShortPowerColour : powerColour_);
   }
   if (!hint || !pc.infoPanel) return;
   // The figures make way for the warning while the pull points at the rival.
   for (GameObject* part : pc.infoPanel->children())
-    part->setActive(part == hint.get() ? wrongWay : !wrongWay);
-  if (wrongWay)
+    part->setActive(part == hint.get() ? look.wrongWay : !look.wrongWay);
+  if (look.wrongWay)
     if (auto* label = hint->getComponentInChildren<TextLabel>()) label->setText(kWrongWayText);
 }
 
-void AimGuide::showArc(const PlayerController& pc, bool on) {
+void AimGuide::showArc(const Look& look) {
   std::vector<glm::vec3> points;
-  if (on && pc.playerShootPosition) {
-    glm::vec3 from = pc.playerShootPosition->transform().position();
-    glm::vec3 v = pc.launchVelocity(templateMass(pc.arrow));
-    points = arcPoints(from, v, engine().physics().gravity(), dotSpacing, int(dots_.size()),
-                       from.y - kArcDepth);
-  }
+  if (look.arc)
+    points = arcPoints(look.from, look.velocity, engine().physics().gravity(), dotSpacing,
+                       int(dots_.size()), look.from.y - kArcDepth);
   for (size_t i = 0; i < dots_.size(); ++i) {
     if (!dots_[i]) continue;
     GameObject& dot = *dots_[i];

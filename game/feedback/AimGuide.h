@@ -17,6 +17,7 @@
 namespace fletch {
 
 class PlayerController;
+class FriendAim;
 
 class AimGuide : public Behaviour {
   FLETCH_COMPONENT(AimGuide)
@@ -38,8 +39,9 @@ class AimGuide : public Behaviour {
   static constexpr const char* kWrongWayText = "Pull back, away from the rival";
 
   Ref<GameObject> player;
-  Ref<GameObject> ring;  // a sprite as wide as the cancel distance
-  Ref<GameObject> hint;  // in the aim readout, shown instead of the figures
+  Ref<GameObject> rival;  // between two players the right archer aims too (its FriendAim)
+  Ref<GameObject> ring;   // a sprite as wide as the cancel distance
+  Ref<GameObject> hint;   // in the aim readout, shown instead of the figures
   TemplateRef arcDot;
   int dotCount = 14;
   float dotSpacing = 0.65f;
@@ -49,15 +51,29 @@ class AimGuide : public Behaviour {
   int shownDots() const;
 
  private:
-  void showRing(const PlayerController& pc);
-  void showReadout(const PlayerController& pc, bool wrongWay);
-  void showArc(const PlayerController& pc, bool on);
+  // What the aim of the moment looks like, whichever archer aims.
+  struct Look {
+    bool aiming = false;
+    bool wrongWay = false;
+    bool cancels = false;  // a release now would throw nothing
+    bool arc = false;      // the still arc shows
+    glm::vec2 anchor{0.0f};
+    glm::vec3 from{0.0f};
+    glm::vec3 velocity{0.0f};
+    int throws = 0;  // the aiming archer's throws so far
+  };
+  Look lookOf(const PlayerController& pc) const;
+  static Look lookOf(const FriendAim& aim, const PlayerController& pc);
+  void showRing(const Look& look);
+  void showReadout(const PlayerController& pc, const Look& look);
+  void showArc(const Look& look);
 
   std::vector<Ref<GameObject>> dots_;
   glm::vec4 ringColour_{1.0f};
   glm::vec4 powerColour_{1.0f};
   bool wasAiming_ = false;
   int shotsWhileAiming_ = 0;
+  bool lastAimer_ = false;  // the last aim was the right archer's
 };
 
 }  // namespace fletch

@@ -28,7 +28,8 @@ void TurnCue::declareFields(Fields& f) {
   f.add("showSeconds", showSeconds);
 }
 
-std::string TurnCue::cueText(bool playersTurn) {
+std::string TurnCue::cueText(bool playersTurn, bool twoPlayers) {
+  if (twoPlayers) return playersTurn ? "Left archer's turn" : "Right archer's turn";
   return playersTurn ? "Your turn" : "Rival's turn";
 }
 
@@ -63,7 +64,7 @@ void TurnCue::update() {
 void TurnCue::show(bool playersTurn) {
   age_ = 0;
   auto& text = label->need<TextLabel>();
-  text.setText(cueText(playersTurn));
+  text.setText(cueText(playersTurn, GameModeController::storedMode() == GameMode::friends));
   labelColour_ = glm::vec4(playersTurn ? kPlayerColour : kRivalColour, labelColour_.a);
   if (gameObject().getComponent<AudioSource>())
     playSfxOn(gameObject(), playersTurn ? playerSfx : rivalSfx);

@@ -1,5 +1,6 @@
-// The banner that says whose turn begins ("Your turn" / "Rival's turn"): it pops in at the
-// start of every round of a duel, with its own sound, holds a moment and fades away.
+// The banner that says whose turn begins ("Your turn" / "Rival's turn", or "Left archer's turn"
+// / "Right archer's turn" between two players): it pops in at the start of every round of a
+// duel, with its own sound, holds a moment and fades away.
 #pragma once
 
 #include <string>
@@ -17,8 +18,8 @@ class TurnCue : public Behaviour {
   void awake() override;
   void update() override;
 
-  // The banner's words for the side whose turn begins.
-  static std::string cueText(bool playersTurn);
+  // The banner's words for the side whose turn begins; between two players, which archer's.
+  static std::string cueText(bool playersTurn, bool twoPlayers = false);
 
   Ref<GameObject> label;  // the words (a TextLabel)
   Ref<GameObject> back;   // the plate behind them (a SpriteRenderer)

@@ -6,6 +6,7 @@
 #include "game/archers/PlayerController.h"
 #include "game/feedback/Tumble.h"
 #include "game/match/GameController.h"
+#include "game/match/GameModeController.h"
 #include "game/match/GameNames.h"
 #include "platform/audio/PlaySfx.h"
 #include "platform/core/ComponentRegistry.h"
@@ -42,9 +43,10 @@ glm::vec3 WinCelebration::pieceVelocity(int i, int count, float speed) {
 }
 
 void WinCelebration::lateUpdate() {
-  if (done_ || !GameController::gameIsFinished || !EnemyController::isEnemyDead ||
-      PlayerController::isPlayerDead || !panel->activeSelf())
-    return;
+  // Between two players somebody always wins.
+  bool won = GameModeController::storedMode() == GameMode::friends ||
+             (EnemyController::isEnemyDead && !PlayerController::isPlayerDead);
+  if (done_ || !GameController::gameIsFinished || !won || !panel->activeSelf()) return;
   // Once the panel has slid into place.
   if (panel->transform().position().y < -0.01f) return;
   celebrate();

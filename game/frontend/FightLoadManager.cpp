@@ -19,6 +19,8 @@ void FightLoadManager::start() {
   gameMode = GameModeController::storedMode();
   playerIconID = 0;
   if (gameMode == GameMode::duel || gameMode == GameMode::birdHunt) enemyIconID = int(gameMode);
+  // Two players: the right archer shows the rival's face, as in the duel.
+  if (gameMode == GameMode::friends) enemyIconID = int(GameMode::duel);
   showIcon(playerIcon, playerIconID);
   showIcon(enemyIcon, enemyIconID);
 }

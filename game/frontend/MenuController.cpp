@@ -1,6 +1,7 @@
 #include "game/frontend/MenuController.h"
 
 #include "game/match/ButtonPulse.h"
+#include "game/match/ChosenDuel.h"
 #include "game/match/GameModeController.h"
 #include "game/match/SoundSwitch.h"
 #include "game/match/TimeDefaults.h"
@@ -17,6 +18,9 @@ FLETCH_REGISTER(MenuController);
 void MenuController::declareFields(Fields& f) {
   f.add("tapSfx", tapSfx);
   f.add("coinLabel", coinLabel, Fields::Required);
+  f.add("title", title);
+  f.add("notice", notice);
+  f.add("noticeText", noticeText);
 }
 
 void MenuController::awake() {
@@ -24,6 +28,12 @@ void MenuController::awake() {
   TimeDefaults::apply(e.time());
   SoundSwitch::applyStored();
   coinLabel->need<TextLabel>().setText(std::to_string(e.prefs().getInt(keys::PlayerCoins, 0)));
+  // Shown once, on the visit it was left for.
+  bool noticed = notice && noticeText && !ChosenDuel::menuNotice.empty();
+  if (notice) notice->setActive(noticed);
+  if (noticed) noticeText->need<TextLabel>().setText(ChosenDuel::menuNotice);
+  if (title) title->setActive(!noticed);
+  ChosenDuel::menuNotice.clear();
 }
 
 void MenuController::update() {
@@ -45,9 +55,11 @@ Sequence MenuController::tapManager() {
     engine().loadScene(scenes::Armoury);
     co_return;
   }
-  GameMode mode = name == names::Button01   ? GameMode::duel
-                  : name == names::Button02 ? GameMode::birdHunt
-                                            : GameMode::none;
+  bool daily = name == names::ButtonDaily;
+  GameMode mode = name == names::Button01 || daily ? GameMode::duel
+                  : name == names::Button02        ? GameMode::birdHunt
+                  : name == names::Button03        ? GameMode::friends
+                                                   : GameMode::none;
   if (mode == GameMode::none) co_return;
   // One choice per visit: a second press during the wait would store the other mode under
   // the scene the first press opens.
@@ -55,10 +67,15 @@ Sequence MenuController::tapManager() {
   modeChosen_ = true;
   gameMode = mode;
   GameModeController::storeMode(gameMode);
+  if (daily) {
+    ChosenDuel::chooseDaily();
+  } else {
+    ChosenDuel::chooseComputer();
+  }
   playSfx(tapSfx);
   startSequence(animateButton(hitInfo.gameObject), "animateButton");
   co_await waitSeconds(1.0f);
-  engine().loadScene(mode == GameMode::duel ? scenes::Game : scenes::BirdHunt);
+  engine().loadScene(mode == GameMode::birdHunt ? scenes::BirdHunt : scenes::Game);
 }
 
 Sequence MenuController::animateButton(Ref<GameObject> _btn) {

@@ -1,6 +1,7 @@
-// The main menu: shows the stored coins and turns a tap on one of its two mode buttons into the
-// stored game mode and, a second later, the scene of that mode; its ARMOURY button opens the
-// armoury, where the coins buy weapons.
+// The main menu: shows the stored coins and turns a tap on one of its mode buttons into the
+// stored game mode and, a second later, the scene of that mode (DAILY is the duel against the
+// day's rival); its ARMOURY button opens the armoury, where the coins buy weapons. A message
+// left for it (a challenge link that could not be read) shows in the title's place.
 #pragma once
 
 #include "game/match/ButtonPress.h"
@@ -25,6 +26,9 @@ class MenuController : public Behaviour {
   bool canTap = true;
   AudioClipRef tapSfx;
   Ref<GameObject> coinLabel;
+  Ref<GameObject> title;       // hidden while a notice shows
+  Ref<GameObject> notice;      // the notice, shown only while there is one
+  Ref<GameObject> noticeText;  // its TextLabel
   RaycastHit hitInfo;
   Ray ray;
 

@@ -154,6 +154,10 @@ Sequence GameController::roundTurnManager() {
   playersTurn = playerRound;
   enemysTurn = !playerRound;
   whosTurn = playerRound ? "Player" : "Enemy";
+  // Between two players one wind blows for both, anew each turn, as the normal level's does.
+  if (gameMode == GameMode::friends)
+    EnemyController::fakeWindPower = float(
+        e.random().range(0, EnemyController::windLimit(EnemyController::enemySkillLevels::normal)));
 
   co_await waitSeconds(0.9f);
 
@@ -248,15 +252,23 @@ Sequence GameController::finishTheGame(int res) {
       e.prefs().maxInt(keys::BirdHuntBestScore, birdsHit);
       setLabel(uiStatBestScore, std::to_string(birdsHit));
     }
+  } else if (gameMode == GameMode::friends) {
+    // Two players: the winner is named, and a match between friends pays no coins.
+    setLabel(uiGameStateLabel, res == 1 ? "Left archer wins!" : "Right archer wins!");
   } else if (res == 1) {
     setLabel(uiGameStateLabel, "You have Won !");
   } else if (res == 0) {
     setLabel(uiGameStateLabel, "You have Lost :(");
   }
-  playerCoins = matchCoins(res, playerArrowShot, e.time().sinceSceneLoad(), birdsHit);
-  setLabel(uiYouWon, std::to_string(playerCoins));
-  // Added to the total stored now, which another game sharing the store may have raised.
-  e.prefs().addInt(keys::PlayerCoins, playerCoins);
+  if (gameMode == GameMode::friends) {
+    playerCoins = 0;
+    if (GameObject* row = uiYouWon ? uiYouWon->parent() : nullptr) row->setActive(false);
+  } else {
+    playerCoins = matchCoins(res, playerArrowShot, e.time().sinceSceneLoad(), birdsHit);
+    setLabel(uiYouWon, std::to_string(playerCoins));
+    // Added to the total stored now, which another game sharing the store may have raised.
+    e.prefs().addInt(keys::PlayerCoins, playerCoins);
+  }
 
   float t = 0;
   do {

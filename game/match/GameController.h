@@ -104,6 +104,11 @@ class GameController : public Behaviour {
   // The frame in which a projectile last handed the turn over in this match, so that one
   // press (or a press as a bomb strikes) hands it over only once, however many bombs go.
   std::optional<uint64_t> turnPassFrame;
+  // The frame of the last press that bombs answered, and whether it came in the right archer's
+  // turn of two players: a press that sets one archer's bomb off, and so hands the turn over,
+  // does not set off the other's in the same frame.
+  std::optional<uint64_t> pressFrame;
+  bool pressInRightsTurn = false;
 
  private:
   void updateUiHealthBars();

@@ -13,6 +13,7 @@ enum class GameMode : std::int32_t {
   none = 0,  // nothing chosen yet (the key is absent)
   duel = 1,
   birdHunt = 2,
+  friends = 3,  // a duel of two players on one device, taking turns
 };
 
 namespace scenes {
@@ -38,6 +39,12 @@ inline constexpr const char* EquippedWeapon = "EquippedWeapon";
 // The duel's difficulty chosen on the menu: the rival's skill level, 0 easy to 3 Robinhood;
 // absent or out of range reads as easy.
 inline constexpr const char* EnemySkill = "EnemySkill";
+// The daily duel's counted try: its day (yyyymmdd), 0 lost (or not finished) or 1 won, its
+// throws, and the days won in a row up to it.
+inline constexpr const char* DailyDate = "DailyDate";
+inline constexpr const char* DailyResult = "DailyResult";
+inline constexpr const char* DailyThrows = "DailyThrows";
+inline constexpr const char* DailyStreak = "DailyStreak";
 }  // namespace keys
 
 namespace tags {
@@ -86,7 +93,10 @@ inline constexpr const char* SoundBtn = "SoundBtn";
 // Main menu: one button per mode.
 inline constexpr const char* Button01 = "Button-01";
 inline constexpr const char* Button02 = "Button-02";
+inline constexpr const char* Button03 = "Button-03";
 inline constexpr const char* ButtonArmoury = "Button-Armoury";
+// Today's daily duel (a duel, mode 1, against the day's rival).
+inline constexpr const char* ButtonDaily = "Button-Daily";
 // The armoury's way back to the menu.
 inline constexpr const char* ButtonBack = "Button-Back";
 }  // namespace names

@@ -87,6 +87,7 @@ void MatchTally::settle() {
     Zone zone = struck(*s.projectile);
     if (zone == Zone::none) continue;
     if (s.counted == Zone::none) ++rivalHits_;
+    if (zone == Zone::head && s.counted != Zone::head) ++headHits_;
     s.counted = std::max(s.counted, zone);
     best_ = std::max(best_, zone);
   }

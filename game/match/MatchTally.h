@@ -27,6 +27,8 @@ class MatchTally : public Behaviour {
   // Duel: throws that struck the rival; hunt: birds hit.
   int hits() const;
   Zone bestHit() const { return best_; }
+  // Duel: throws that struck the rival's head.
+  int headHits() const { return headHits_; }
 
   // Whole percent of `throws` that hit, rounded; 0 with no throws, never above 100.
   static int accuracy(int hits, int throws);
@@ -49,6 +51,7 @@ class MatchTally : public Behaviour {
 
   std::vector<Shot> shots_;
   int rivalHits_ = 0;
+  int headHits_ = 0;
   Zone best_ = Zone::none;
 };
 

@@ -67,9 +67,14 @@ void MainLauncherController::start() {
   Engine& e = engine();
   timeOfShot = float(e.time().sinceSceneLoad());
   stopUpdate = false;
-  if (ownerID == owners::player || ownerID == owners::demo) {
+  if (thrownByImpulse()) {
     if (glm::length(playerShootVector) > 0)
       gameObject().need<Rigidbody>().addForce(playerShootVector, ForceMode::Impulse);
+    // Between two players the wind bends every throw alike.
+    bool windy = GameModeController::storedMode() == GameMode::friends && ownerID != owners::demo;
+    if (windy)
+      gameObject().need<Rigidbody>().addForce({EnemyController::fakeWindPower, 0, 0},
+                                              ForceMode::Force);
   } else if (ownerID == owners::enemy) {
     enemyShoot();
   }
@@ -115,10 +120,8 @@ void MainLauncherController::update() {
   }
   if (p.y < -8) {
     // A throw of the duel that struck nothing and fell out of the world hands the turn over.
-    if (!bypassCode && !turnPassed) {
-      if (ownerID == owners::enemy) fallOut(*player);
-      if (ownerID == owners::player) fallOut(*enemy);
-    }
+    if (!bypassCode && !turnPassed)
+      if (GameObject* next = target()) fallOut(*next);
     e.scene().destroy(gameObject());
   }
 }
@@ -136,7 +139,7 @@ void MainLauncherController::manageArrowRotation() {
     zDir = 180 + glm::degrees(std::atan2(v.y, v.x));
     yDir = glm::degrees(std::atan2(v.z, v.x));
     transform().setEulerAngles({0, -yDir, zDir});
-  } else if (ownerID == owners::enemy) {
+  } else if (ownerID == owners::enemy || ownerID == owners::rightArcher) {
     zDir = glm::degrees(std::atan2(v.y, v.x));
     yDir = glm::degrees(std::atan2(v.z, v.x));
     transform().setEulerAngles({0, yDir, -zDir});
@@ -189,7 +192,11 @@ Sequence MainLauncherController::contact(Ref<GameObject> other, std::string T, g
   const std::string K = gameObject().tag();
   const bool sticks = isOneOf(K, {tags::arrow, tags::axe, tags::bomb});
   // The rival's bomb goes off wherever it first strikes: it never waits into the player's turn.
-  const bool rivalBomb = isBomb() && ownerID == owners::enemy && !bypassCode;
+  // So does every bomb of a duel between two players: a press sets off only the bomb of the
+  // archer whose turn it is.
+  const bool rivalBomb =
+      isBomb() && !bypassCode &&
+      (ownerID == owners::enemy || GameModeController::storedMode() == GameMode::friends);
   // Whose turn change this contact asks for; asked after every hurt of it is dealt, so that
   // the health it logs is the health left.
   GameObject* passTo = nullptr;
@@ -200,10 +207,7 @@ Sequence MainLauncherController::contact(Ref<GameObject> other, std::string T, g
     pin();
     if (K == tags::bomb) goOff(point);
     GameController::isArrowInScene = false;
-    if (!bypassCode) {
-      if (ownerID == owners::enemy) passTo = player.get();
-      if (ownerID == owners::player) passTo = enemy.get();
-    }
+    if (!bypassCode) passTo = target();
   }
   if (isOneOf(T, {tags::enemyBody, tags::enemyLeg, tags::enemyHead}) && sticks) {
     handled = true;
@@ -256,7 +260,7 @@ bool MainLauncherController::isBomb() const {
 
 GameObject* MainLauncherController::target() const {
   if (ownerID == owners::player) return enemy.get();
-  if (ownerID == owners::enemy) return player.get();
+  if (ownerID == owners::enemy || ownerID == owners::rightArcher) return player.get();
   return nullptr;
 }
 
@@ -314,8 +318,9 @@ bool MainLauncherController::turnPassedThisFrame() const {
 void MainLauncherController::explodeOnTouch() {
   Engine& e = engine();
   // Only the player's own bombs answer a press, in flight or stuck where they struck; one that
-  // went off as it struck is spent.
-  if (!e.input().getMouseButtonDown(0) || isSetOff || isGoing || ownerID != owners::player) return;
+  // went off as it struck is spent. Between two players, only the bombs of the archer whose
+  // turn it is: a press in the other's turn leaves them be.
+  if (!e.input().getMouseButtonDown(0) || isSetOff || isGoing || ownerID != pressOwner()) return;
   isSetOff = true;
   spawnEffect(explosionFx, names::Explosion, transform().position());
   blast();
@@ -324,7 +329,26 @@ void MainLauncherController::explodeOnTouch() {
   if (turnPassed) return;
   GameController::isArrowInScene = false;
   // Without a computer archer (the bird hunt) there is no one to pass to.
-  if (enemy) passTurnTo(*enemy);
+  if (GameObject* next = target()) passTurnTo(*next);
+}
+
+MainLauncherController::owners MainLauncherController::pressOwner() const {
+  if (GameModeController::storedMode() != GameMode::friends) return owners::player;
+  // The turn as the press found it: the first bomb to see it this frame takes it down.
+  bool right = GameController::enemysTurn;
+  if (auto* director = gc ? gc->getComponent<GameController>() : nullptr) {
+    uint64_t frame = engine().time().frame();
+    if (director->pressFrame != frame) {
+      director->pressFrame = frame;
+      director->pressInRightsTurn = right;
+    }
+    right = director->pressInRightsTurn;
+  }
+  return right ? owners::rightArcher : owners::player;
+}
+
+bool MainLauncherController::thrownByImpulse() const {
+  return ownerID == owners::player || ownerID == owners::demo || ownerID == owners::rightArcher;
 }
 
 }  // namespace fletch

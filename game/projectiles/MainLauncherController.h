@@ -19,7 +19,9 @@ class MainLauncherController : public Behaviour {
   enum class arrowTypes { Arrow = 0, Grenade = 1, Sword = 2, Axe = 3, Bomb = 4 };
   // Who threw it: the values are the owner codes the archers write. Any other value launches
   // nothing and leaves an arrow's rotation alone.
-  enum class owners : std::int32_t { player = 0, enemy = 1, demo = 2 };
+  // The right archer of a duel between two players (rightArcher) throws by impulse, as the
+  // player does, toward the left.
+  enum class owners : std::int32_t { player = 0, enemy = 1, demo = 2, rightArcher = 3 };
 
   void declareFields(Fields& f) override;
   void awake() override;
@@ -64,6 +66,11 @@ class MainLauncherController : public Behaviour {
   bool isBomb() const;
   // The archer the thrower aims at: the rival for the player, the player for the rival.
   GameObject* target() const;
+  // The owner whose bombs a press sets off now: the player's, or in a duel between two players
+  // the archer's whose turn it is.
+  owners pressOwner() const;
+  // Throws by impulse (the player, the demo archer, the right archer of two players).
+  bool thrownByImpulse() const;
   // It explodes at `at` and goes a hundredth of a second later.
   void goOff(glm::vec3 at);
   // A bomb's blast: measured to the thrower's target, who loses bombExplosionDamage within

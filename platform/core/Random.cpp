@@ -12,10 +12,15 @@ int Random::range(int a, int b) {
   return int(int64_t(a) + int64_t(gen_() % span));
 }
 
-float Random::range(float a, float b) {
+float Random::range(float a, float b, uint32_t* step) {
   // 2^24 + 1 steps so that both ends can come out.
-  constexpr uint64_t steps = (1u << 24);
-  double u = double(gen_() % (steps + 1)) / double(steps);
+  uint32_t k = uint32_t(gen_() % (uint64_t(kFloatSteps) + 1));
+  if (step) *step = k;
+  return at(a, b, k);
+}
+
+float Random::at(float a, float b, uint32_t step) {
+  double u = double(step) / double(kFloatSteps);
   return float(a + (double(b) - a) * u);
 }
 

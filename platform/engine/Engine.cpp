@@ -12,6 +12,7 @@
 #include "platform/render/ScreenOverlay.h"
 #include "platform/services/AdvertisingService.h"
 #include "platform/services/DesktopAddressOpener.h"
+#include "platform/services/DesktopClipboard.h"
 
 namespace fletch {
 
@@ -39,6 +40,7 @@ Engine::Engine(EngineOptions options)
     prefs_ = std::make_unique<Prefs>(dataDir, log_);
   }
   addressOpener_ = std::make_unique<DesktopAddressOpener>(log_, nullptr);
+  clipboard_ = std::make_unique<DesktopClipboard>(log_, nullptr);
   scene_ = std::make_unique<Scene>(systems_, "");
 }
 
@@ -95,6 +97,10 @@ void Engine::setAdvertising(std::unique_ptr<AdvertisingService> service) {
 
 void Engine::setAddressOpener(std::unique_ptr<AddressOpener> opener) {
   if (opener) addressOpener_ = std::move(opener);
+}
+
+void Engine::setClipboard(std::unique_ptr<Clipboard> clipboard) {
+  if (clipboard) clipboard_ = std::move(clipboard);
 }
 
 GameObject& Engine::instantiate(const TemplateRef& tmpl, glm::vec3 position, glm::quat rotation) {

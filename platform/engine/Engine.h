@@ -54,6 +54,7 @@ class AudioSystem;
 class Renderer;
 class AdvertisingService;
 class AddressOpener;
+class Clipboard;
 class ScreenOverlay;
 struct Collision;
 
@@ -109,6 +110,9 @@ class Engine {
   // Hands addresses to the app that handles them; by default it only logs them.
   AddressOpener& addressOpener() { return *addressOpener_; }
   void setAddressOpener(std::unique_ptr<AddressOpener> opener);
+  // The system clipboard; by default it only keeps and logs what it is given.
+  Clipboard& clipboard() { return *clipboard_; }
+  void setClipboard(std::unique_ptr<Clipboard> clipboard);
   // Drawn over the scene after every camera, in this order. An overlay removes itself
   // before it goes.
   void addOverlay(ScreenOverlay* overlay) { overlays_.add(overlay); }
@@ -200,6 +204,7 @@ class Engine {
   std::unique_ptr<Renderer> renderer_;
   std::unique_ptr<AdvertisingService> advertising_;
   std::unique_ptr<AddressOpener> addressOpener_;
+  std::unique_ptr<Clipboard> clipboard_;
   std::unique_ptr<Scene> scene_;
   std::optional<std::string> pendingScene_;
   std::string lastLoadError_;

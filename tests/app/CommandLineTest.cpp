@@ -127,6 +127,21 @@ TEST(CommandLine, GoodFlagsFillTheOptions) {
          EXPECT_EQ(o.width, 2340);
          EXPECT_EQ(o.height, 0);
        }},
+      {{"--daily", "--date", "2027-01-04"},
+       [](const AppOptions& o) {
+         EXPECT_TRUE(o.daily);
+         EXPECT_EQ(o.date->number(), 20270104);
+         EXPECT_FALSE(o.duel);
+       }},
+      {{"--date=2024-02-29"},
+       [](const AppOptions& o) {
+         EXPECT_FALSE(o.daily);
+         EXPECT_EQ(o.date->text(), "2024-02-29");
+       }},
+      // The link is read when the run starts: a bad one leads to the menu, not out.
+      {{"--duel", "1-0-20-3-2--abcd"},
+       [](const AppOptions& o) { EXPECT_EQ(o.duel, "1-0-20-3-2--abcd"); }},
+      {{"--duel", "not a link"}, [](const AppOptions& o) { EXPECT_EQ(o.duel, "not a link"); }},
   };
   for (const auto& c : cases) {
     std::string joined;
@@ -199,6 +214,14 @@ TEST(CommandLine, WrongFlagsAndValuesExitWithTwo) {
       {{"--data-dir", ""}, "--data-dir: expected a folder"},
       {{"--data-dir="}, "--data-dir"},
       {{"--headless", "--record", "", "--every", "1"}, "--record: expected a folder"},
+      {{"--date", "2027-02-30"}, "--date: expected a day as YYYY-MM-DD, got \"2027-02-30\""},
+      {{"--date", "04/01/2027"}, "--date: expected a day as YYYY-MM-DD"},
+      {{"--date", "2027-01-04\x1b[2J"}, "got \"2027-01-04\\x1b[2J\""},
+      {{"--date"}, "--date"},
+      {{"--daily", "--scene", "Menu"}, "--daily"},
+      {{"--duel", "1-2", "--daily"}, "--duel"},
+      {{"--duel", "1-2", "--scene", "Game"}, "--duel"},
+      {{"--duel"}, "--duel"},
   };
   for (const auto& c : cases) {
     std::string joined;

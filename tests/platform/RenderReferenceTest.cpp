@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 
+#include "game/match/ChosenDuel.h"
 #include "platform/render/Renderer.h"
 #include "tests/platform/RenderFixtures.h"
 #include "tests/support/DuelFixture.h"
@@ -85,7 +86,14 @@ std::filesystem::path drawFrame(const Screen& screen) {
 const Screen kScreens[] = {
     // The menu with the demo archer mid-throw and the clouds drifting (in full view, hence two
     // pixels' reach).
-    {"menu", [](TestEngine& t) { t.load("Menu"), t.step(200); }, {3, 2, 300}},
+    // Its DAILY button tells of a fixed day's rival.
+    {"menu",
+     [](TestEngine& t) {
+       ChosenDuel::setToday(CalendarDate::parse("2027-01-04"));
+       t.load("Menu"), t.step(200);
+       ChosenDuel::setToday(std::nullopt);
+     },
+     {3, 2, 300}},
     // The duel's opening pan: the camera moving over the whole field.
     {"duel", [](TestEngine& t) { loadWithMode(t, "Game", 1), t.step(90); }, {3, 1, 300}},
     // An arrow in flight with the camera following it.

@@ -7,9 +7,10 @@
 
 namespace fletch::test {
 
-// Loads the duel in mode 1 and starts the match at once; the rival stands at `enemyX`.
-inline void startDuel(TestEngine& t, float enemyX = 20) {
-  loadWithMode(t, "Game", 1);
+// Loads the duel in `mode` (1, or 3 for two players) and starts the match at once; the rival
+// stands at `enemyX`.
+inline void startDuel(TestEngine& t, float enemyX = 20, int mode = 1) {
+  loadWithMode(t, "Game", mode);
   t.object("Enemy").transform().setPosition({enemyX, -4, 0});
   // Switching the camera off and on stops its opening pan for good.
   GameObject& cameraObject = t.object("Main Camera");

@@ -29,6 +29,8 @@ std::vector<std::string> popups(TestEngine& t) {
 TEST(TurnCue, SaysWhoseTurnBeginsAtEveryRoundAndFades) {
   EXPECT_EQ(TurnCue::cueText(true), "Your turn");
   EXPECT_EQ(TurnCue::cueText(false), "Rival's turn");
+  EXPECT_EQ(TurnCue::cueText(true, true), "Left archer's turn");
+  EXPECT_EQ(TurnCue::cueText(false, true), "Right archer's turn");
   TestEngine t;
   startDuel(t);
   auto& cue = hud(t, "TurnCue").need<TurnCue>();

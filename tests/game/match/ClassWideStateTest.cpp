@@ -18,6 +18,7 @@
 
 #include "game/adverts/InterstitialAdCls.h"
 #include "game/frontend/MenuController.h"
+#include "game/match/ChosenDuel.h"
 #include "game/match/PauseManager.h"
 #include "game/projectiles/MainLauncherController.h"
 #include "tests/support/MatchFixture.h"
@@ -109,6 +110,47 @@ const std::vector<Variable>& variables() {
       // The menu's own choice; the match reads the stored mode instead.
       {"MenuController::gameMode", setTo(MenuController::gameMode, GameMode::birdHunt),
        kept(MenuController::gameMode, GameMode::birdHunt)},
+      // The duel the menu or the command line chose: a match load (RETRY) plays it again.
+      {"ChosenDuel::kind_",
+       [] {
+         ChosenDuel::chooseDaily();
+         return std::function<void()>([] { ChosenDuel::chooseComputer(); });
+       },
+       [](TestEngine&) { EXPECT_EQ(ChosenDuel::kind(), ChosenDuel::Kind::daily); }},
+      {"ChosenDuel::dailyDate_",
+       [] {
+         ChosenDuel::setToday(CalendarDate::parse("2031-05-06"));
+         ChosenDuel::chooseDaily();
+         return std::function<void()>([] {
+           ChosenDuel::setToday(std::nullopt);
+           ChosenDuel::chooseComputer();
+         });
+       },
+       [](TestEngine&) { EXPECT_EQ(ChosenDuel::dailyDate().number(), 20310506); }},
+      {"ChosenDuel::challenge_",
+       [] {
+         ChallengeDuel d;
+         d.level = 1;
+         d.startX = 33;
+         d.throws = 5;
+         ChosenDuel::chooseChallenge(d);
+         return std::function<void()>([] { ChosenDuel::chooseComputer(); });
+       },
+       [](TestEngine& t) {
+         EXPECT_EQ(ChosenDuel::challenge().startX, 33);
+         EXPECT_EQ(enemyArcher(t).transform().position().x, 33.0f) << "the rival stands there";
+       }},
+      {"ChosenDuel::todayOverride_",
+       [] {
+         ChosenDuel::setToday(CalendarDate::parse("2031-05-06"));
+         return std::function<void()>([] { ChosenDuel::setToday(std::nullopt); });
+       },
+       [](TestEngine&) { EXPECT_EQ(ChosenDuel::today().number(), 20310506); }},
+      {"ChosenDuel::linkPrefix", setTo(ChosenDuel::linkPrefix, std::string("https://x/?duel=")),
+       kept(ChosenDuel::linkPrefix, std::string("https://x/?duel="))},
+      // Left for the menu, which shows it once and clears it; a match leaves it.
+      {"ChosenDuel::menuNotice", setTo(ChosenDuel::menuNotice, std::string("note")),
+       kept(ChosenDuel::menuNotice, std::string("note"))},
       // Each match scene makes its own interstitial, which is the newest from then on.
       {"InterstitialAdCls::Instance", setTo(InterstitialAdCls::Instance, {}),
        [](TestEngine& t) {

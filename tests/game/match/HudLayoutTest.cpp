@@ -161,7 +161,7 @@ const Screenful kScreenfuls[] = {
     {"the menu",
      [](TestEngine& t) { loadWithMode(t, "Menu", 0); },
      {"Easy", "Normal", "Hard", "Robinhood", "Button-01", "Button-02", "Button-Armoury",
-      "MoreGames"}},
+      "MoreGames", "Button-03", "Button-Daily"}},
     {"the pause screen",
      [](TestEngine& t) {
        loadWithMode(t, "Game", 1);

@@ -408,6 +408,41 @@ function fetchRaw(name, accept) {
   });
 }
 
+test('COPY puts the daily\'s share line on the browser\'s clipboard, and CHALLENGE this page\'s ?duel= link', async () => {
+  const { context, page, run } = await newPage();
+  await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: server.url });
+  await page.goto(pageUrl(server.url, ['--daily', '--date', '2027-01-04', '--seed', '1', '--autoplay', '--ads', 'off']));
+  await run.waitFor(/^Game Is Finished$/, 120000);
+  await page.waitForTimeout(2800);  // the results come to rest
+  const won = run.all.includes('Enemy is dead...');
+  // COPY and CHALLENGE side by side under the share line (CHALLENGE only after a win).
+  await page.mouse.click(544, 490);
+  await run.waitFor(/^Copied to the clipboard: "Fletch daily/, 5000);
+  const line = await page.evaluate(() => navigator.clipboard.readText());
+  assert.match(line, /^Fletch daily 2027-01-04: (won in|lost after) \d+ throws?, \d+ hits?/);
+  assert.ok(run.all.includes(`Copied to the clipboard: "${line}"`), line);
+  if (won) {
+    await page.mouse.click(736, 490);
+    await run.waitFor(/^Copied to the clipboard: "http/, 5000);
+    const link = await page.evaluate(() => navigator.clipboard.readText());
+    assert.ok(link.startsWith(`${server.url}index.html?duel=1-`), link);
+    // The friend's page plays it: "Beat N throws" and the first round, no refusal.
+    const friend = await newPage();
+    await friend.page.goto(link);
+    await friend.run.waitFor(/^Round: 1$/);
+    assert.ok(!friend.run.err.some((l) => /challenge link/.test(l)), friend.run.err.join('\n'));
+    await friend.context.close();
+  }
+  // A link that is no link: one warning that quotes it, and the menu.
+  const bad = await newPage();
+  await bad.page.goto(`${server.url}index.html?duel=${encodeURIComponent('1-2-nonsense')}`);
+  await bad.run.waitFor(/the challenge link "1-2-nonsense" is incomplete/);
+  await bad.page.waitForTimeout(1500);
+  assert.ok(!bad.run.all.includes('Round: 1'), 'no duel is played instead');
+  await bad.context.close();
+  await context.close();
+});
+
 test('the server sends the game gzipped to a browser that takes gzip, and as it is to one that does not', async () => {
   const cases = [
     ['gzip, deflate, br', true],  // as Chromium asks
