@@ -11,7 +11,10 @@ Sequence BodyReturn::resetBodyRotation(Ref<GameObject> pivot, float wait, float 
     pivot->transform().setEulerAngles({0, 0, 0});
     co_return;
   }
+  // The reading is 0-360; a bow turned the other way (the right archer's, below 0) must come
+  // back the short way, not round through 180.
   float currentRotationAngle = pivot->transform().eulerAngles().z;
+  if (currentRotationAngle > 180) currentRotationAngle -= 360;
   float t = 0;
   do {
     t += returnsPerSecond * engine().time().deltaTime();

@@ -1,7 +1,7 @@
 // How an archer's upper body goes back to angle 0 after a throw (or a cancelled aim): a wait,
-// then eased back by smooth steps or snapped. Each archer has its own timing: the player waits
-// 0.25 s and eases over a third of a second, the rival waits 1.5 s and snaps, the menu's demo
-// archer waits 0.5 s and eases over half a second.
+// then eased back by smooth steps or snapped. Each archer has its own timing: the player (and
+// the friend duel's right archer) waits 0.25 s and eases over a third of a second, the rival
+// waits 1.5 s and snaps, the menu's demo archer waits 0.5 s and eases over half a second.
 #pragma once
 
 #include "platform/core/GameObject.h"

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "game/archers/BodyReturn.h"
 #include "game/archers/EnemyController.h"
 #include "game/archers/PlayerController.h"
 #include "game/camera/CameraController.h"
@@ -180,16 +181,8 @@ void FriendAim::endAim() {
 }
 
 Sequence FriendAim::resetBodyRotation() {
-  co_await waitSeconds(0.25f);
-  // Eased back from the angle aimed at (not from its 0-360 reading, which would go round the
-  // long way).
-  float from = -shootDirection;
-  float t = 0;
-  do {
-    t += 3 * engine().time().deltaTime();
-    self().enemyTurnPivot->transform().setEulerAngles({0, 0, smoothStep(from, 0, t)});
-    co_await waitFrame();
-  } while (t < 1);
+  // The player's timing: this archer is aimed as the player is.
+  return BodyReturn::resetBodyRotation(self().enemyTurnPivot, 0.25f, 3);
 }
 
 Sequence FriendAim::previewDot() {

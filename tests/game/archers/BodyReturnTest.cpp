@@ -13,13 +13,13 @@
 namespace fletch::test {
 namespace {
 
-// Turns its pivot to 40 degrees and starts the return the archers share, with a test's timing.
+// Turns its pivot to a given angle and starts the return the archers share, with a test's timing.
 class BodyReturnProbe : public Behaviour {
   FLETCH_COMPONENT(BodyReturnProbe)
  public:
   void declareFields(Fields& f) override { f.add("pivot", pivot); }
-  void begin(float wait, float returnsPerSecond) {
-    pivot->transform().setEulerAngles({0, 0, 40});
+  void begin(float wait, float returnsPerSecond, float from) {
+    pivot->transform().setEulerAngles({0, 0, from});
     startSequence(BodyReturn::resetBodyRotation(pivot, wait, returnsPerSecond),
                   "resetBodyRotation");
   }
@@ -34,23 +34,28 @@ FLETCH_REGISTER(BodyReturnProbe);
 TEST(BodyReturn, EachArcherWaitsThenEasesOrSnapsBackToZero) {
   const struct {
     const char* archer;
-    float wait, returnsPerSecond;
-  } cases[] = {{"player", 0.25f, 3}, {"rival", 1.5f, 0}, {"demo archer", 0.5f, 2}};
+    float wait, returnsPerSecond, from;
+  } cases[] = {{"player", 0.25f, 3, 40},
+               {"rival", 1.5f, 0, 40},
+               {"demo archer", 0.5f, 2, 40},
+               // Its bow turns below 0: it must come back the short way, never through 180.
+               {"friend duel's right archer", 0.25f, 3, -40}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.archer);
     TestEngine t;
     t.loadJson("Return", R"({"objects": [{"name": "Pivot"},
         {"name": "Archer", "components": [{"type": "BodyReturnProbe", "pivot": "Pivot"}]}]})");
     auto& probe = t.object("Archer").need<BodyReturnProbe>();
-    probe.begin(c.wait, c.returnsPerSecond);
+    probe.begin(c.wait, c.returnsPerSecond, c.from);
     t.stepSeconds(c.wait - 0.05);
-    EXPECT_NEAR(probe.angle(), 40, 1e-3) << "still turned while it waits";
+    EXPECT_NEAR(probe.angle(), c.from, 1e-3) << "still turned while it waits";
     const double back = c.returnsPerSecond > 0 ? 1 / c.returnsPerSecond : 0;
     t.stepSeconds(0.05 + back / 2 + 0.02);
     if (back > 0) {
       // Half way through the return: smooth steps, neither turned nor back yet.
-      EXPECT_GT(probe.angle(), 5);
-      EXPECT_LT(probe.angle(), 35);
+      EXPECT_GT(std::abs(probe.angle()), 5);
+      EXPECT_LT(std::abs(probe.angle()), 35);
+      EXPECT_GT(probe.angle() * c.from, 0) << "on its own side of 0, the short way back";
     } else {
       EXPECT_NEAR(probe.angle(), 0, 1e-3) << "snapped back at once";
     }
