@@ -69,7 +69,7 @@ glm::vec2 FriendAim::cameraXY() const {
 }
 
 glm::vec2 FriendAim::anchorPoint() const {
-  return press_.anchorNow(cameraXY());
+  return fingers_.press().anchorNow(cameraXY());
 }
 
 bool FriendAim::pullIsWrongWay() const {
@@ -104,12 +104,19 @@ void FriendAim::update() {
   if (!in.getMouseButton(0)) pressIsThePause_ = false;
   EnemyController& me = self();
   PlayerController* pc = left();
+  // On a touch screen each finger's press is its own: one on a pause button never aims.
+  const bool touches = in.touchCount() > 0;
   const bool allowed = pc && GameController::gameIsStarted && !GameController::gameIsFinished &&
                        me.enemyCurrentHealth > 0 && GameController::enemysTurn &&
-                       !GameController::isArrowInScene && PauseManager::enableInput && !pausePress;
-  AimPress::Finger finger = AimPress::mouse(in);
-  if (allowed && finger.held) finger.world = castPointer();
-  const AimPress::Step step = press_.update(finger, allowed, GameController::round, cameraXY());
+                       !GameController::isArrowInScene && PauseManager::enableInput &&
+                       (touches || !pausePress);
+  const AimFingers::Frame frame = fingers_.update(
+      in, allowed, GameController::round, cameraXY(),
+      [this](glm::vec2 screen) { return castPointer(screen); },
+      [](glm::vec2 screen) { return PauseManager::isPauseButtonAt(screen); });
+  const AimPress::Step& step = frame.step;
+  const AimPress::Finger& finger = frame.finger;
+  if (finger.world) pointer_ = *finger.world;
   if (step.drop) endAim();
   if (!allowed) return;
   if (step.aim) {
@@ -130,16 +137,14 @@ void FriendAim::update() {
   }
 }
 
-std::optional<glm::vec2> FriendAim::castPointer() {
-  if (!ScreenTap::castFromMainCamera(engine().input().mousePosition(), ray_, hit_, 50.0f))
-    return std::nullopt;
-  pointer_ = glm::vec2(hit_.point.x, hit_.point.y);
-  return pointer_;
+std::optional<glm::vec2> FriendAim::castPointer(glm::vec2 screen) {
+  if (!ScreenTap::castFromMainCamera(screen, ray_, hit_, 50.0f)) return std::nullopt;
+  return glm::vec2(hit_.point.x, hit_.point.y);
 }
 
 void FriendAim::turnBody() {
   PlayerController& pc = *left();
-  glm::vec2 anchor = press_.anchorNow(cameraXY());
+  glm::vec2 anchor = fingers_.press().anchorNow(cameraXY());
   inputDirection = anchor - pointer_;
   shootDirection = angleOf(inputDirection);
   // The right archer's bow points left: a turn up is a turn the other way about z.

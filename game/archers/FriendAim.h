@@ -8,7 +8,7 @@
 #include <glm/glm.hpp>
 #include <optional>
 
-#include "game/archers/AimPress.h"
+#include "game/archers/AimFingers.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ray.h"
 #include "platform/physics/RaycastHit.h"
@@ -50,7 +50,7 @@ class FriendAim : public Behaviour {
   int throws = 0;
 
  private:
-  std::optional<glm::vec2> castPointer();
+  std::optional<glm::vec2> castPointer(glm::vec2 screen);
   void turnBody();
   void shoot();
   void endAim();
@@ -60,7 +60,8 @@ class FriendAim : public Behaviour {
   PlayerController* left() const;
   EnemyController& self() const;
 
-  AimPress press_;
+  // Which finger aims, as for the left archer: a resting finger never takes the aim.
+  AimFingers fingers_;
   Ray ray_;
   RaycastHit hit_;
   glm::vec2 pointer_{0.0f};

@@ -57,6 +57,39 @@ TEST(FriendDuel, TheRightArcherAimsMirroredAndThrowsTowardTheLeftByImpulse) {
   EXPECT_TRUE(t.log().contains("Right archer shootPower: "));
 }
 
+TEST(FriendDuel, AFingerRestingIntoTheRightArchersTurnLeavesTheAimToTheFirstFingerDownInIt) {
+  TestEngine t;
+  startFriendDuel(t, 20);
+  auto& right = t.object("Enemy").need<FriendAim>();
+  const glm::vec3 at = t.object("Enemy").transform().position() + glm::vec3(-1.5f, 1.2f, 0);
+  const glm::vec3 to = at + glm::vec3(2.2f, -2.2f, 0);
+  // The left archer's thumb rests on the screen as the turn passes to the right archer.
+  const glm::vec3 thumb = at + glm::vec3(-6, -1, 0);
+  t->input().touch(0, t.screenOf(thumb), TouchPhase::Began);
+  t.step();
+  GameController::playersTurn = false;
+  GameController::enemysTurn = true;
+  GameController::round += 1;
+  t.step(10);
+  EXPECT_FALSE(right.isAiming()) << "the resting thumb took the right archer's aim";
+  t->input().touch(1, t.screenOf(at), TouchPhase::Began);
+  t.step();
+  EXPECT_TRUE(right.isAiming());
+  for (int i = 1; i <= 4; ++i) {
+    t->input().touch(1, t.screenOf(at + (to - at) * (float(i) / 4.0f)), TouchPhase::Moved);
+    t.step();
+  }
+  EXPECT_NEAR(glm::distance(right.anchorPoint(), glm::vec2(at)), 0, 1e-3);
+  t->input().touch(1, t.screenOf(to), TouchPhase::Ended);
+  t.step();
+  EXPECT_EQ(right.throws, 1);
+  GameObject* thrown = t.scene().find(names::EnemyProjectile);
+  ASSERT_NE(thrown, nullptr);
+  EXPECT_NEAR(thrown->need<MainLauncherController>().playerShootVector.x,
+              -thrown->need<MainLauncherController>().playerShootVector.y, 1e-3)
+      << "the second finger's pull, at 45";
+}
+
 TEST(FriendDuel, TheRightArchersAimHasItsOwnRingAndArc) {
   TestEngine t;
   startFriendDuel(t, 20);
