@@ -7,8 +7,7 @@
 namespace fletch {
 
 bool DynamicsWorld::isFixed(const btCollisionObject* object) {
-  return !btRigidBody::upcast(object) && object->isStaticOrKinematicObject() &&
-         !object->isActive();
+  return !btRigidBody::upcast(object) && object->isStaticOrKinematicObject() && !object->isActive();
 }
 
 void DynamicsWorld::addCollisionObject(btCollisionObject* object, int group, int mask) {

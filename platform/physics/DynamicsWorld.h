@@ -27,10 +27,9 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
 
   // Bullet's own, noting that the world's objects changed (addRigidBody comes through here).
-  void addCollisionObject(
-      btCollisionObject* object,
-      int group = btBroadphaseProxy::StaticFilter,
-      int mask = btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter) override;
+  void addCollisionObject(btCollisionObject* object, int group = btBroadphaseProxy::StaticFilter,
+                          int mask = btBroadphaseProxy::AllFilter ^
+                                     btBroadphaseProxy::StaticFilter) override;
   void removeCollisionObject(btCollisionObject* object) override;
   void removeRigidBody(btRigidBody* body) override;
 
