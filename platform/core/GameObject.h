@@ -106,10 +106,15 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   // objects whose chain of parents holds a stamp newer than its last look.
   uint64_t changeStamp() const { return stamp_; }
   void stampChange();
+  // The newest change stamp of this object and of everything below it, so that a mirror can
+  // pass over a whole tree that has not changed (the ground's tiles) without reading each.
+  uint64_t treeStamp() const { return treeStamp_; }
 
  private:
   friend class Scene;
   void markInactiveBelow();
+  // Raises this object's and its ancestors' tree stamps to at least `stamp`.
+  void raiseTreeStamps(uint64_t stamp);
 
   // One address per component type, to tell kinds apart without type names.
   template <class T>
@@ -129,6 +134,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   bool gone_ = false;
   uint32_t epoch_ = 0;
   uint64_t stamp_;
+  uint64_t treeStamp_;
   Transform transform_;
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;
