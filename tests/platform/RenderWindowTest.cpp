@@ -75,6 +75,17 @@ Rgb shown(SDL_Window* window, int x, int yFromBottom) {
   return {r, g, b};
 }
 
+// A software window of 320 × 180 on the driver in use, given to `t` with drawing on; null with
+// `error` set when there is none.
+SdlRenderer* openWindow(TestEngine& t, std::string& error) {
+  auto r = Renderer::createWindow("Fletch", {320, 180}, &error);
+  auto* sdl = dynamic_cast<SdlRenderer*>(r.get());
+  if (!sdl) return nullptr;
+  t->setRenderer(std::move(r));
+  t->setDrawing(true);
+  return sdl;
+}
+
 TEST(RenderWindow, ASoftwareWindowDrawsInTheWindowsOwnPixelsAndShowsOnlyWhatChanged) {
   // SDL's dummy driver has no GPU: the software renderer draws the frame, and the window has no
   // SDL renderer of its own (SDL does not let one be combined with its surface). The dummy
@@ -82,14 +93,12 @@ TEST(RenderWindow, ASoftwareWindowDrawsInTheWindowsOwnPixelsAndShowsOnlyWhatChan
   VideoDriver dummy("dummy");
   TestEngine t;
   std::string error;
-  auto r = Renderer::createWindow("Fletch", {320, 180}, &error);
-  ASSERT_NE(r, nullptr) << error;
-  auto& sdl = dynamic_cast<SdlRenderer&>(*r);
+  SdlRenderer* opened = openWindow(t, error);
+  ASSERT_NE(opened, nullptr) << error;
+  SdlRenderer& sdl = *opened;
   SDL_Window* window = sdl.window();
   ASSERT_TRUE(sdl.software());
   EXPECT_TRUE(sdl.drawsInWindow());
-  t->setRenderer(std::move(r));
-  t->setDrawing(true);
   t.loadJson("Window", sceneWith(spriteObject("S", 2, 1, 0, "[1,0,0,1]") + "," +
                                  spriteObject("Far", -4, -2, 0, "[0,0,1,1]")));
   EXPECT_EQ(SDL_GetRenderer(window), nullptr);
@@ -181,11 +190,9 @@ TEST(RenderWindow, AResizedWindowIsFilledAtItsNewSize) {
   VideoDriver dummy("dummy");
   TestEngine t;
   std::string error;
-  auto r = Renderer::createWindow("Fletch", {320, 180}, &error);
-  ASSERT_NE(r, nullptr) << error;
-  SDL_Window* window = dynamic_cast<SdlRenderer&>(*r).window();
-  t->setRenderer(std::move(r));
-  t->setDrawing(true);
+  SdlRenderer* sdl = openWindow(t, error);
+  ASSERT_NE(sdl, nullptr) << error;
+  SDL_Window* window = sdl->window();
   t.loadJson("Window", sceneWith(R"({"name": "Corner", "position": [0, 0, 0], "components": [
                  {"type": "ScreenAnchor", "anchor": "top-right", "offset": [-0.25, -0.25]},
                  {"type": "SpriteRenderer", "color": [1, 0, 0, 1], "size": [0.5, 0.5]}]})",
@@ -195,9 +202,8 @@ TEST(RenderWindow, AResizedWindowIsFilledAtItsNewSize) {
   Shot shot = shoot(t);
   // A new window surface holds nothing of the last frame: it is drawn and shown whole, in the
   // new surface's own pixels.
-  auto& sdl = dynamic_cast<SdlRenderer&>(*t->renderer());
-  EXPECT_EQ(sdl.lastShownPixels(), 240 * 200);
-  EXPECT_TRUE(sdl.drawsInWindow());
+  EXPECT_EQ(sdl->lastShownPixels(), 240 * 200);
+  EXPECT_TRUE(sdl->drawsInWindow());
   EXPECT_EQ(shown(window, 236, 196), kRed);
   ASSERT_EQ(shot.width(), 240);
   ASSERT_EQ(shot.height(), 200);
@@ -216,12 +222,10 @@ TEST(RenderWindow, AFrameWhoseWindowSurfaceWasMadeAnewIsNeitherSavedNorDrawnUnti
   VideoDriver dummy("dummy");
   TestEngine t;
   std::string error;
-  auto r = Renderer::createWindow("Fletch", {320, 180}, &error);
-  ASSERT_NE(r, nullptr) << error;
-  auto& sdl = dynamic_cast<SdlRenderer&>(*r);
+  SdlRenderer* opened = openWindow(t, error);
+  ASSERT_NE(opened, nullptr) << error;
+  SdlRenderer& sdl = *opened;
   SDL_Window* window = sdl.window();
-  t->setRenderer(std::move(r));
-  t->setDrawing(true);
   t.loadJson("Window", sceneWith(spriteObject("S", 2, 1, 0, "[1,0,0,1]")));
   shoot(t);
   ASSERT_TRUE(sdl.drawsInWindow());
