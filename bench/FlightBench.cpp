@@ -1,8 +1,14 @@
 // A frame of the duel's first flight drawn headless in software at 1280 × 720, drawn whole as
 // every frame of a flight is (the camera follows the shot). The computer player throws, the
 // match is held half a second into the flight, and the main camera moves on 4.5 pixels a frame
-// as it would following the shot. Drawing only: no game logic runs in the loop.
+// as it would following the shot. Drawing only: no game logic runs in the loop. Drawn back to
+// back, a frame finds its pictures and pixels in the caches; paced as a 60 Hz window paces it
+// (15 ms asleep between frames, not timed), it finds them gone and the core slowed down, which
+// is what a player's machine pays.
+#include <SDL.h>
 #include <benchmark/benchmark.h>
+
+#include <string>
 
 #include "app/bot/AutoPlayer.h"
 #include "bench/BenchEngine.h"
@@ -14,8 +20,8 @@
 namespace fletch {
 namespace {
 
-// 0: as the player sees it, with the flight inset; 1: the inset's camera and frame switched
-// off, to take from it.
+// First argument 0: as the player sees it, with the flight inset; 1: the inset's camera and
+// frame switched off, to take from it. Second: 0 back to back, 1 paced.
 void BM_SoftwareFlightFrame(benchmark::State& state) {
   static const char* what[] = {"the flight with its inset", "the flight without the inset"};
   auto engine = makeBenchEngine();
@@ -50,15 +56,20 @@ void BM_SoftwareFlightFrame(benchmark::State& state) {
   int frame = 0;
   renderer->draw(scene);
   for (auto _ : state) {
+    if (state.range(1)) {
+      state.PauseTiming();
+      SDL_Delay(15);
+      state.ResumeTiming();
+    }
     float x = 4.5f * float(frame++ % 600) / pixelsPerUnit;
     cam->transform().setPosition(from + glm::vec3(x, 0, 0));
     renderer->drawWholeNextFrame();
     renderer->draw(scene);
   }
   state.counters["quads"] = renderer->lastFrameQuads();
-  state.SetLabel(what[state.range(0)]);
+  state.SetLabel(std::string(what[state.range(0)]) + (state.range(1) ? ", paced" : ""));
 }
-BENCHMARK(BM_SoftwareFlightFrame)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SoftwareFlightFrame)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace fletch
