@@ -162,7 +162,6 @@ void TransformSync::addBody(Rigidbody& b) {
   world_.addRigidBody(rb, filterGroup(layer), filterMask(layer));
   // Bullet puts mass-0 (kinematic) bodies to sleep on adding them; ours stay awake.
   rb->forceActivationState(DISABLE_DEACTIVATION);
-  world_.watch(rb);
   b.inWorld_ = true;
   b.addedLayer_ = layer;
   b.addedKinematic_ = b.isKinematic_;
@@ -171,7 +170,6 @@ void TransformSync::addBody(Rigidbody& b) {
 void TransformSync::removeBody(Rigidbody& b) {
   if (!b.inWorld_) return;
   world_.removeRigidBody(b.body_.get());
-  world_.forget(b.body_.get());
   b.inWorld_ = false;
 }
 
@@ -367,7 +365,8 @@ void TransformSync::syncCollider(Collider& c) {
     c.object_->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
     c.object_->setUserPointer(&c);
     c.object_->setUserIndex(ContactTracker::kStaticTag);
-    // Asleep, so that the world skips its bounds each step (they change only when pushed).
+    // Asleep, so that the world's per-step passes skip it (its bounds change only when it is
+    // pushed, below); it stays so while in the world.
     c.object_->forceActivationState(ISLAND_SLEEPING);
   }
   if (c.objectInWorld_ && layer != c.objectLayer_) removeStatic(c);
