@@ -17,7 +17,11 @@ bool isObjectGone(const GameObject& object) {
 }
 
 GameObject::GameObject(Scene& scene, std::string name)
-    : scene_(scene), name_(std::move(name)), stamp_(VisibleChanges::mark()), transform_(*this) {}
+    : scene_(scene),
+      name_(std::move(name)),
+      stamp_(VisibleChanges::mark()),
+      treeStamp_(stamp_),
+      transform_(*this) {}
 
 GameObject::~GameObject() {
   // A component's clean-up must not be handed a sibling already freed.
@@ -42,6 +46,13 @@ void GameObject::setName(std::string name) {
 
 void GameObject::stampChange() {
   stamp_ = VisibleChanges::mark();
+  raiseTreeStamps(stamp_);
+}
+
+// A parent's tree stamp is never older than a child's, so the walk stops at the first one
+// that is already new enough.
+void GameObject::raiseTreeStamps(uint64_t stamp) {
+  for (GameObject* a = this; a && a->treeStamp_ < stamp; a = a->parent_) a->treeStamp_ = stamp;
 }
 
 bool GameObject::changedSince(uint64_t at) const {
@@ -95,7 +106,11 @@ void GameObject::setParent(GameObject* parent, bool worldPositionStays) {
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   }
   parent_ = parent;
-  if (parent_) parent_->children_.push_back(this);
+  if (parent_) {
+    parent_->children_.push_back(this);
+    // The new ancestors now hold everything this tree holds.
+    parent_->raiseTreeStamps(treeStamp_);
+  }
   if (worldPositionStays) {
     transform_.setPosition(pos);
     transform_.setRotation(rot);

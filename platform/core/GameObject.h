@@ -109,10 +109,15 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   // Whether this object or one of its parents changed after the VisibleChanges count `at`:
   // what was worked out from their places at that count no longer holds.
   bool changedSince(uint64_t at) const;
+  // The newest change stamp of this object and of everything below it, so that a mirror can
+  // pass over a whole tree that has not changed (the ground's tiles) without reading each.
+  uint64_t treeStamp() const { return treeStamp_; }
 
  private:
   friend class Scene;
   void markInactiveBelow();
+  // Raises this object's and its ancestors' tree stamps to at least `stamp`.
+  void raiseTreeStamps(uint64_t stamp);
 
   // One address per component type, to tell kinds apart without type names.
   template <class T>
@@ -132,6 +137,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   bool gone_ = false;
   uint32_t epoch_ = 0;
   uint64_t stamp_;
+  uint64_t treeStamp_;
   Transform transform_;
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;

@@ -50,6 +50,12 @@ uint64_t chainStamp(const GameObject& object) {
   return s;
 }
 
+const GameObject* topOf(const GameObject& object) {
+  const GameObject* a = &object;
+  while (a->parent()) a = a->parent();
+  return a;
+}
+
 bool isFinite(glm::vec3 v) {
   return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
@@ -110,9 +116,11 @@ void TransformSync::remove(Rigidbody& body) {
   dirty_ = true;
 }
 
+// Both make the next sync whole, which regroups the trees; until then they hold no collider.
 void TransformSync::add(Collider& collider) {
   collider.id_ = nextColliderId_++;
   colliders_.push_back(&collider);
+  trees_.clear();
   dirty_ = true;
 }
 
@@ -120,6 +128,7 @@ void TransformSync::remove(Collider& collider) {
   removeStatic(collider);
   detachFromBody(collider);
   colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), &collider), colliders_.end());
+  trees_.clear();
   collider.world_ = nullptr;
   dirty_ = true;
 }
@@ -162,6 +171,7 @@ void TransformSync::addBody(Rigidbody& b) {
   world_.addRigidBody(rb, filterGroup(layer), filterMask(layer));
   // Bullet puts mass-0 (kinematic) bodies to sleep on adding them; ours stay awake.
   rb->forceActivationState(DISABLE_DEACTIVATION);
+  stepListsStale_ = true;
   b.inWorld_ = true;
   b.addedLayer_ = layer;
   b.addedKinematic_ = b.isKinematic_;
@@ -170,6 +180,7 @@ void TransformSync::addBody(Rigidbody& b) {
 void TransformSync::removeBody(Rigidbody& b) {
   if (!b.inWorld_) return;
   world_.removeRigidBody(b.body_.get());
+  stepListsStale_ = true;
   b.inWorld_ = false;
 }
 
@@ -244,10 +255,18 @@ void TransformSync::syncAll() {
     b->worldRot_ = p.rot;
     b->worldScale_ = p.scale;
   }
-  for (Collider* c : colliders_) {
-    if (!whole && c->syncedAt_ != 0 && chainStamp(c->gameObject()) <= c->syncedAt_) continue;
-    c->syncedAt_ = now;
-    syncCollider(*c);
+  if (whole) {
+    for (Collider* c : colliders_) {
+      c->syncedAt_ = now;
+      syncCollider(*c);
+    }
+    rebuildTrees(now);
+  } else {
+    collectChanged(now);
+    for (Collider* c : changed_) {
+      c->syncedAt_ = now;
+      syncCollider(*c);
+    }
   }
   for (Rigidbody* b : bodies_) {
     if (!b->live_) {
@@ -281,9 +300,64 @@ void TransformSync::syncAll() {
   }
 }
 
+void TransformSync::rebuildTrees(uint64_t now) {
+  byTop_.clear();
+  for (Collider* c : colliders_) byTop_.emplace_back(topOf(c->gameObject()), c);
+  // By tree, and within a tree in the order of colliders_.
+  std::stable_sort(byTop_.begin(), byTop_.end(), [](const auto& x, const auto& y) {
+    return std::less<const GameObject*>()(x.first, y.first);
+  });
+  trees_.clear();
+  for (const auto& [top, c] : byTop_) {
+    if (trees_.empty() || trees_.back().topObject != top) {
+      Tree t;
+      t.top = Ref<GameObject>(const_cast<GameObject*>(top));
+      t.topObject = top;
+      t.readAt = now;
+      trees_.push_back(std::move(t));
+    }
+    trees_.back().colliders.push_back(c);
+  }
+}
+
+// What the sync before trees did by reading every collider's chain of stamps: a collider is
+// read again when a stamp on its chain is newer than its last read. Its chain lies in its
+// tree, so a tree whose top says nothing below it is newer than the tree's last look holds no
+// such collider. A tree whose top has gone, or whose colliders moved to another tree, is read
+// through and the trees regrouped (trees left alone keep their colliders' standing).
+void TransformSync::collectChanged(uint64_t now) {
+  changed_.clear();
+  bool regroup = false;
+  for (Tree& t : trees_) {
+    const GameObject* top = t.top.get();
+    if (top && top->treeStamp() <= t.readAt) continue;
+    t.readAt = now;
+    for (Collider* c : t.colliders) {
+      if (chainStamp(c->gameObject()) > c->syncedAt_) changed_.push_back(c);
+      if (!top || topOf(c->gameObject()) != top) regroup = true;
+    }
+  }
+  if (regroup) rebuildTrees(now);
+  // Bullet hears of them in the order of colliders_ (the order of ids), as a whole sync does.
+  std::sort(changed_.begin(), changed_.end(),
+            [](const Collider* x, const Collider* y) { return x->id_ < y->id_; });
+}
+
+void TransformSync::refreshStepLists() {
+  if (!stepListsStale_) return;
+  dynamicInWorld_.clear();
+  kinematicInWorld_.clear();
+  for (Rigidbody* b : bodies_) {
+    if (!b->inWorld_) continue;
+    (b->isKinematic_ ? kinematicInWorld_ : dynamicInWorld_).push_back(b);
+  }
+  stepListsStale_ = false;
+}
+
 void TransformSync::syncKinematic() {
   const uint64_t now = VisibleChanges::count();
-  for (Rigidbody* b : bodies_) {
+  refreshStepLists();
+  for (Rigidbody* b : kinematicInWorld_) {
     if (!b->inWorld_ || !b->isKinematic_) continue;
     if (b->syncedAt_ != 0 && chainStamp(b->gameObject()) <= b->syncedAt_) continue;
     b->syncedAt_ = now;
@@ -390,7 +464,8 @@ void TransformSync::syncCollider(Collider& c) {
 // --- From Bullet back to the objects ---
 
 void TransformSync::writeBack() {
-  for (Rigidbody* b : bodies_) {
+  refreshStepLists();
+  for (Rigidbody* b : dynamicInWorld_) {
     if (!b->inWorld_ || b->isKinematic_) continue;
     GameObject& o = b->gameObject();
     const btTransform& t = b->body_->getWorldTransform();

@@ -1,12 +1,18 @@
 // Keeps Bullet in step with the scene objects, which have no change hooks: before the steps of
-// a frame (and before a ray cast) it reads every collider's and body's object (switched on,
-// parent, pose, scale, layer) and brings Bullet up to date; after each step it writes dynamic
-// bodies back to their objects. It holds the bodies and colliders of the world.
+// a frame (and before a ray cast) it reads the colliders' and bodies' objects (switched on,
+// parent, pose, scale, layer) that changed and brings Bullet up to date; after each step it
+// writes dynamic bodies back to their objects. It holds the bodies and colliders of the world.
+//
+// Colliders are kept by the top object of their tree too: a tree whose stamp says nothing in
+// it changed (the ground and its 180 tiles, most frames) is passed over without reading its
+// colliders' objects.
 #pragma once
 
 #include <cstdint>
 #include <utility>
 #include <vector>
+
+#include "platform/core/Ref.h"
 
 namespace fletch {
 
@@ -57,6 +63,13 @@ class TransformSync {
   void mapBody(Rigidbody& body);
   int filterGroup(int layer) const;
   int filterMask(int layer) const;
+  // Regroups every collider by the top object of its tree.
+  void rebuildTrees(uint64_t now);
+  // The colliders whose objects changed since they were last read, in the order of colliders_.
+  void collectChanged(uint64_t now);
+  // The bodies in the world that the steps move (dynamic) or follow (kinematic), in the order
+  // of bodies_; rebuilt when a body comes into the world or leaves it.
+  void refreshStepLists();
 
   DynamicsWorld& world_;
   const ProjectSettings& settings_;
@@ -64,7 +77,23 @@ class TransformSync {
   bool dirty_ = true;
 
   std::vector<Rigidbody*> bodies_;
+  // In the order they came (so by id): the order Bullet hears of them in.
   std::vector<Collider*> colliders_;
+
+  // The colliders under one top object, and the VisibleChanges count when they were last read.
+  struct Tree {
+    Ref<GameObject> top;
+    const GameObject* topObject = nullptr;
+    uint64_t readAt = 0;
+    std::vector<Collider*> colliders;
+  };
+  std::vector<Tree> trees_;
+  std::vector<Collider*> changed_;                              // scratch
+  std::vector<std::pair<const GameObject*, Collider*>> byTop_;  // scratch
+
+  std::vector<Rigidbody*> dynamicInWorld_;
+  std::vector<Rigidbody*> kinematicInWorld_;
+  bool stepListsStale_ = true;
   // Sorted by object: looked up for every ancestor of every collider at each sync, and there
   // are few bodies, so a flat search beats hashing.
   std::vector<std::pair<const GameObject*, Rigidbody*>> bodyByObject_;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "platform/core/Scene.h"
 #include "platform/core/Template.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/SphereCollider.h"
@@ -142,6 +143,84 @@ TEST_F(PhysicsTest, RaycastSeesObjectsAsTheyAreNow) {
     load({holder, object("Other", {0, 0, 0})});
     c.change(t);
     EXPECT_NEAR(castX(), c.distance, 1e-4f);
+  }
+}
+
+// In its per-frame step (after the frame's physics, before its sweep) moves "Target" out of
+// its object's tree, under "Other", and removes its object: the next look finds the tree's top
+// gone from memory.
+class LeaveTreeAndRemoveTop : public Behaviour {
+  FLETCH_COMPONENT(LeaveTreeAndRemoveTop)
+ public:
+  void update() override {
+    Scene& scene = gameObject().scene();
+    scene.find("Target")->setParent(scene.find("Other"));
+    scene.destroy(gameObject());
+  }
+};
+
+// After the first look, the sync reads again only the trees of objects whose top says
+// something below it changed: each change must still reach the ray, wherever in a tree it is
+// made and when a collider moves from one tree to another.
+TEST_F(PhysicsTest, RaycastSeesChangesAnywhereInTheTreesOfObjects) {
+  struct Step {
+    std::function<void(TestEngine&)> change;
+    float distance;  // -1: no hit
+  };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+  };
+  auto moveTo = [](const char* name, glm::vec3 p) {
+    return [=](TestEngine& t) { t.object(name).transform().setPosition(p); };
+  };
+  const Case cases[] = {
+      {"a change in another tree", {{moveTo("Wall", {0, 3, -9}), 4.5f}}},
+      {"the top moved",
+       {{moveTo("Holder", {2, 0, 0}), 6.5f}, {moveTo("Holder", {-1, 0, 0}), 3.5f}}},
+      {"the middle moved", {{moveTo("Middle", {3, 0, 0}), 7.5f}}},
+      {"the middle switched off and on",
+       {{[](TestEngine& t) { t.object("Middle").setActive(false); }, -1},
+        {[](TestEngine& t) { t.object("Middle").setActive(true); }, 4.5f}}},
+      {"moved to another tree, which then moves",
+       {{[](TestEngine& t) { t.object("Target").setParent(&t.object("Other"), false); }, -1},
+        {moveTo("Other", {1, 0, 0}), 5.5f},
+        {moveTo("Holder", {-3, 0, 0}), 5.5f},
+        {moveTo("Other", {2, 0, 0}), 6.5f}}},
+      {"moved away from its top, which is removed before the next look",
+       {{[](TestEngine& t) {
+           t.object("Target").setParent(&t.object("Other"));
+           t.scene().destroyNow(t.object("Holder"));
+         },
+         4.5f},
+        {moveTo("Other", {-2, 0, 5}), 2.5f}}},
+      {"moved away from its top, which is gone from memory by the next look",
+       {{[](TestEngine& t) {
+           t.object("Holder").addComponent<LeaveTreeAndRemoveTop>();
+           t.step();
+         },
+         4.5f},
+        {moveTo("Other", {-2, 0, 5}), 2.5f}}},
+      {"its top put under another object",
+       {{[](TestEngine& t) { t.object("Holder").setParent(&t.object("Other"), false); }, -1},
+        {moveTo("Other", {1, 0, 0}), 5.5f}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    json middle = object("Middle", {0, 0, 0});
+    middle["children"] = json::array({object("Target", {5, 0, 0}, json::array({box()}))});
+    json holder = object("Holder", {0, 0, 0});
+    holder["children"] = json::array({middle});
+    load({holder, object("Other", {0, 0, 5}),
+          object("Wall", {0, 0, -9}, json::array({box({1, 1, 1})}))});
+    // The first look reads everything.
+    ASSERT_NEAR(castX(), 4.5f, 1e-4f);
+    int i = 0;
+    for (const Step& s : c.steps) {
+      SCOPED_TRACE(testing::Message() << "change " << ++i);
+      s.change(t);
+      EXPECT_NEAR(castX(), s.distance, 1e-4f);
+    }
   }
 }
 
