@@ -171,7 +171,13 @@ bool SdlRenderer::makePendingSurface() {
 bool SdlRenderer::makeSoftware(glm::ivec2 size) {
   // The pictures' own format: SDL's software blits and triangles take their fast paths only
   // when source and target formats match. Screenshots drop the alpha channel.
-  surface_.reset(SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, SDL_PIXELFORMAT_ARGB8888));
+  // In a window whose surface keeps its pixels, the frame is drawn in them: nothing is copied
+  // to show it.
+  surface_ = shown_ ? shown_->frameOver(SDL_PIXELFORMAT_ARGB8888) : nullptr;
+  if (surface_ && (surface_->w != size.x || surface_->h != size.y)) surface_.reset();
+  overWindow_ = surface_ != nullptr;
+  if (!surface_)
+    surface_.reset(SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, SDL_PIXELFORMAT_ARGB8888));
   if (!surface_) return false;
   renderer_.reset(SDL_CreateSoftwareRenderer(surface_.get()));
   return renderer_ != nullptr;
@@ -432,9 +438,12 @@ bool SdlRenderer::play() {
 
 bool SdlRenderer::fitWindow() {
   const glm::ivec2 want = drawableSize();
-  if (renderer_ && surface_ && surface_->w == want.x && surface_->h == want.y) return true;
-  // The frame is a surface of the window's size, and SDL's software renderer draws into the
-  // surface it was made with: a resized window gets a new one, and pictures are uploaded again.
+  if (renderer_ && surface_ && surface_->w == want.x && surface_->h == want.y &&
+      (!overWindow_ || shown_->holds(*surface_)))
+    return true;
+  // The frame is a surface of the window's size (or over the window's own pixels), and SDL's
+  // software renderer draws into the surface it was made with: a resized window, or a window
+  // surface made anew, gets a new one, and pictures are uploaded again.
   dropRenderer();
   if (!makeSoftware(want)) {
     if (log_ && !remakeFailed_)
@@ -536,6 +545,10 @@ bool SdlRenderer::saveScreenshot(const std::filesystem::path& png, std::string* 
   }
   if (!frameKept()) {
     setError(error, "the last frame went straight to the window (ask for it with keepNextFrame)");
+    return false;
+  }
+  if (overWindow_ && !shown_->holds(*surface_)) {
+    setError(error, "the window's surface was made anew since the last frame was drawn");
     return false;
   }
   return ScreenshotWriter::save(*renderer_, surface_.get(), target_.get(), size_, png, error);

@@ -1,13 +1,13 @@
 // The SDL2 renderer: a window with an accelerated, vsynced renderer; or SDL's software renderer
-// drawing into a surface of ours, shown in a window through the window's own surface (a
-// desktop without a GPU) or kept off screen for tests, screenshots and benchmarks. Each frame it
-// clears, then lets every enabled camera of a switched-on object draw (by depth; the main camera
-// first, the "uiCamera" display camera on top) the sprites and labels of the layers it sees,
+// drawing into a surface of ours or into the window's own pixels, shown through the window's
+// surface (a desktop without a GPU) or kept off screen for tests, screenshots and benchmarks. Each
+// frame it clears, then lets every enabled camera of a switched-on object draw (by depth; the main
+// camera first, the "uiCamera" display camera on top) the sprites and labels of the layers it sees,
 // farthest first. QuadPainter records the frame's quads into a DrawList, which DrawPlayer plays
 // into SDL; the textures come from TextureCache, screenshots from ScreenshotWriter. Where the last
 // frame's pixels stay on the surface (software) only the parts of the screen where the frame
-// differs from the last one are drawn again (FrameDamage), and only those are copied to the window
-// (WindowSurface).
+// differs from the last one are drawn again (FrameDamage), and only those are shown in the window
+// (WindowSurface: drawn in the window's own pixels where they are kept, else copied there).
 #pragma once
 
 #include <cstdint>
@@ -71,8 +71,13 @@ class SdlRenderer : public Renderer {
   // The straight paths the software renderer takes from now on (tests force them); by default
   // those that draw as this SDL does.
   void setStraightPaths(StraightPaths paths);
-  // Pixels copied into the window in the last frame (0 headless or on a GPU).
+  // Pixels copied into the window in the last frame (0 headless, on a GPU, or where the frame is
+  // drawn in the window's own pixels).
   int64_t lastWindowPixels() const { return shown_ ? shown_->lastCopied() : 0; }
+  // Pixels of the window shown anew in the last frame (0 headless or on a GPU).
+  int64_t lastShownPixels() const { return shown_ ? shown_->lastShown() : 0; }
+  // Whether the software window's frame is drawn straight into the window's own pixels.
+  bool drawsInWindow() const { return overWindow_; }
 
   // Quads sent to SDL in the last frame (a wrapped sprite counts once per piece; a frame drawn
   // in parts counts a quad once per part it touches).
@@ -145,7 +150,8 @@ class SdlRenderer : public Renderer {
     ~Video();
   } video_;
   WindowHandle window_;
-  SurfaceHandle surface_;  // software: the frame itself
+  SurfaceHandle surface_;    // software: the frame itself
+  bool overWindow_ = false;  // surface_ lies over the window's own pixels
   RendererHandle renderer_;
   std::unique_ptr<WindowSurface> shown_;  // a software window's surface
   TextureHandle target_;                  // windowed: a frame drawn off screen to be saved
