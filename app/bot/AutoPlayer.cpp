@@ -159,7 +159,7 @@ void AutoPlayer::watchBomb(Engine& engine) {
   // The bomb of whoever threw last; it goes off near the other archer.
   bool right = friendDuel() && GameController::enemysTurn;
   const char* name = right ? names::EnemyProjectile : names::PlayerProjectile;
-  GameObject* bomb = engine.scene().find(name);
+  GameObject* bomb = (right ? rivalShot_ : playerShot_).in(engine.scene());
   GameObject* enemy = engine.scene().findWithTag(right ? tags::Player : tags::enemy);
   Input& in = engine.input();
   if (bombPressed_) {

@@ -11,7 +11,9 @@
 #include <optional>
 
 #include "app/bot/NoviceAim.h"
+#include "game/match/GameNames.h"
 #include "platform/core/Random.h"
+#include "platform/core/SceneLookup.h"
 
 namespace fletch {
 
@@ -66,6 +68,9 @@ class AutoPlayer {
   bool huntingBirds_ = false;  // the novice's throw of the moment is at a bird
   glm::vec3 lastCamera_{0.0f};
   int cameraStill_ = 0;  // frames the main camera has not moved
+  // The bomb is looked for by name every frame of its flight.
+  SceneLookup playerShot_ = SceneLookup::name(names::PlayerProjectile);
+  SceneLookup rivalShot_ = SceneLookup::name(names::EnemyProjectile);
 };
 
 }  // namespace fletch

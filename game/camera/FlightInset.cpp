@@ -62,7 +62,7 @@ glm::vec4 FlightInset::framing(glm::vec4 field, float aspect) {
 }
 
 GameObject* FlightInset::flyingShot() const {
-  GameObject* camera = engine().scene().findWithTag(tags::MainCamera);
+  GameObject* camera = mainCamera_.in(engine().scene());
   auto* director = camera ? camera->getComponent<CameraController>() : nullptr;
   if (!director || !director->targetToFollow) return nullptr;
   GameObject* shot = director->targetToFollow.get();
@@ -71,7 +71,7 @@ GameObject* FlightInset::flyingShot() const {
 }
 
 void FlightInset::layOut() {
-  GameObject* display = engine().scene().findWithTag(tags::uiCamera);
+  GameObject* display = display_.in(engine().scene());
   auto* camera = display ? display->getComponent<Camera>() : nullptr;
   auto* anchor = frame ? frame->getComponent<ScreenAnchor>() : nullptr;
   if (!camera || !anchor) return;
@@ -121,8 +121,8 @@ void FlightInset::startFlight(GameObject& shot) {
   flight_ = &shot;
   glm::vec3 at = shot.transform().position();
   field_ = {at.x, at.y, at.x, at.y};
-  for (const char* tag : {tags::Player, tags::enemy}) {
-    GameObject* archer = engine().scene().findWithTag(tag);
+  for (const SceneLookup* lookup : {&player_, &rival_}) {
+    GameObject* archer = lookup->in(engine().scene());
     if (!archer) continue;
     glm::vec3 p = archer->transform().position();
     field_ = {std::min(field_.x, p.x - margin), std::min(field_.y, p.y - kFeet),
@@ -133,7 +133,7 @@ void FlightInset::startFlight(GameObject& shot) {
 
 void FlightInset::show(GameObject* shot) {
   Camera& inset = insetCamera->need<Camera>();
-  GameObject* display = engine().scene().findWithTag(tags::uiCamera);
+  GameObject* display = display_.in(engine().scene());
   if (!display || !display->getComponent<Camera>()) {
     hide(false);
     return;
@@ -170,24 +170,32 @@ void FlightInset::show(GameObject* shot) {
       shotMark->transform().setLocalScale(glm::vec3(markPixels * unitsPerPixel));
     }
   }
-  placeArcherMark(playerMark.get(), tags::Player, unitsPerPixel);
-  placeArcherMark(rivalMark.get(), tags::enemy, unitsPerPixel);
+  placeArcherMark(playerMark.get(), player_, unitsPerPixel);
+  placeArcherMark(rivalMark.get(), rival_, unitsPerPixel);
   if (shot) dropTrail(shot->transform().position(), unitsPerPixel);
-  for (const auto& dot : trail_)
-    if (dot) dot->transform().setLocalScale(glm::vec3(trailPixels * unitsPerPixel));
+  // A new dot gets its size when dropped; the others follow only a zoom of the inset.
+  const float dotScale = trailPixels * unitsPerPixel;
+  if (dotScale != trailScale_) {
+    for (const auto& dot : trail_)
+      if (GameObject* d = dot.get()) d->transform().setLocalScale(glm::vec3(dotScale));
+    trailScale_ = dotScale;
+  }
   showing_ = true;
 }
 
 void FlightInset::dropTrail(glm::vec3 at, float unitsPerPixel) {
   if (!trailDot || glm::distance(at, lastDrop_) < trailGapPixels * unitsPerPixel) return;
   lastDrop_ = at;
-  trail_.push_back(
-      &engine().instantiate(trailDot, at + glm::vec3(0, 0, kMarkDepth * 0.5f), glm::vec3(0.0f)));
+  GameObject& dot =
+      engine().instantiate(trailDot, at + glm::vec3(0, 0, kMarkDepth * 0.5f), glm::vec3(0.0f));
+  dot.transform().setLocalScale(glm::vec3(trailPixels * unitsPerPixel));
+  trail_.push_back(&dot);
 }
 
-void FlightInset::placeArcherMark(GameObject* mark, const char* archerTag, float unitsPerPixel) {
+void FlightInset::placeArcherMark(GameObject* mark, const SceneLookup& archerLookup,
+                                  float unitsPerPixel) {
   if (!mark) return;
-  GameObject* archer = engine().scene().findWithTag(archerTag);
+  GameObject* archer = archerLookup.in(engine().scene());
   mark->setActive(archer != nullptr);
   if (!archer) return;
   float across = archerMarkPixels * unitsPerPixel;
@@ -197,7 +205,7 @@ void FlightInset::placeArcherMark(GameObject* mark, const char* archerTag, float
 }
 
 void FlightInset::placeViewport(Camera& inset) {
-  Camera& display = engine().scene().findWithTag(tags::uiCamera)->need<Camera>();
+  Camera& display = display_.in(engine().scene())->need<Camera>();
   layOut();
   glm::vec2 centre = display.worldToScreenPoint(frame->transform().position());
   glm::vec2 half = insideSize() * 0.5f * display.pixelsPerUnit();

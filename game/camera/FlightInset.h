@@ -13,8 +13,10 @@
 #include <glm/glm.hpp>
 #include <vector>
 
+#include "game/match/GameNames.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Fields.h"
+#include "platform/core/SceneLookup.h"
 #include "platform/core/Template.h"
 
 namespace fletch {
@@ -73,8 +75,13 @@ class FlightInset : public Behaviour {
   void startFlight(GameObject& shot);
   void placeViewport(Camera& inset);
   void dropTrail(glm::vec3 at, float unitsPerPixel);
-  void placeArcherMark(GameObject* mark, const char* archerTag, float unitsPerPixel);
+  void placeArcherMark(GameObject* mark, const SceneLookup& archer, float unitsPerPixel);
 
+  // Asked every frame of a flight.
+  SceneLookup mainCamera_ = SceneLookup::tag(tags::MainCamera);
+  SceneLookup display_ = SceneLookup::tag(tags::uiCamera);
+  SceneLookup player_ = SceneLookup::tag(tags::Player);
+  SceneLookup rival_ = SceneLookup::tag(tags::enemy);
   Ref<GameObject> flight_;  // the projectile of the flight shown
   std::vector<Ref<GameObject>> trail_;
   glm::vec4 field_{0.0f};  // what must be in view: min x, min y, max x, max y
@@ -82,6 +89,7 @@ class FlightInset : public Behaviour {
   glm::vec3 lastDrop_{0.0f};
   float sinceLanding_ = 0;
   float scale_ = 1;
+  float trailScale_ = 0;  // the scale every dot of trail_ has
   bool showing_ = false;
 };
 

@@ -54,8 +54,11 @@ void AimGuide::start() {
 
 float AimGuide::templateMass(const TemplateRef& tmpl) {
   if (!tmpl) return 1.0f;
-  const auto& components = tmpl.def->object.value("components", nlohmann::json::array());
-  for (const auto& c : components)
+  // Read in place: the aim asks every frame, and a copy of the list would cost more than the walk.
+  const nlohmann::json& object = tmpl.def->object;
+  auto components = object.find("components");
+  if (components == object.end()) return 1.0f;
+  for (const auto& c : *components)
     if (c.value("type", "") == "Rigidbody") return c.value("mass", 1.0f);
   return 1.0f;
 }
@@ -63,7 +66,14 @@ float AimGuide::templateMass(const TemplateRef& tmpl) {
 std::vector<glm::vec3> AimGuide::arcPoints(glm::vec3 from, glm::vec3 velocity, glm::vec3 gravity,
                                            float spacing, int count, float floorY) {
   std::vector<glm::vec3> out;
-  if (spacing <= 0 || count <= 0 || glm::length(velocity) <= 0) return out;
+  arcPoints(out, from, velocity, gravity, spacing, count, floorY);
+  return out;
+}
+
+void AimGuide::arcPoints(std::vector<glm::vec3>& out, glm::vec3 from, glm::vec3 velocity,
+                         glm::vec3 gravity, float spacing, int count, float floorY) {
+  out.clear();
+  if (spacing <= 0 || count <= 0 || glm::length(velocity) <= 0) return;
   // Walk the parabola in small steps and drop a point at every `spacing` of path.
   const float dt = 1.0f / 240.0f;
   glm::vec3 p = from;
@@ -79,7 +89,6 @@ std::vector<glm::vec3> AimGuide::arcPoints(glm::vec3 from, glm::vec3 velocity, g
       walked -= spacing;
     }
   }
-  return out;
 }
 
 float AimGuide::landingX(glm::vec3 from, glm::vec3 velocity, glm::vec3 gravity, float groundY) {
@@ -175,20 +184,27 @@ void AimGuide::showReadout(const PlayerController& pc, const Look& look) {
 }
 
 void AimGuide::showArc(const Look& look) {
-  std::vector<glm::vec3> points;
-  if (look.arc)
-    points = arcPoints(look.from, look.velocity, engine().physics().gravity(), dotSpacing,
-                       int(dots_.size()), look.from.y - kArcDepth);
+  size_t shownCount = 0;
+  if (look.arc) {
+    const ArcFrom now{look.from,  look.velocity,           engine().physics().gravity(),
+                      dotSpacing, look.from.y - kArcDepth, int(dots_.size())};
+    if (!arcKnown_ || !(now == arcFrom_)) {
+      arcPoints(arc_, now.from, now.velocity, now.gravity, now.spacing, now.count, now.floorY);
+      arcFrom_ = now;
+      arcKnown_ = true;
+    }
+    shownCount = arc_.size();
+  }
   for (size_t i = 0; i < dots_.size(); ++i) {
-    if (!dots_[i]) continue;
-    GameObject& dot = *dots_[i];
-    bool shown = i < points.size();
-    dot.setActive(shown);
+    GameObject* dot = dots_[i].get();
+    if (!dot) continue;
+    bool shown = i < shownCount;
+    dot->setActive(shown);
     if (!shown) continue;
-    dot.transform().setPosition({points[i].x, points[i].y, points[i].z - 0.3f});
+    dot->transform().setPosition({arc_[i].x, arc_[i].y, arc_[i].z - 0.3f});
     // Fading along the way: the near part of the arc is the one to read.
     float u = float(i) / float(dots_.size());
-    auto& m = dot.need<SpriteRenderer>().material();
+    auto& m = dot->need<SpriteRenderer>().material();
     glm::vec4 c = m.color();
     c.a = 0.95f - 0.7f * u;
     m.setColor(c);

@@ -30,6 +30,9 @@ class AimGuide : public Behaviour {
   // `gravity`, at most `count` of them and none below `floorY`.
   static std::vector<glm::vec3> arcPoints(glm::vec3 from, glm::vec3 velocity, glm::vec3 gravity,
                                           float spacing, int count, float floorY);
+  // The same into `out` (emptied first), so that a kept buffer serves every frame.
+  static void arcPoints(std::vector<glm::vec3>& out, glm::vec3 from, glm::vec3 velocity,
+                        glm::vec3 gravity, float spacing, int count, float floorY);
   // Where that arc comes down through the height `groundY`, in x; `from`.x when it never
   // reaches that height on its way down.
   static float landingX(glm::vec3 from, glm::vec3 velocity, glm::vec3 gravity, float groundY);
@@ -68,7 +71,18 @@ class AimGuide : public Behaviour {
   void showReadout(const PlayerController& pc, const Look& look);
   void showArc(const Look& look);
 
+  // What the arc's points were worked out from: they change only with the aim.
+  struct ArcFrom {
+    glm::vec3 from{0.0f}, velocity{0.0f}, gravity{0.0f};
+    float spacing = 0, floorY = 0;
+    int count = 0;
+    bool operator==(const ArcFrom&) const = default;
+  };
+
   std::vector<Ref<GameObject>> dots_;
+  std::vector<glm::vec3> arc_;
+  ArcFrom arcFrom_;
+  bool arcKnown_ = false;
   glm::vec4 ringColour_{1.0f};
   glm::vec4 powerColour_{1.0f};
   bool wasAiming_ = false;

@@ -48,7 +48,7 @@ void EdgeMarker::hide() {
 void EdgeMarker::lateUpdate() {
   Scene& scene = engine().scene();
   Camera* main = Camera::main(scene);
-  GameObject* display = scene.findWithTag(tags::uiCamera);
+  GameObject* display = display_.in(scene);
   Camera* ui = display ? display->getComponent<Camera>() : nullptr;
   if (!target || !target->activeInHierarchy() || !main || !ui || !ui->enabled() ||
       GameController::isArrowInScene || GameController::gameIsFinished ||

@@ -7,8 +7,10 @@
 #include <glm/glm.hpp>
 #include <string>
 
+#include "game/match/GameNames.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Fields.h"
+#include "platform/core/SceneLookup.h"
 
 namespace fletch {
 
@@ -36,6 +38,7 @@ class EdgeMarker : public Behaviour {
 
  private:
   void hide();
+  SceneLookup display_ = SceneLookup::tag(tags::uiCamera);
   bool showing_ = false;
 };
 

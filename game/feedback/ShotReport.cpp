@@ -62,25 +62,28 @@ void ShotReport::update() {
   // New throws are looked for only while one is in the air (none can land in the frame it is
   // thrown), so a quiet frame costs nothing.
   if (GameController::isArrowInScene) {
-    for (auto* launcher : engine().scene().componentsOf<MainLauncherController>()) {
-      if (launcher->stopUpdate) continue;
-      GameObject* p = &launcher->gameObject();
-      bool known = std::any_of(inFlight_.begin(), inFlight_.end(),
-                               [p](const Ref<GameObject>& r) { return r.get() == p; });
-      if (!known) inFlight_.push_back(p);
-    }
+    engine().scene().forEachComponentOf<MainLauncherController>(
+        [this](MainLauncherController& launcher) {
+          if (launcher.stopUpdate) return;
+          GameObject* p = &launcher.gameObject();
+          bool known = std::any_of(inFlight_.begin(), inFlight_.end(),
+                                   [p](const Ref<GameObject>& r) { return r.get() == p; });
+          if (!known) inFlight_.push_back(p);
+        });
   }
   // Pinned since the last frame: it came down. Gone without pinning: it fell out or hit a bird.
-  std::vector<Ref<GameObject>> still;
+  // The list is made anew in a kept buffer; a failure on the way leaves the old one whole.
+  still_.clear();
   for (const auto& r : inFlight_) {
-    if (!r) continue;
-    if (r->need<MainLauncherController>().stopUpdate) {
-      landed(*r);
+    GameObject* p = r.get();
+    if (!p) continue;
+    if (p->need<MainLauncherController>().stopUpdate) {
+      landed(*p);
     } else {
-      still.push_back(r);
+      still_.push_back(r);
     }
   }
-  inFlight_ = std::move(still);
+  inFlight_.swap(still_);
 }
 
 void ShotReport::landed(GameObject& projectile) {

@@ -34,6 +34,7 @@ class ShotReport : public Behaviour {
   void clear();
 
   std::vector<Ref<GameObject>> inFlight_;
+  std::vector<Ref<GameObject>> still_;  // scratch for the next inFlight_
   int shotsSeen_ = 0;
 };
 

@@ -116,7 +116,8 @@ void GameController::update() {
   if (modeGuardFired_) return;
   Engine& e = engine();
   tapped_ = buttonPress_.released(e.input(), ray, hitInfo);
-  startSequence(inputManager(), "inputManager");
+  // Without a tap it would end at once: no sequence to start for nothing every frame.
+  if (canTap && tapped_) startSequence(inputManager(), "inputManager");
   updateUiHealthBars();
   updateUiEnemyInfoPanel();
   if (gameMode == GameMode::birdHunt) manageGameTimer();

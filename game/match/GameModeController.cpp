@@ -12,8 +12,17 @@ bool GameModeController::isEnemyRequired() {
 }
 
 GameMode GameModeController::storedMode() {
-  // Any 32-bit value is a valid GameMode: a store edited by hand reads as a mode with an enemy.
-  return GameMode(engine().prefs().getInt(keys::GAMEMODE, 0));
+  // Many scripts ask every frame; the store says when a value may have changed.
+  static uint64_t readAt = 0;
+  static GameMode mode{};
+  const Prefs& prefs = engine().prefs();
+  if (prefs.valuesStamp() != readAt) {
+    // Any 32-bit value is a valid GameMode: a store edited by hand reads as a mode with an
+    // enemy.
+    mode = GameMode(prefs.getInt(keys::GAMEMODE, 0));
+    readAt = prefs.valuesStamp();
+  }
+  return mode;
 }
 
 void GameModeController::storeMode(GameMode mode) {

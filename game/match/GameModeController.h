@@ -11,8 +11,9 @@ namespace fletch {
 class GameModeController : public Behaviour {
   FLETCH_COMPONENT(GameModeController)
  public:
-  // Reads "GAMEMODE" at every call (0 when absent); true unless it is 2. Never cached: the
-  // menu can change it between two calls.
+  // Reads "GAMEMODE" as the store holds it at this call (0 when absent); true unless it is 2.
+  // The menu can change it between two calls: the value read is kept only until the store
+  // changes.
   static bool isEnemyRequired();
   // The mode stored under "GAMEMODE"; none when the key is absent.
   static GameMode storedMode();

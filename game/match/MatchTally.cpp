@@ -66,7 +66,7 @@ void MatchTally::lateUpdate() {
 
 void MatchTally::follow() {
   // The archers hand every throw to the camera; the player's are those of owner 0.
-  GameObject* camera = engine().scene().findWithTag(tags::MainCamera);
+  GameObject* camera = camera_.in(engine().scene());
   auto* director = camera ? camera->getComponent<CameraController>() : nullptr;
   if (!director || !director->targetToFollow) return;
   GameObject* shot = director->targetToFollow.get();

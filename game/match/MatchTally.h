@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "game/match/GameNames.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Fields.h"
+#include "platform/core/SceneLookup.h"
 
 namespace fletch {
 
@@ -45,6 +47,7 @@ class MatchTally : public Behaviour {
   };
   void follow();
   void settle();
+  SceneLookup camera_ = SceneLookup::tag(tags::MainCamera);
   // What `projectile` has done to the rival: the zone it is stuck in if it took health there,
   // its blast if it took health otherwise, or none.
   static Zone struck(const GameObject& projectile);

@@ -4,6 +4,7 @@
 
 #include "platform/core/JsonErrors.h"
 #include "platform/core/Scene.h"
+#include "platform/core/SceneChanges.h"
 #include "platform/core/VisibleChanges.h"
 
 namespace fletch {
@@ -38,6 +39,11 @@ void GameObject::markInactiveBelow() {
   for (GameObject* c : children_) c->markInactiveBelow();
 }
 
+void GameObject::setName(std::string name) {
+  name_ = std::move(name);
+  SceneChanges::mark();
+}
+
 void GameObject::stampChange() {
   stamp_ = VisibleChanges::mark();
   raiseTreeStamps(stamp_);
@@ -49,12 +55,20 @@ void GameObject::raiseTreeStamps(uint64_t stamp) {
   for (GameObject* a = this; a && a->treeStamp_ < stamp; a = a->parent_) a->treeStamp_ = stamp;
 }
 
+bool GameObject::changedSince(uint64_t at) const {
+  // Every change stamps its object with a count newer than any taken before it.
+  for (const GameObject* o = this; o; o = o->parent_)
+    if (o->stamp_ > at) return true;
+  return false;
+}
+
 // Tags pick the cameras' order and layers what each camera draws.
 void GameObject::setTag(std::string tag) {
   if (tag != tag_) {
     std::string old = std::move(tag_);
     tag_ = std::move(tag);
     scene_.tagChanged(*this, old);
+    SceneChanges::mark();
   }
   stampChange();
 }
@@ -67,6 +81,7 @@ void GameObject::setLayer(int layer) {
 void GameObject::setActive(bool on) {
   if (activeSelf_ == on) return;
   stampChange();
+  SceneChanges::mark();
   bool wasActive = activeInHierarchy();
   activeSelf_ = on;
   if (wasActive && !on) {
@@ -81,6 +96,7 @@ void GameObject::setParent(GameObject* parent, bool worldPositionStays) {
   for (GameObject* p = parent; p; p = p->parent_)
     if (p == this) throw ScriptError("cannot make " + shortQuote(name_) + " a child of itself");
   stampChange();
+  SceneChanges::mark();
   bool wasActive = activeInHierarchy();
   glm::vec3 pos = transform_.position();
   glm::quat rot = transform_.rotation();
@@ -121,6 +137,7 @@ GameObject* GameObject::findChild(std::string_view path) const {
 Component& GameObject::addComponent(std::unique_ptr<Component> component) {
   component->owner_ = this;
   stampChange();
+  SceneChanges::mark();
   Component& ref = *component;
   components_.push_back(std::move(component));
   lookups_.clear();

@@ -26,7 +26,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   GameObject& operator=(const GameObject&) = delete;
 
   const std::string& name() const { return name_; }
-  void setName(std::string name) { name_ = std::move(name); }
+  void setName(std::string name);
   const std::string& tag() const { return tag_; }
   void setTag(std::string tag);
   bool compareTag(std::string_view tag) const { return tag_ == tag; }
@@ -106,6 +106,9 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   // objects whose chain of parents holds a stamp newer than its last look.
   uint64_t changeStamp() const { return stamp_; }
   void stampChange();
+  // Whether this object or one of its parents changed after the VisibleChanges count `at`:
+  // what was worked out from their places at that count no longer holds.
+  bool changedSince(uint64_t at) const;
   // The newest change stamp of this object and of everything below it, so that a mirror can
   // pass over a whole tree that has not changed (the ground's tiles) without reading each.
   uint64_t treeStamp() const { return treeStamp_; }

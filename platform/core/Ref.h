@@ -26,21 +26,23 @@ class Ref {
   Ref(T* target) {
     if (!target) return;
     if constexpr (std::is_same_v<T, GameObject>) {
-      owner_ = weakOwnerOf(*target);
+      object_ = target;
     } else {
-      owner_ = weakOwnerOf(target->gameObject());
+      object_ = &target->gameObject();
     }
+    owner_ = weakOwnerOf(*object_);
     ptr_ = target;
   }
   Ref(T& target) : Ref(&target) {}
   template <class U, class = std::enable_if_t<std::is_base_of_v<T, U> && !std::is_same_v<T, U>>>
-  Ref(const Ref<U>& other) : owner_(other.ownerWeak()), ptr_(other.rawUnchecked()) {}
+  Ref(const Ref<U>& other)
+      : owner_(other.ownerWeak()), object_(other.objectUnchecked()), ptr_(other.rawUnchecked()) {}
 
   // The target, or null when it was never set or has been removed.
   T* get() const {
-    if (!ptr_) return nullptr;
-    auto owner = owner_.lock();
-    if (!owner || isObjectGone(*owner)) return nullptr;
+    // Everything runs on the loop's one thread: while the owner's count is above 0 the object
+    // is alive, so the check needs no lock (scripts make it many times a frame).
+    if (!ptr_ || owner_.expired() || isObjectGone(*object_)) return nullptr;
     return ptr_;
   }
   explicit operator bool() const { return get() != nullptr; }
@@ -49,6 +51,7 @@ class Ref {
   T& operator*() const { return deref(); }
   void reset() {
     owner_.reset();
+    object_ = nullptr;
     ptr_ = nullptr;
   }
 
@@ -58,6 +61,7 @@ class Ref {
 
   const std::weak_ptr<GameObject>& ownerWeak() const { return owner_; }
   T* rawUnchecked() const { return ptr_; }
+  GameObject* objectUnchecked() const { return object_; }
 
  private:
   T& deref() const {
@@ -70,6 +74,7 @@ class Ref {
   }
 
   std::weak_ptr<GameObject> owner_;
+  GameObject* object_ = nullptr;  // the owner's object, read only while owner_ holds
   T* ptr_ = nullptr;
 };
 

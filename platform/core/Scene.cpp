@@ -8,6 +8,7 @@
 #include "platform/core/GameTime.h"
 #include "platform/core/JsonErrors.h"
 #include "platform/core/Log.h"
+#include "platform/core/SceneChanges.h"
 #include "platform/core/Systems.h"
 
 namespace fletch {
@@ -16,6 +17,7 @@ Scene::Scene(Systems& systems, std::string name, bool scratch)
     : systems_(systems), name_(std::move(name)), scratch_(scratch) {}
 
 Scene::~Scene() {
+  SceneChanges::mark();
   if (!scratch_) {
     for (auto& o : objects_) {
       o->gone_ = true;
@@ -33,6 +35,7 @@ GameObject& Scene::createObject(std::string name, GameObject* parent) {
   auto obj = std::make_shared<GameObject>(*this, std::move(name));
   GameObject& ref = *obj;
   ref.serial_ = nextSerial_++;
+  SceneChanges::mark();
   objects_.push_back(std::move(obj));
   tagged_[ref.tag()].push_back(&ref);
   if (parent) ref.setParent(parent, false);
@@ -80,6 +83,7 @@ void Scene::destroy(GameObject& object, float delaySeconds) {
 
 void Scene::markGone(GameObject& object) {
   object.stampChange();
+  SceneChanges::mark();
   if (!object.gone_) {
     object.gone_ = true;
     ++object.epoch_;
@@ -92,16 +96,9 @@ void Scene::destroyNow(GameObject& object) {
   markGone(object);
 }
 
-bool Scene::invoke(Behaviour& b, const char* stepName, const std::function<void()>& step,
-                   const char* outcome) {
-  try {
-    step();
-    return true;
-  } catch (const std::exception& e) {
-    systems_.log.error(std::string(b.typeName()) + "." + stepName + " on " +
-                       shortQuote(b.gameObject().name()) + ": " + e.what() + " (" + outcome + ")");
-    return false;
-  }
+void Scene::stepFailed(Behaviour& b, const char* stepName, const char* what, const char* outcome) {
+  systems_.log.error(std::string(b.typeName()) + "." + stepName + " on " +
+                     shortQuote(b.gameObject().name()) + ": " + what + " (" + outcome + ")");
 }
 
 void Scene::runAwake(Behaviour& b) {
@@ -168,34 +165,17 @@ void Scene::runPendingStarts() {
   }
 }
 
-void Scene::forEachRunning(const char* stepName, const std::function<void(Behaviour&)>& step) {
-  const size_t n = behaviours_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Behaviour* b = behaviours_[i];
-    if (!b->started_ || !b->enabled()) continue;
-    GameObject& o = b->gameObject();
-    if (!o.activeInHierarchy()) continue;
-    invoke(*b, stepName, [&] { step(*b); });
-  }
-}
-
 void Scene::sweep(double clock) {
-  if (!removals_.empty()) {
-    std::vector<PendingRemoval> later;
-    // Removals asked for now are applied with the others; the copy keeps the loop safe.
-    auto due = std::move(removals_);
-    removals_.clear();
-    for (auto& r : due) {
-      auto o = r.object.lock();
-      if (!o || o->gone_) continue;
-      if (clock + 1e-6 >= r.due) {
-        markGone(*o);
-      } else {
-        later.push_back(r);
-      }
-    }
-    for (auto& r : later) removals_.push_back(r);
-  }
+  // Removals asked for now are applied with the others; those not due yet keep their order.
+  // Marking runs no script, so nothing is asked for meanwhile, and a frame with delayed
+  // removals waiting (every projectile has one) allocates nothing.
+  std::erase_if(removals_, [&](const PendingRemoval& r) {
+    auto o = r.object.lock();
+    if (!o || o->gone_) return true;
+    if (clock + 1e-6 < r.due) return false;
+    markGone(*o);
+    return true;
+  });
   if (!anyGone_) return;
   anyGone_ = false;
   for (auto& o : objects_)

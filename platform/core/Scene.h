@@ -2,7 +2,7 @@
 // removed objects at one known point of the frame.
 #pragma once
 
-#include <functional>
+#include <exception>
 #include <map>
 #include <memory>
 #include <string>
@@ -11,11 +11,11 @@
 #include <typeinfo>
 #include <vector>
 
+#include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
 
 namespace fletch {
 
-class Behaviour;
 struct Systems;
 
 class Scene {
@@ -52,6 +52,15 @@ class Scene {
       if (!c->gameObject().isGone()) out.push_back(static_cast<T*>(c));
     return out;
   }
+  // The same without making a list: `visit(T&)` for each, in that order. `visit` may look and
+  // change, but must not add components of T.
+  template <class T, class Visit>
+  void forEachComponentOf(const Visit& visit) const {
+    auto it = byClass_.find(std::type_index(typeid(T)));
+    if (it == byClass_.end()) return;
+    for (Component* c : it->second)
+      if (!c->gameObject().isGone()) visit(*static_cast<T*>(c));
+  }
   const std::vector<std::shared_ptr<GameObject>>& objects() const { return objects_; }
 
   // Removes the object (and everything below it) at the end of this frame, or `delaySeconds`
@@ -71,8 +80,18 @@ class Scene {
   void awakeSubtree(GameObject& root);
   // Runs the step before the first frame for every behaviour waiting for it.
   void runPendingStarts();
-  // Calls `step` on every started, enabled behaviour of a switched-on object.
-  void forEachRunning(const char* stepName, const std::function<void(Behaviour&)>& step);
+  // Calls `step(behaviour)` on every started, enabled behaviour of a switched-on object. A
+  // template, not a std::function: it runs for every behaviour twice a frame.
+  template <class Step>
+  void forEachRunning(const char* stepName, const Step& step) {
+    // Behaviours added during the pass wait for their start; index so that growth is safe.
+    const size_t n = behaviours_.size();
+    for (size_t i = 0; i < n; ++i) {
+      Behaviour* b = behaviours_[i];
+      if (!b->started_ || !b->enabled() || !b->gameObject().activeInHierarchy()) continue;
+      invoke(*b, stepName, [&] { step(*b); });
+    }
+  }
   // Frees what was removed and what is due; `clock` is the scaled game clock.
   void sweep(double clock);
   // While building, creation steps wait until the whole unit (scene or template) exists.
@@ -86,8 +105,19 @@ class Scene {
 
   // Runs one lifecycle step of a behaviour; a failure is logged with the class, the step and
   // `outcome` (what becomes of the behaviour). False when it failed.
-  bool invoke(Behaviour& b, const char* stepName, const std::function<void()>& step,
-              const char* outcome = "rest of the step skipped");
+  template <class Step>
+  bool invoke(Behaviour& b, const char* stepName, const Step& step,
+              const char* outcome = "rest of the step skipped") {
+    try {
+      step();
+      return true;
+    } catch (const std::exception& e) {
+      stepFailed(b, stepName, e.what(), outcome);
+      return false;
+    }
+  }
+  // Logs the failure of a step.
+  void stepFailed(Behaviour& b, const char* stepName, const char* what, const char* outcome);
   // The creation step; its success queues the step before the first frame, its failure
   // switches the behaviour off for good.
   void runAwake(Behaviour& b);

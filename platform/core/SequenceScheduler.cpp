@@ -38,7 +38,12 @@ struct SequenceScheduler::Entry {
   // The script that started it: lives as long as `owner` (components go with their object).
   const Behaviour* script = nullptr;
   uint32_t epoch = 0;
-  std::string label;
+  // The class (a type name: static text) and the sequence's name, put together only for an
+  // error line: sequences are started every frame.
+  const char* cls = "";
+  std::string name;
+
+  std::string label() const { return std::string(cls) + "." + (name.empty() ? "sequence" : name); }
 
   ~Entry() {
     if (handle) handle.destroy();
@@ -80,9 +85,9 @@ bool SequenceScheduler::resume(Entry& e) {
     try {
       std::rethrow_exception(p.error);
     } catch (const std::exception& ex) {
-      log_.error(e.label + ": " + ex.what() + " (sequence stopped)");
+      log_.error(e.label() + ": " + ex.what() + " (sequence stopped)");
     } catch (...) {
-      log_.error(e.label + ": unknown failure (sequence stopped)");
+      log_.error(e.label() + ": unknown failure (sequence stopped)");
     }
     return false;
   }
@@ -96,10 +101,10 @@ void SequenceScheduler::start(Behaviour& owner, Sequence sequence, std::string_v
   e->handle.promise().scheduler = this;
   GameObject& object = owner.gameObject();
   const auto& p = e->handle.promise();
-  std::string cls = p.contextClass ? p.contextClass : owner.typeName();
-  e->label = cls + "." + (name.empty() ? std::string("sequence") : std::string(name));
+  e->cls = p.contextClass ? p.contextClass : owner.typeName();
+  e->name = name;
   if (!object.activeInHierarchy()) {
-    log_.error(e->label + ": cannot start a sequence on the switched-off object " +
+    log_.error(e->label() + ": cannot start a sequence on the switched-off object " +
                shortQuote(object.name()));
     return;
   }

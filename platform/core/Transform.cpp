@@ -79,11 +79,7 @@ void Transform::setLocalEulerAngles(glm::vec3 d) {
 }
 
 bool Transform::stillHolds(uint64_t at) const {
-  if (at == 0) return false;
-  // Every change stamps its object with a count newer than any matrix worked out before it.
-  for (const GameObject* o = &owner_; o; o = o->parent())
-    if (o->changeStamp() > at) return false;
-  return true;
+  return at != 0 && !owner_.changedSince(at);
 }
 
 glm::mat4 Transform::localToWorld() const {

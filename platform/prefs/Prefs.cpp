@@ -133,6 +133,7 @@ void Prefs::load() {
     }
   }
   values_ = stored_;
+  valuesChanged();
 }
 
 int32_t Prefs::getInt(const std::string& key, int32_t fallback) const {
@@ -172,6 +173,7 @@ Prefs::Purchase Prefs::purchaseStatus(uint64_t ticket) const {
 
 void Prefs::update(PrefsOp op) {
   op.applyTo(values_);
+  valuesChanged();
   queue_.push_back(std::move(op));
   commit(std::chrono::milliseconds(0), false);
 }
@@ -258,6 +260,7 @@ bool Prefs::commit(std::chrono::milliseconds wait, bool quiet) {
 void Prefs::recompute() {
   values_ = stored_;
   for (const PrefsOp& op : queue_) op.applyTo(values_);
+  valuesChanged();
 }
 
 }  // namespace fletch

@@ -53,6 +53,9 @@ class Prefs {
   // still waiting applied over it. `fallback` when the key was never written.
   int32_t getInt(const std::string& key, int32_t fallback = 0) const;
   bool hasKey(const std::string& key) const { return values_.count(key) > 0; }
+  // Changes whenever a value this run reads may have changed, and no two stores of the process
+  // share one: a script that reads a key every frame keeps the value until it changes.
+  uint64_t valuesStamp() const { return valuesStamp_; }
 
   // Updates. Each one is tried on the store at once; if the store is busy it waits for a
   // later pump(). Reads see it at once either way.
@@ -108,6 +111,7 @@ class Prefs {
   bool commit(std::chrono::milliseconds wait, bool quiet);
   // values_ = the last values seen stored, with the queue applied.
   void recompute();
+  void valuesChanged() { valuesStamp_ = ++lastStamp_; }
 
   std::filesystem::path file_;
   std::unique_ptr<PrefsStorage> storage_;
@@ -123,6 +127,8 @@ class Prefs {
   bool finished_ = false;
   uint64_t nextTicket_ = 1;
   std::map<uint64_t, Purchase> outcomes_;
+  static inline uint64_t lastStamp_ = 0;
+  uint64_t valuesStamp_ = ++lastStamp_;
 };
 
 }  // namespace fletch

@@ -7,6 +7,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/ProjectSettings.h"
 #include "platform/core/Scene.h"
+#include "platform/core/SceneChanges.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Systems.h"
 
@@ -48,13 +49,27 @@ void Camera::setViewport(glm::vec4 rect) {
   viewport_ = held;
 }
 
-ScreenRect Camera::pixelRect() const {
+const Camera::Metrics& Camera::metrics() const {
   glm::ivec2 s = gameObject().scene().systems().screen.size();
+  if (s == metricsScreen_ && viewport_ == metricsViewport_ && orthographicSize_ == metricsSize_)
+    return metrics_;
+  metricsScreen_ = s;
+  metricsViewport_ = viewport_;
+  metricsSize_ = orthographicSize_;
   glm::vec2 screen(float(std::max(s.x, 1)), float(std::max(s.y, 1)));
   glm::vec4 v = heldInScreen(viewport_);
   // Whole pixels, so that an inset's edges and what it draws agree.
-  return {glm::round(glm::vec2(v.x, v.y) * screen),
-          glm::round(glm::vec2(v.x + v.z, v.y + v.w) * screen)};
+  Metrics& m = metrics_;
+  m.rect = {glm::round(glm::vec2(v.x, v.y) * screen),
+            glm::round(glm::vec2(v.x + v.z, v.y + v.w) * screen)};
+  m.size = glm::max(m.rect.size(), glm::vec2(1.0f));
+  m.pixelsPerUnit = m.size.y / (2.0f * std::max(orthographicSize_, kMinSize));
+  m.halfExtents = m.size * 0.5f / m.pixelsPerUnit;
+  return m;
+}
+
+ScreenRect Camera::pixelRect() const {
+  return metrics().rect;
 }
 
 void Camera::setOrthographicSize(float worldUnits) {
@@ -80,22 +95,36 @@ void Camera::attached() {
 }
 
 Camera* Camera::main(const Scene& scene) {
-  for (GameObject* o : scene.findAllWithTag("MainCamera"))
+  // Asked many times a frame; the answer holds until the scene's objects change (a camera
+  // switched, tagged, added or removed).
+  static const Scene* keptScene = nullptr;
+  static uint64_t keptAt = 0;
+  static Camera* kept = nullptr;
+  if (&scene == keptScene && keptAt == SceneChanges::count()) return kept;
+  kept = nullptr;
+  for (GameObject* o : scene.findAllWithTag("MainCamera")) {
     for (Camera* c : o->getComponents<Camera>())
-      if (c->enabled()) return c;
-  return nullptr;
+      if (c->enabled()) {
+        kept = c;
+        break;
+      }
+    if (kept) break;
+  }
+  keptScene = &scene;
+  keptAt = SceneChanges::count();
+  return kept;
 }
 
 glm::vec2 Camera::screenSize() const {
-  return glm::max(pixelRect().size(), glm::vec2(1.0f));
+  return metrics().size;
 }
 
 float Camera::pixelsPerUnit() const {
-  return screenSize().y / (2.0f * std::max(orthographicSize_, kMinSize));
+  return metrics().pixelsPerUnit;
 }
 
 glm::vec2 Camera::halfExtents() const {
-  return screenSize() * 0.5f / pixelsPerUnit();
+  return metrics().halfExtents;
 }
 
 glm::mat4 Camera::worldToView() const {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <glm/glm.hpp>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,16 @@ class Camera : public Component {
   void attached() override;
 
  private:
+  // The view's measures on the current screen. HUD scripts ask for them many times a frame,
+  // so they are worked out again only when the screen's size, the viewport or the size changed.
+  struct Metrics {
+    ScreenRect rect;
+    glm::vec2 size{1.0f};
+    float pixelsPerUnit = 1.0f;
+    glm::vec2 halfExtents{1.0f};
+  };
+  const Metrics& metrics() const;
+
   float orthographicSize_ = 5.0f;
   float depth_ = 0.0f;
   LayerMask layers_;
@@ -105,6 +116,11 @@ class Camera : public Component {
   glm::vec4 background_{0.0f, 0.0f, 0.0f, 1.0f};
   bool clear_ = true;
   float minTextPixels_ = 0.0f;
+  mutable Metrics metrics_;
+  // What metrics_ was worked out from; NaN equals nothing, so the first ask works them out.
+  mutable glm::ivec2 metricsScreen_{0};
+  mutable glm::vec4 metricsViewport_{0.0f};
+  mutable float metricsSize_ = std::numeric_limits<float>::quiet_NaN();
 };
 
 }  // namespace fletch

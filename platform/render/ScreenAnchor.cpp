@@ -3,8 +3,10 @@
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/core/SceneChanges.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Systems.h"
+#include "platform/core/VisibleChanges.h"
 #include "platform/render/Camera.h"
 
 namespace fletch {
@@ -46,24 +48,50 @@ glm::vec3 ScreenAnchor::worldPoint(const Camera& camera, glm::vec2 fraction, glm
   return t.position() + t.rotation() * glm::vec3(local, depth);
 }
 
-Camera* ScreenAnchor::camera() const {
-  if (GameObject* named = camera_.get()) return named->getComponent<Camera>();
-  for (GameObject* o = gameObject().parent(); o; o = o->parent())
+namespace {
+Camera* findCamera(const GameObject& self, const GameObject* named) {
+  if (named) return named->getComponent<Camera>();
+  for (GameObject* o = self.parent(); o; o = o->parent())
     if (auto* c = o->getComponent<Camera>()) return c;
   for (const char* tag : {"uiCamera", "MainCamera"})
-    if (GameObject* o = gameObject().scene().findWithTag(tag))
+    if (GameObject* o = self.scene().findWithTag(tag))
       if (auto* c = o->getComponent<Camera>()) return c;
   return nullptr;
+}
+}  // namespace
+
+Camera* ScreenAnchor::camera() const {
+  // Which camera it holds to changes only with the scene's objects: a removal, a switch, a new
+  // parent or component, a new tag; the kept pointer is never used past such a change.
+  if (cameraAt_ != SceneChanges::count() || cameraNamed_ != camera_.rawUnchecked()) {
+    foundCamera_ = findCamera(gameObject(), camera_.get());
+    cameraAt_ = SceneChanges::count();
+    cameraNamed_ = camera_.rawUnchecked();
+  }
+  return foundCamera_;
 }
 
 void ScreenAnchor::place() {
   Camera* cam = camera();
-  if (!cam) return;
+  if (!cam) {
+    settledAt_ = 0;
+    return;
+  }
+  const Screen& screen = gameObject().scene().systems().screen;
+  const Inputs now{
+      cam,     screen.size(), screen.safeInsets(), cam->viewport(), cam->orthographicSize(),
+      anchor_, offset_};
+  if (settledAt_ != 0 && now == settled_ && !gameObject().changedSince(settledAt_) &&
+      !cam->gameObject().changedSince(settledAt_))
+    return;
   const Transform& view = cam->transform();
   glm::vec3 here = transform().position();
   // Keep the distance in front of the camera: it decides what is drawn over what.
   float depth = glm::dot(here - view.position(), view.rotation() * glm::vec3(0, 0, 1));
+  const uint64_t before = gameObject().changeStamp();
   transform().setPosition(worldPoint(*cam, fraction(anchor_), offset_, depth));
+  settled_ = now;
+  settledAt_ = gameObject().changeStamp() == before ? VisibleChanges::count() : 0;
 }
 
 }  // namespace fletch

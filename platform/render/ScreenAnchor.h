@@ -7,13 +7,17 @@
 // camera (a scene with one camera). The object keeps
 // its distance in front of the camera's plane; only its place across the view changes. It is
 // placed when created, when switched on and again after every frame's steps, so a change of
-// the screen's size or of the camera's zoom shows in the same frame.
+// the screen's size or of the camera's zoom shows in the same frame. A HUD mostly stands
+// still: while nothing it is placed from has changed since a placing that moved nothing, it
+// is not worked out again.
 #pragma once
 
+#include <cstdint>
 #include <glm/glm.hpp>
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Fields.h"
+#include "platform/core/Screen.h"
 
 namespace fletch {
 
@@ -55,9 +59,30 @@ class ScreenAnchor : public Behaviour {
                               float depth);
 
  private:
+  // Everything a placing reads besides the places of the object, the camera and their parents.
+  struct Inputs {
+    const Camera* camera = nullptr;
+    glm::ivec2 screen{0};
+    Screen::Insets insets;
+    glm::vec4 viewport{0.0f};
+    float size = 0;
+    Point anchor = Point::Center;
+    glm::vec2 offset{0.0f};
+    bool operator==(const Inputs&) const = default;
+  };
+
   Point anchor_ = Point::Center;
   glm::vec2 offset_{0.0f};
   Ref<GameObject> camera_;
+  // The camera found at the SceneChanges count cameraAt_ (0: not looked for yet), for the
+  // named object cameraNamed_.
+  mutable Camera* foundCamera_ = nullptr;
+  mutable uint64_t cameraAt_ = 0;
+  mutable const GameObject* cameraNamed_ = nullptr;
+  // The inputs of the last placing, and the VisibleChanges count after it when it moved
+  // nothing (0 when it moved the object: the next placing may still move it a little).
+  Inputs settled_;
+  uint64_t settledAt_ = 0;
 };
 
 }  // namespace fletch

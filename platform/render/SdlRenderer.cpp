@@ -41,8 +41,7 @@ std::unique_ptr<Renderer> Renderer::createWindow(const std::string& title, glm::
 
 std::unique_ptr<Renderer> Renderer::createHeadless(glm::ivec2 size, std::string* error) {
   auto r = SdlRenderer::openHeadless(size);
-  if (!r && error)
-    *error = size.x < 1 || size.y < 1 ? std::string("the size is below 1 x 1") : SDL_GetError();
+  if (!r && error) *error = "the size is below 1 x 1";
   return r;
 }
 
@@ -143,9 +142,30 @@ std::unique_ptr<SdlRenderer> SdlRenderer::openHeadless(glm::ivec2 size, bool atl
   if (size.x < 1 || size.y < 1) return nullptr;
   std::unique_ptr<SdlRenderer> r(new SdlRenderer());
   r->atlasPageSide_ = atlasPageSide;
-  if (!r->makeSoftware(size)) return nullptr;
-  r->finishSetUp(atlas);
+  // The surface and SDL's renderer on it come with the first frame drawn: most headless runs
+  // (tests, duels, the bot) draw none, and zeroing a 1280 x 720 frame is a tenth of their start.
+  r->size_ = size;
+  r->atlas_ = atlas;
+  r->software_ = true;
+  r->surfacePending_ = true;
   return r;
+}
+
+bool SdlRenderer::makePendingSurface() {
+  if (!surfacePending_) return true;
+  if (!surfaceFailure_.empty()) return false;
+  if (makeSoftware(size_)) {
+    surfacePending_ = false;
+    finishSetUp(atlas_);
+    return true;
+  }
+  surfaceFailure_ = "cannot make a " + std::to_string(size_.x) + " x " + std::to_string(size_.y) +
+                    " drawing surface: " + SDL_GetError();
+  renderer_.reset();
+  surface_.reset();
+  // Said once; saveScreenshot says it again to whoever asks for the frame.
+  if (log_) log_->error("renderer: " + surfaceFailure_);
+  return false;
 }
 
 bool SdlRenderer::makeSoftware(glm::ivec2 size) {
@@ -310,6 +330,7 @@ void SdlRenderer::draw(Scene& scene) {
   // Said in the first frame drawn: the window is made before it has a log to say it to.
   if (!startWarning_.empty()) log_->warning(std::exchange(startWarning_, {}));
   if (shown_ && !fitWindow()) return;
+  if (!makePendingSurface()) return;
   // The graphics context is lost: nothing can be drawn until it comes back.
   if (!renderer_) return;
   cache_->setLog(log_);
@@ -510,7 +531,11 @@ void SdlRenderer::drawCamera(Camera& camera, uint32_t cameraIndex) {
 }
 
 bool SdlRenderer::saveScreenshot(const std::filesystem::path& png, std::string* error) {
-  if (!renderer_) {
+  if (!surfaceFailure_.empty()) {
+    setError(error, surfaceFailure_);
+    return false;
+  }
+  if (!renderer_ && !surfacePending_) {
     setError(error, "the graphics context is lost");
     return false;
   }

@@ -41,7 +41,8 @@ class SdlRenderer : public Renderer {
   // display or no renderer for it.
   static std::unique_ptr<SdlRenderer> openWindow(const std::string& title, glm::ivec2 size,
                                                  std::string* error);
-  // A software renderer drawing into a surface of `size` pixels (null for a size below 1 × 1).
+  // A software renderer drawing into a surface of `size` pixels (null for a size below 1 × 1),
+  // made when the first frame is drawn (a failure then is logged and said by saveScreenshot).
   // `atlas` packs its pictures as a GPU window does (tests of the atlas; software gains
   // nothing from it), on pages of `atlasPageSide` texels (small ones fill up in tests).
   static std::unique_ptr<SdlRenderer> openHeadless(glm::ivec2 size, bool atlas = false,
@@ -95,7 +96,7 @@ class SdlRenderer : public Renderer {
   // Glyph textures the overlays' texts have been given so far.
   uint64_t overlayTextsMade() const { return overlay_ ? overlay_->textsMade() : 0; }
   // Whether pictures are packed into atlas pages.
-  bool usesAtlas() const { return cache_ && cache_->usesAtlas(); }
+  bool usesAtlas() const { return cache_ ? cache_->usesAtlas() : surfacePending_ && atlas_; }
   // Atlas pages made so far (0 without an atlas).
   int atlasPages() const { return cache_ ? cache_->atlasPages() : 0; }
 
@@ -134,6 +135,9 @@ class SdlRenderer : public Renderer {
   void finishSetUp(bool atlas);
   // A software renderer drawing into a new surface of `size` pixels; false when SDL cannot.
   bool makeSoftware(glm::ivec2 size);
+  // A headless renderer's surface and everything drawn on it, made at its first frame; false
+  // (with surfaceFailure_ set) when SDL cannot.
+  bool makePendingSurface();
   // A software window's frame at the window's size (made again after a resize); false when
   // there is none.
   bool fitWindow();
@@ -168,6 +172,8 @@ class SdlRenderer : public Renderer {
   bool software_ = false;               // SDL's software renderer: its frames stay on the surface
   std::optional<StraightPaths> paths_;  // forced by a test; else this SDL's
   bool atlas_ = false;                  // pictures share atlas pages
+  bool surfacePending_ = false;         // headless, and no frame drawn yet: no surface either
+  std::string surfaceFailure_;          // why the headless surface could not be made
   int atlasPageSide_ = 2048;
   uint32_t rendererFlags_ = 0;  // how the window's renderer was made, to make it again
   bool remakeFailed_ = false;   // reported once

@@ -5,10 +5,12 @@
 #include <map>
 #include <string>
 
+#include "platform/core/SceneLookup.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/render/Camera.h"
 #include "tests/support/TestEngine.h"
 
 namespace fletch::test {
@@ -83,6 +85,92 @@ TEST(Lookup, ByTagTheFirstSwitchedOnObjectInCreationOrderThroughRetagsAndRemoval
     }
     ++i;
   }
+}
+
+TEST(Lookup, AKeptLookupByTagOrNameAnswersAsAFreshOneAfterEveryChange) {
+  // "target" objects tagged "enemy" come and go; after each change the kept look-ups (asked
+  // before it, so they hold an answer) must name what a fresh look-up finds, and never an
+  // object that was removed, before its sweep or after.
+  using Change = void (*)(TestEngine&);
+  struct Step {
+    const char* what;
+    Change change;
+  } steps[] = {
+      {"the first is removed", [](TestEngine& t) { t.scene().destroyNow(t.object("target")); }},
+      {"another of the name is made",
+       [](TestEngine& t) { t.scene().createObject("target").setTag("enemy"); }},
+      {"the frame's sweep frees the removed one", [](TestEngine& t) { t.step(); }},
+      {"it is switched off", [](TestEngine& t) { t.object("target").setActive(false); }},
+      {"it is switched on", [](TestEngine& t) { t.scene().objects().back()->setActive(true); }},
+      {"its parent is switched off",
+       [](TestEngine& t) {
+         GameObject& holder = t.scene().createObject("holder");
+         t.object("target").setParent(&holder);
+         holder.setActive(false);
+       }},
+      {"a switched-on one is made", [](TestEngine& t) { t.scene().createObject("target"); }},
+      {"it is tagged", [](TestEngine& t) { t.object("target").setTag("enemy"); }},
+      {"it is renamed", [](TestEngine& t) { t.object("target").setName("other"); }},
+      {"the other is named back", [](TestEngine& t) { t.object("other").setName("target"); }},
+      {"it is tagged otherwise", [](TestEngine& t) { t.object("target").setTag("Player"); }},
+      {"the holder is switched on", [](TestEngine& t) { t.scene().objects()[1]->setActive(true); }},
+      {"the scene is loaded anew",
+       [](TestEngine& t) {
+         t.loadJson("Again", R"({"objects": [
+         {"name": "target", "tag": "enemy"}]})");
+       }},
+  };
+  TestEngine t;
+  t.loadJson("Targets", R"({"objects": [{"name": "target", "tag": "enemy"}]})");
+  SceneLookup byTag = SceneLookup::tag("enemy");
+  SceneLookup byName = SceneLookup::name("target");
+  std::vector<Ref<GameObject>> removed;
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.what);
+    byTag.in(t.scene());
+    byName.in(t.scene());
+    for (const auto& o : t.scene().objects())
+      if (o->isGone()) removed.push_back(o.get());
+    s.change(t);
+    for (const auto& o : t.scene().objects())
+      if (o->isGone()) removed.push_back(o.get());
+    EXPECT_EQ(byTag.in(t.scene()), t.scene().findWithTag("enemy"));
+    EXPECT_EQ(byName.in(t.scene()), t.scene().find("target"));
+    for (const Ref<GameObject>& r : removed) {
+      EXPECT_TRUE(r.empty());
+      EXPECT_NE(byTag.in(t.scene()), r.rawUnchecked());
+      EXPECT_NE(byName.in(t.scene()), r.rawUnchecked());
+    }
+  }
+}
+
+TEST(Lookup, TheMainCameraFollowsCamerasSwitchedRetaggedAddedAndRemoved) {
+  TestEngine t;
+  t.loadJson("Cameras", R"({"objects": [
+    {"name": "First", "tag": "MainCamera", "components": [{"type": "Camera"}]},
+    {"name": "Second", "tag": "MainCamera", "components": [{"type": "Camera"}]}]})");
+  auto mainName = [&] {
+    Camera* c = Camera::main(t.scene());
+    return c ? c->gameObject().name() : std::string();
+  };
+  EXPECT_EQ(mainName(), "First");
+  t.object("First").need<Camera>().setEnabled(false);
+  EXPECT_EQ(mainName(), "Second");
+  t.object("First").need<Camera>().setEnabled(true);
+  EXPECT_EQ(mainName(), "First");
+  t.object("First").setTag("Untagged");
+  EXPECT_EQ(mainName(), "Second");
+  t.scene().destroyNow(t.object("Second"));
+  EXPECT_EQ(mainName(), "");
+  GameObject& third = t.scene().createObject("Third");
+  third.setTag("MainCamera");
+  EXPECT_EQ(mainName(), "") << "no camera on it yet";
+  third.addComponent<Camera>();
+  EXPECT_EQ(mainName(), "Third");
+  t.step();
+  t.loadJson("Other", R"({"objects": [
+    {"name": "Fourth", "tag": "MainCamera", "components": [{"type": "Camera"}]}]})");
+  EXPECT_EQ(mainName(), "Fourth");
 }
 
 TEST(Lookup, AWorldPlaceReadBeforeAChangeAnywhereOnItsChainIsReadAnewAfterIt) {

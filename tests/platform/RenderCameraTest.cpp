@@ -194,6 +194,65 @@ TEST(RenderCamera, AnotherAspectShowsTheSameHeight) {
   }
 }
 
+TEST(RenderCamera, TheViewsMeasuresFollowTheScreenTheViewportAndTheSize) {
+  // Each step changes one thing the measures are made of; they are asked before it too, so a
+  // measure kept past its change would show.
+  using Change = void (*)(TestEngine&, Camera&);
+  struct Step {
+    const char* what;
+    Change change;
+    glm::vec2 min, max;
+    float pixelsPerUnit;
+    glm::vec2 half;
+  } steps[] = {
+      {"as loaded", [](TestEngine&, Camera&) {}, {0, 0}, {1280, 720}, 72, {1280 / 144.0f, 5}},
+      {"a smaller screen",
+       [](TestEngine& t, Camera&) {
+         t->setScreenSize({640, 360});
+       },
+       {0, 0},
+       {640, 360},
+       36,
+       {640 / 72.0f, 5}},
+      {"the right half of it",
+       [](TestEngine&, Camera& c) {
+         c.setViewport({0.5f, 0, 0.5f, 1});
+       },
+       {320, 0},
+       {640, 360},
+       36,
+       {320 / 72.0f, 5}},
+      {"a closer zoom",
+       [](TestEngine&, Camera& c) { c.setOrthographicSize(3); },
+       {320, 0},
+       {640, 360},
+       60,
+       {160 / 60.0f, 3}},
+      {"the larger screen again",
+       [](TestEngine& t, Camera&) {
+         t->setScreenSize({1280, 720});
+       },
+       {640, 0},
+       {1280, 720},
+       120,
+       {320 / 120.0f, 3}},
+  };
+  TestEngine t;
+  t->setScreenSize({1280, 720});
+  t.loadJson("Measures", sceneWith(""));
+  Camera& cam = *Camera::main(t.scene());
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.what);
+    s.change(t, cam);
+    EXPECT_EQ(cam.pixelRect().min, s.min);
+    EXPECT_EQ(cam.pixelRect().max, s.max);
+    EXPECT_FLOAT_EQ(cam.pixelsPerUnit(), s.pixelsPerUnit);
+    EXPECT_FLOAT_EQ(cam.halfExtents().x, s.half.x);
+    EXPECT_FLOAT_EQ(cam.halfExtents().y, s.half.y);
+    EXPECT_EQ(cam.screenSize(), s.max - s.min);
+  }
+}
+
 TEST(RenderCamera, MainIsTheEnabledCameraTaggedMainCamera) {
   TestEngine t;
   t.loadJson("Main", sceneWith(R"({"name": "Other", "components": [{"type": "Camera"}]})"));

@@ -58,6 +58,19 @@ void expectAnchored(TestEngine& t, glm::ivec2 screen) {
   }
 }
 
+// The same against each camera's own part of the screen (its viewport).
+void expectAnchoredInViews(TestEngine& t) {
+  for (const Expect& e : kExpected) {
+    SCOPED_TRACE(e.object);
+    const Camera& cam = t.object(e.camera).need<Camera>();
+    const ScreenRect view = cam.pixelRect();
+    glm::vec2 want = view.min + e.fraction * view.size() + e.offset * cam.pixelsPerUnit();
+    glm::vec2 got = cam.worldToScreenPoint(t.object(e.object).transform().position());
+    EXPECT_NEAR(got.x, want.x, 0.01f);
+    EXPECT_NEAR(got.y, want.y, 0.01f);
+  }
+}
+
 TEST(ScreenAnchor, HoldsEachObjectToItsPlaceOfTheScreenAtEveryShape) {
   const glm::ivec2 screens[] = {{900, 600}, {1280, 720}, {1560, 720}, {720, 1560}, {1, 1}};
   for (glm::ivec2 screen : screens) {
@@ -82,6 +95,78 @@ TEST(ScreenAnchor, FollowsAResizeAZoomAndItsCameraInTheSameFrame) {
   t.object("Main").transform().setPosition({-12, 0, -10});
   t.step();
   expectAnchored(t, {900, 600});
+}
+
+TEST(ScreenAnchor, AStillHudFollowsEveryChangeOfWhatPlacesItInTheNextFrame) {
+  // The anchors stand still for a few frames first, so that a kept placing would show.
+  using Change = void (*)(TestEngine&);
+  struct Case {
+    const char* what;
+    Change change;
+  } cases[] = {
+      {"the screen's size",
+       [](TestEngine& t) {
+         t->setScreenSize({900, 600});
+       }},
+      {"the display camera's zoom",
+       [](TestEngine& t) { t.object("UICamera").need<Camera>().setOrthographicSize(4.5f); }},
+      {"the display camera's viewport",
+       [](TestEngine& t) {
+         t.object("UICamera").need<Camera>().setViewport({0.25f, 0.5f, 0.5f, 0.5f});
+       }},
+      {"the display camera moves",
+       [](TestEngine& t) {
+         t.object("UICamera").transform().setPosition({5, -3, -10});
+       }},
+      {"the main camera, parent of the button, moves",
+       [](TestEngine& t) {
+         t.object("Main").transform().setPosition({-20, 4, -10});
+       }},
+      {"an anchored object is moved by a script",
+       [](TestEngine& t) {
+         t.object("TopRight").transform().setPosition({1, 1, 0.5f});
+       }},
+      {"the button is moved from under the camera",
+       [](TestEngine& t) {
+         t.object("Button").transform().setLocalPosition({3, 3, 2});
+       }},
+      {"the display camera is removed and another made elsewhere",
+       [](TestEngine& t) {
+         t.scene().destroyNow(t.object("UICamera"));
+         GameObject& other = t.scene().createObject("UICamera");
+         other.setTag("uiCamera");
+         other.transform().setPosition({-30, 8, -10});
+         other.addComponent<Camera>().setOrthographicSize(6);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestEngine t;
+    t->setScreenSize({1280, 720});
+    t.loadJson("Anchors", kScene);
+    ASSERT_EQ(t->lastLoadError(), "");
+    t.step(3);
+    c.change(t);
+    t.step();
+    expectAnchoredInViews(t);
+  }
+}
+
+TEST(ScreenAnchor, ANewAnchorOrOffsetOfAStillObjectShowsInTheNextFrame) {
+  TestEngine t;
+  t->setScreenSize({1280, 720});
+  t.loadJson("Anchors", kScene);
+  t.step(3);
+  auto& anchor = t.object("BottomRight").need<ScreenAnchor>();
+  anchor.setAnchor(ScreenAnchor::Point::TopLeft);
+  anchor.setOffset({0.5f, -0.5f});
+  t.step();
+  // Where TopLeft is held, at its own depth.
+  glm::vec3 got = t.object("BottomRight").transform().position();
+  glm::vec3 want = t.object("TopLeft").transform().position();
+  EXPECT_NEAR(got.x, want.x, 1e-4f);
+  EXPECT_NEAR(got.y, want.y, 1e-4f);
+  EXPECT_FLOAT_EQ(got.z, 0.0f);
 }
 
 TEST(ScreenAnchor, HoldsEdgesInsideTheSafeAreaAndKeepsTheMiddle) {

@@ -98,6 +98,13 @@ TEST(FlightInset, ShowsTheShotTheArchersAndTheGroundInEveryFrameOfAFlight) {
       EXPECT_NEAR(px.min.x, centre.x - half.x, 1.0);
       EXPECT_NEAR(px.max.y, centre.y + half.y, 1.0);
       EXPECT_TRUE(t.object("InsetFrame").activeInHierarchy());
+      // Every dot of the path so far keeps its size on screen while the inset zooms out.
+      const float unitsPerPixel = 2 * cam.orthographicSize() / std::max(px.size().y, 1.0f);
+      for (const auto& o : t.scene().objects())
+        if (o->name() == "InsetDot" && !o->isGone()) {
+          EXPECT_FLOAT_EQ(o->transform().localScale().x, inset.trailPixels * unitsPerPixel)
+              << "frame " << frames;
+        }
     }
     EXPECT_GT(frames, 30) << "a flight of some length";
     // It stays a moment for the landing, then goes.

@@ -5,6 +5,7 @@
 
 #include "game/feedback/AimGuide.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/SpriteRenderer.h"
 #include "tests/platform/RenderFixtures.h"
 #include "tests/support/DuelFixture.h"
@@ -136,6 +137,47 @@ TEST(AimArc, ShowsWithThePreviewAndTheThrownProjectileFollowsIt) {
     }
   }
   EXPECT_EQ(next, arc.size());
+}
+
+TEST(AimArc, FollowsTheAimWhenItMovesAgainAfterRestingStill) {
+  TestEngine t;
+  startDuel(t, 50);
+  auto shownArc = [&] {
+    std::vector<glm::vec2> arc;
+    for (const auto& o : t.object("AimGuide").children())
+      if (o->activeSelf() && o->name() == "ArcDot") arc.emplace_back(o->transform().position());
+    return arc;
+  };
+  // The arc the aim of the moment takes, as the guide works it out.
+  auto wantedArc = [&] {
+    auto& pc = t.object("Player").need<PlayerController>();
+    glm::vec3 from = pc.playerShootPosition->transform().position();
+    std::vector<glm::vec2> arc;
+    for (glm::vec3 p : AimGuide::arcPoints(
+             from, pc.launchVelocity(AimGuide::templateMass(pc.arrow)), t->physics().gravity(),
+             guide(t).dotSpacing, guide(t).dotCount, from.y - 3.2f))
+      arc.emplace_back(p);
+    return arc;
+  };
+  auto expectSame = [](const std::vector<glm::vec2>& got, const std::vector<glm::vec2>& want) {
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < got.size(); ++i) {
+      EXPECT_NEAR(got[i].x, want[i].x, 1e-4f) << "dot " << i;
+      EXPECT_NEAR(got[i].y, want[i].y, 1e-4f) << "dot " << i;
+    }
+  };
+  pull(t, kAnchor, kAnchor - glm::vec3(2.0f, 1.6f, 0), 0.3, false);
+  const std::vector<glm::vec2> still = shownArc();
+  ASSERT_FALSE(still.empty());
+  expectSame(still, wantedArc());
+  t.step(3);
+  EXPECT_EQ(shownArc(), still);
+  t.move(kAnchor - glm::vec3(1.2f, 2.4f, 0));
+  t.step();
+  const std::vector<glm::vec2> moved = shownArc();
+  ASSERT_FALSE(moved.empty());
+  EXPECT_GT(glm::distance(moved.back(), still.back()), 0.1f);
+  expectSame(moved, wantedArc());
 }
 
 TEST(WrongWay, APullTowardTheRivalSaysSoAndShowsNoDotsButStillThrowsAsItAlwaysDid) {

@@ -2,6 +2,7 @@
 // alternation of turns.
 #include <gtest/gtest.h>
 
+#include "game/match/GameModeController.h"
 #include "tests/support/MatchFixture.h"
 
 namespace fletch::test {
@@ -29,6 +30,27 @@ TEST(MatchStart, SceneModeGuardSendsAWrongModeBackToTheMenu) {
     EXPECT_EQ(t.scene().name(), c.guarded ? "Menu" : c.scene) << c.scene << " mode " << c.mode;
     EXPECT_EQ(errorLines(t), 0) << c.scene << " mode " << c.mode;
   }
+}
+
+TEST(MatchStart, WhetherAnEnemyIsRequiredFollowsTheStoredModeAtEveryCall) {
+  // Asked before and after every change of the store, and in a second engine with its own
+  // store: a mode read once must not outlive its value.
+  struct Step {
+    int mode;
+    bool enemy;
+  } steps[] = {{1, true}, {2, false}, {5, true}, {2, false}, {0, true}};
+  TestEngine t;
+  for (const auto& s : steps) {
+    GameModeController::isEnemyRequired();
+    t->prefs().setInt("GAMEMODE", s.mode);
+    EXPECT_EQ(GameModeController::isEnemyRequired(), s.enemy) << "mode " << s.mode;
+    EXPECT_EQ(GameModeController::storedMode(), GameMode(s.mode));
+  }
+  t->prefs().setInt("GAMEMODE", 2);
+  EXPECT_FALSE(GameModeController::isEnemyRequired());
+  TestEngine other;
+  EXPECT_FALSE(other->prefs().hasKey("GAMEMODE"));
+  EXPECT_TRUE(GameModeController::isEnemyRequired()) << "the other engine's store has no mode";
 }
 
 TEST(MatchStart, TheDuelStartsWhenTheOpeningPanEndsAtThePlayer) {
