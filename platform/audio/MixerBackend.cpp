@@ -1,11 +1,11 @@
 #include "platform/audio/MixerBackend.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <cmath>
 
 #include "platform/core/JsonErrors.h"
+#include "platform/sdl/SdlLibraries.h"
 
 namespace fletch {
 
@@ -20,17 +20,17 @@ int mixLevel(float volume) {
 }
 }  // namespace
 
-MixerBackend::MixerBackend(const GameTime& time, Warn warn)
-    : fallback_(time), warn_(std::move(warn)) {}
+MixerBackend::MixerBackend(const GameTime& time, Warn warn, LoadMixer load)
+    : fallback_(time), warn_(std::move(warn)), load_(load) {}
 
 MixerBackend::~MixerBackend() {
   if (state_ == State::Open) {
     // Channels must stop before their chunks go, and chunks before the device closes; the
     // bus goes last, once nothing can call it.
-    Mix_SetPostMix(nullptr, nullptr);
-    Mix_HaltChannel(-1);
+    mix_->Mix_SetPostMix(nullptr, nullptr);
+    mix_->Mix_HaltChannel(-1);
     chunks_.clear();
-    Mix_CloseAudio();
+    mix_->Mix_CloseAudio();
   }
   // Quitting waits for SDL's device-watching thread to wake (up to about 0.1 s): it is done
   // here, once the engine goes, never in a frame.
@@ -46,32 +46,40 @@ bool MixerBackend::open() {
     warn_("audio: another engine holds the sound device; this one plays silently");
     return false;
   }
+  // The mixer library is loaded at the first sound; without it the game plays on silently, as
+  // it does without a sound device.
+  std::string why;
+  mix_ = load_(&why);
+  if (!mix_) {
+    warn_("audio: no sound mixer (" + why + "); playing silently");
+    return false;
+  }
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     warn_(std::string("audio: no sound device (") + SDL_GetError() + "); playing silently");
     return false;
   }
   holdsAudio_ = true;
   // 1024 frames at 44.1 kHz keep the delay near 23 ms, short enough for a bow release.
-  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+  if (mix_->Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
     // The subsystem stays up until the engine goes (see the destructor): letting it go now
     // would hold up the frame that asked for the first sound.
     warn_(std::string("audio: cannot open the sound device (") + Mix_GetError() +
           "); playing silently");
     return false;
   }
-  owners_.assign(size_t(Mix_AllocateChannels(kFirstChannels)), nullptr);
+  owners_.assign(size_t(mix_->Mix_AllocateChannels(kFirstChannels)), nullptr);
   // The device may have granted another rate or channel count; SDL_mixer keeps the format
   // it was asked for, and the bus reads 16-bit samples only.
   int rate = 44100, channels = 2;
   Uint16 format = 0;
-  Mix_QuerySpec(&rate, &format, &channels);
+  mix_->Mix_QuerySpec(&rate, &format, &channels);
   if (format == AUDIO_S16SYS) {
     bus_ = std::make_unique<MixBus>(rate, channels, kMaxChannels);
-    Mix_SetPostMix(&MixerBackend::postMix, this);
+    mix_->Mix_SetPostMix(&MixerBackend::postMix, this);
   } else {
     warn_("audio: the device mixes in an unexpected format; sound plays without its limiter");
   }
-  Mix_MasterVolume(mixLevel(master_));
+  mix_->Mix_MasterVolume(mixLevel(master_));
   deviceOwner_ = this;
   state_ = State::Open;
   return true;
@@ -81,7 +89,7 @@ Mix_Chunk* MixerBackend::chunkFor(const AudioClipRef& clip) {
   auto it = chunks_.find(clip.clip.get());
   if (it != chunks_.end()) return it->second.chunk.get();
   const std::string& bytes = clip.clip->bytes();
-  ChunkHandle chunk(Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1));
+  ChunkHandle chunk(mix_->Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1));
   if (!chunk)
     warn_("audio: the mixer cannot play " + shortQuote(clip.path()) + " (" + Mix_GetError() +
           "); it stays silent");
@@ -110,10 +118,10 @@ void MixerBackend::play(AudioVoice& voice, const AudioClipRef& clip,
   Mix_Chunk* chunk = chunkFor(clip);
   if (!chunk) return;
   const int loops = settings.loop ? -1 : 0;
-  int channel = Mix_PlayChannel(-1, chunk, loops);
+  int channel = mix_->Mix_PlayChannel(-1, chunk, loops);
   while (channel < 0 && int(owners_.size()) < kMaxChannels) {
-    owners_.resize(size_t(Mix_AllocateChannels(int(owners_.size()) * 2)), nullptr);
-    channel = Mix_PlayChannel(-1, chunk, loops);
+    owners_.resize(size_t(mix_->Mix_AllocateChannels(int(owners_.size()) * 2)), nullptr);
+    channel = mix_->Mix_PlayChannel(-1, chunk, loops);
   }
   if (channel < 0) {
     if (!warnedChannels_)
@@ -121,12 +129,12 @@ void MixerBackend::play(AudioVoice& voice, const AudioClipRef& clip,
     warnedChannels_ = true;
     return;
   }
-  Mix_Volume(channel, mixLevel(settings.volume * MixBus::kEntry));
+  mix_->Mix_Volume(channel, mixLevel(settings.volume * MixBus::kEntry));
   // The mixer drops a channel's effects when its sound ends, so each music play registers
   // its duck afresh.
   if (bus_ && settings.music) {
     bus_->startMusic(channel);
-    Mix_RegisterEffect(channel, &MixerBackend::duckEffect, nullptr, this);
+    mix_->Mix_RegisterEffect(channel, &MixerBackend::duckEffect, nullptr, this);
   } else if (bus_) {
     // The bed ducks from the effect's first buffer; the frame's update lets it back up.
     bus_->setEffectsSounding(true);
@@ -139,12 +147,12 @@ bool MixerBackend::isPlaying(const AudioVoice& voice) const {
   if (!voice.active) return false;
   if (voice.channel < 0) return fallback_.isPlaying(voice);
   // Another voice may have taken the channel since this one's sound ended.
-  return ownsChannel(voice) && Mix_Playing(voice.channel) != 0;
+  return ownsChannel(voice) && mix_->Mix_Playing(voice.channel) != 0;
 }
 
 void MixerBackend::stop(AudioVoice& voice) {
   if (ownsChannel(voice)) {
-    Mix_HaltChannel(voice.channel);
+    mix_->Mix_HaltChannel(voice.channel);
     owners_[size_t(voice.channel)] = nullptr;
   }
   voice.channel = -1;
@@ -158,7 +166,7 @@ void MixerBackend::handOver(AudioVoice& from, AudioVoice& to) {
 }
 
 void MixerBackend::setVoiceVolume(AudioVoice& voice, float volume) {
-  if (ownsChannel(voice)) Mix_Volume(voice.channel, mixLevel(volume * MixBus::kEntry));
+  if (ownsChannel(voice)) mix_->Mix_Volume(voice.channel, mixLevel(volume * MixBus::kEntry));
 }
 
 void MixerBackend::setEffectsSounding(bool on) {
@@ -178,7 +186,7 @@ void MixerBackend::postMix(void* backend, Uint8* stream, int bytes) {
 
 void MixerBackend::setMasterVolume(float volume) {
   master_ = volume;
-  if (state_ == State::Open) Mix_MasterVolume(mixLevel(volume));
+  if (state_ == State::Open) mix_->Mix_MasterVolume(mixLevel(volume));
 }
 
 }  // namespace fletch

@@ -20,8 +20,11 @@ namespace fletch {
 class MixerBackend : public AudioBackend {
  public:
   using Warn = std::function<void(const std::string&)>;
-  // `warn` receives the one line said when sound cannot be had.
-  MixerBackend(const GameTime& time, Warn warn);
+  // Gives SDL_mixer's functions, or null with the reason set (tests give a missing library).
+  using LoadMixer = const MixerFunctions* (*)(std::string* error);
+  // `warn` receives the one line said when sound cannot be had; `load` is called at the first
+  // play.
+  MixerBackend(const GameTime& time, Warn warn, LoadMixer load = &SdlLibraries::mixer);
   ~MixerBackend() override;
   MixerBackend(const MixerBackend&) = delete;
   MixerBackend& operator=(const MixerBackend&) = delete;
@@ -53,7 +56,9 @@ class MixerBackend : public AudioBackend {
 
   GameClockBackend fallback_;
   Warn warn_;
+  LoadMixer load_;
   State state_ = State::Closed;
+  const MixerFunctions* mix_ = nullptr;  // SDL_mixer, once open() has loaded it
   // SDL's audio subsystem was started by this backend and is ours to quit.
   bool holdsAudio_ = false;
   float master_ = 1;

@@ -35,6 +35,8 @@ class ContactTracker {
   // Hands out what gather() kept, skipping objects removed or switched off meanwhile. Returns
   // whether any behaviour was called (it may have moved, switched or removed anything).
   bool dispatch(const ContactSink& deliver);
+  // Whether gather() kept contacts to hand out.
+  bool pending() const { return !pending_.empty(); }
 
   // The collider behind a Bullet object; `childIndex` picks a body's part. Null if none.
   static Collider* colliderOf(const btCollisionObject* object, int childIndex);

@@ -96,11 +96,14 @@ void PhysicsSystem::simulate(float scaledDt, float fixedStep, const ContactSink&
     // Exactly one fixed step per call.
     world_->stepSimulation(fixedStep, 0, fixedStep);
     ++stepCount_;
-    sync_->writeBack();
+    sync_->noteStep();
     contacts_->gather();
-    // The behaviours may move, switch or remove anything: the next step syncs everything.
+    // The behaviours see the objects where this step left them, and may move, switch or
+    // remove anything: the next step syncs everything.
+    if (contacts_->pending()) sync_->writeBack();
     if (contacts_->dispatch(deliver)) sync_->markDirty();
   }
+  sync_->writeBack();
   accumulator_ = std::max(accumulator_, 0.0);
 }
 

@@ -70,10 +70,17 @@ bool byObject(const std::pair<const GameObject*, Rigidbody*>& e, const GameObjec
 
 }  // namespace
 
+struct TransformSync::StepPose {
+  btTransform pose;
+  bool waiting = false;
+};
+
 TransformSync::TransformSync(DynamicsWorld& world, const ProjectSettings& settings)
     : world_(world), settings_(settings) {}
 
 TransformSync::~TransformSync() {
+  // The objects may be going too: poses still waiting are dropped, not written.
+  writePending_ = false;
   for (Collider* c : colliders_) {
     removeStatic(*c);
     c->body_ = nullptr;
@@ -96,6 +103,12 @@ void TransformSync::add(Rigidbody& body) {
 }
 
 void TransformSync::remove(Rigidbody& body) {
+  // Its object may be going: a pose of it still waiting is dropped, the others written.
+  if (writePending_) {
+    for (size_t i = 0; i < dynamicInWorld_.size(); ++i)
+      if (dynamicInWorld_[i] == &body) stepPoses_[i].waiting = false;
+    writeBack();
+  }
   removeBody(body);
   // Its colliders find their new place (another body, or static) at the next sync.
   for (Collider* c : body.parts_) c->body_ = nullptr;
@@ -165,6 +178,8 @@ int TransformSync::filterMask(int layer) const {
 
 void TransformSync::addBody(Rigidbody& b) {
   if (b.inWorld_) return;
+  // The step lists change: what waits for them goes out first.
+  writeBack();
   btRigidBody* rb = b.body_.get();
   b.applyProperties();
   int layer = b.gameObject().layer();
@@ -179,6 +194,7 @@ void TransformSync::addBody(Rigidbody& b) {
 
 void TransformSync::removeBody(Rigidbody& b) {
   if (!b.inWorld_) return;
+  writeBack();
   world_.removeRigidBody(b.body_.get());
   stepListsStale_ = true;
   b.inWorld_ = false;
@@ -239,6 +255,7 @@ void TransformSync::pushPose(Rigidbody& b) {
 void TransformSync::syncAll() {
   // Only objects that changed since they were last read are read again; a change the stamps
   // do not see (a body or collider added, a size, a contact callback) makes the sync whole.
+  writeBack();
   const bool whole = dirty_;
   dirty_ = false;
   const uint64_t now = VisibleChanges::count();
@@ -345,6 +362,8 @@ void TransformSync::collectChanged(uint64_t now) {
 
 void TransformSync::refreshStepLists() {
   if (!stepListsStale_) return;
+  // The poses waiting are by place in the old lists.
+  writeBack();
   dynamicInWorld_.clear();
   kinematicInWorld_.clear();
   for (Rigidbody* b : bodies_) {
@@ -355,8 +374,10 @@ void TransformSync::refreshStepLists() {
 }
 
 void TransformSync::syncKinematic() {
-  const uint64_t now = VisibleChanges::count();
   refreshStepLists();
+  // A kinematic body may hang below a dynamic one.
+  if (!kinematicInWorld_.empty()) writeBack();
+  const uint64_t now = VisibleChanges::count();
   for (Rigidbody* b : kinematicInWorld_) {
     if (!b->inWorld_ || !b->isKinematic_) continue;
     if (b->syncedAt_ != 0 && chainStamp(b->gameObject()) <= b->syncedAt_) continue;
@@ -463,13 +484,32 @@ void TransformSync::syncCollider(Collider& c) {
 
 // --- From Bullet back to the objects ---
 
-void TransformSync::writeBack() {
+void TransformSync::noteStep() {
   refreshStepLists();
-  for (Rigidbody* b : dynamicInWorld_) {
+  stepPoses_.resize(dynamicInWorld_.size());
+  for (size_t i = 0; i < dynamicInWorld_.size(); ++i) {
+    const Rigidbody* b = dynamicInWorld_[i];
     if (!b->inWorld_ || b->isKinematic_) continue;
-    GameObject& o = b->gameObject();
     const btTransform& t = b->body_->getWorldTransform();
+    // A body gone to NaN keeps the last finite pose it had.
     if (!isFinite(toGlm(t.getOrigin()))) continue;
+    stepPoses_[i].pose = t;
+    stepPoses_[i].waiting = true;
+    writePending_ = true;
+  }
+}
+
+// Writing a step's pose late, or the last of several steps only, leaves the objects as writing
+// after every step would: a write sets the pose outright, and nothing read them in between.
+void TransformSync::writeBack() {
+  if (!writePending_) return;
+  writePending_ = false;
+  for (size_t i = 0; i < dynamicInWorld_.size(); ++i) {
+    if (!stepPoses_[i].waiting) continue;
+    stepPoses_[i].waiting = false;
+    Rigidbody* b = dynamicInWorld_[i];
+    GameObject& o = b->gameObject();
+    const btTransform& t = stepPoses_[i].pose;
     o.transform().setPosition(toGlm(t.getOrigin()));
     o.transform().setRotation(toGlm(t.getRotation()));
     // Remember what the object now says, so that only a move by code counts as one.

@@ -44,7 +44,11 @@ class TransformSync {
   void syncAll();
   // Between steps of one frame only kinematic bodies can have moved (with a moving parent).
   void syncKinematic();
-  // After a step: dynamic bodies' poses go back to their objects.
+  // After a step: notes where the step left each dynamic body. Nothing reads the objects
+  // between the steps of a frame unless a contact is handed out, so the poses go to the
+  // objects only then, at the next sync and at the end of the frame's steps (writeBack).
+  void noteStep();
+  // Dynamic bodies' poses of the last step go back to their objects (nothing if none waits).
   void writeBack();
   // The world's gravity changed: every body takes it again.
   void gravityChanged();
@@ -94,6 +98,10 @@ class TransformSync {
   std::vector<Rigidbody*> dynamicInWorld_;
   std::vector<Rigidbody*> kinematicInWorld_;
   bool stepListsStale_ = true;
+  // Where the last step with a finite pose left dynamicInWorld_[i], until written back.
+  struct StepPose;
+  std::vector<StepPose> stepPoses_;
+  bool writePending_ = false;
   // Sorted by object: looked up for every ancestor of every collider at each sync, and there
   // are few bodies, so a flat search beats hashing.
   std::vector<std::pair<const GameObject*, Rigidbody*>> bodyByObject_;

@@ -1,7 +1,5 @@
 #include "platform/render/FontCache.h"
 
-#include <SDL_ttf.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -11,6 +9,7 @@
 
 #include "platform/core/AssetStore.h"
 #include "platform/sdl/SdlFile.h"
+#include "platform/sdl/SdlLibraries.h"
 
 namespace fletch {
 
@@ -26,22 +25,33 @@ std::string FontCache::defaultPath() {
   return (AssetStore::defaultRoot() / "fonts" / "DejaVuSans.ttf").string();
 }
 
-FontCache::FontCache(std::string path) : path_(std::move(path)) {
-  if (TTF_Init() != 0) {
-    error_ = std::string("cannot start SDL_ttf: ") + TTF_GetError();
-    return;
-  }
-  ttfStarted_ = true;
-}
+FontCache::FontCache(std::string path) : path_(std::move(path)) {}
 
 FontCache::~FontCache() {
   // Every font closes before SDL_ttf stops.
   open_.clear();
-  if (ttfStarted_) TTF_Quit();
+  if (ttf_) ttf_->TTF_Quit();
+}
+
+bool FontCache::start() {
+  if (ttf_ || triedStart_) return ttf_ != nullptr;
+  triedStart_ = true;
+  std::string why;
+  const TtfFunctions* ttf = SdlLibraries::ttf(&why);
+  if (!ttf) {
+    error_ = "cannot start SDL_ttf: " + why;
+    return false;
+  }
+  if (ttf->TTF_Init() != 0) {
+    error_ = std::string("cannot start SDL_ttf: ") + TTF_GetError();
+    return false;
+  }
+  ttf_ = ttf;
+  return true;
 }
 
 TTF_Font* FontCache::at(int pointSize) {
-  if (!ttfStarted_) return nullptr;
+  if (!start()) return nullptr;
   pointSize = std::clamp(pointSize, 1, 1024);
   if (auto it = open_.find(pointSize); it != open_.end()) return it->second.get();
   if (open_.size() >= kMaxOpen) {
@@ -55,7 +65,7 @@ TTF_Font* FontCache::at(int pointSize) {
   // The bytes stay with the cache, so every size opens from memory (on Android the file
   // lives in the APK and cannot be reopened cheaply).
   TTF_Font* font =
-      TTF_OpenFontRW(SDL_RWFromConstMem(bytes_.data(), int(bytes_.size())), 1, pointSize);
+      ttf_->TTF_OpenFontRW(SDL_RWFromConstMem(bytes_.data(), int(bytes_.size())), 1, pointSize);
   if (!font) {
     error_ = "cannot open font \"" + path_ + "\": " + TTF_GetError();
     return nullptr;
@@ -81,7 +91,7 @@ int FontCache::pointSizeForLine(float linePixels) {
   if (lineSkipPerPoint_ <= 0) {
     TTF_Font* f = at(kMeasureSize);
     if (!f) return 1;
-    lineSkipPerPoint_ = float(TTF_FontLineSkip(f)) / kMeasureSize;
+    lineSkipPerPoint_ = float(ttf_->TTF_FontLineSkip(f)) / kMeasureSize;
     if (lineSkipPerPoint_ <= 0) lineSkipPerPoint_ = 1;
   }
   float pt = linePixels / lineSkipPerPoint_;

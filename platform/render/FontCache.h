@@ -11,8 +11,8 @@ namespace fletch {
 
 class FontCache {
  public:
-  // Starts SDL_ttf; `path` is the font file (assets/fonts/DejaVuSans.ttf by default, or
-  // FLETCH_FONT), read once on first use.
+  // `path` is the font file (assets/fonts/DejaVuSans.ttf by default, or FLETCH_FONT), read once
+  // on first use, when SDL_ttf starts too.
   explicit FontCache(std::string path = defaultPath());
   ~FontCache();
   FontCache(const FontCache&) = delete;
@@ -20,6 +20,8 @@ class FontCache {
 
   // The font at a point size (1 to 1024), or null when the file cannot be opened (see error()).
   TTF_Font* at(int pointSize);
+  // SDL_ttf's functions, for the fonts at() gives: null until at() has given one.
+  const TtfFunctions* ttf() const { return ttf_; }
   // The point size whose line spacing is closest to `linePixels` (a label's line height).
   int pointSizeForLine(float linePixels);
   // Why the font is unavailable, or "" while it works.
@@ -28,14 +30,17 @@ class FontCache {
   static std::string defaultPath();
 
  private:
+  // Loads and starts SDL_ttf, once; false (with error_ set) when it cannot.
+  bool start();
   bool loadBytes();
 
   std::string path_;
   std::string bytes_;  // the whole font file, shared by every open size
   std::string error_;
   std::map<int, FontHandle> open_;
-  float lineSkipPerPoint_ = 0;  // measured once: line spacing in pixels per point
-  bool ttfStarted_ = false;
+  float lineSkipPerPoint_ = 0;         // measured once: line spacing in pixels per point
+  const TtfFunctions* ttf_ = nullptr;  // SDL_ttf, once started
+  bool triedStart_ = false;
 };
 
 }  // namespace fletch

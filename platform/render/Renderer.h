@@ -59,7 +59,8 @@ class Renderer {
   static std::unique_ptr<Renderer> createWindow(const std::string& title, glm::ivec2 size,
                                                 std::string* error);
   // An off-screen software surface of `size` pixels; works with no display and no GPU. Null
-  // (with `error` set when given) for a size below 1 x 1 or when memory runs out.
+  // (with `error` set when given) for a size below 1 x 1. The surface is made when the first
+  // frame is drawn: should memory run out then, the log and saveScreenshot say so.
   static std::unique_ptr<Renderer> createHeadless(glm::ivec2 size, std::string* error = nullptr);
 };
 

@@ -1,8 +1,8 @@
 #include "platform/render/ScreenshotWriter.h"
 
-#include <SDL_image.h>
-
 #include <system_error>
+
+#include "platform/sdl/SdlLibraries.h"
 
 namespace fletch {
 
@@ -47,7 +47,10 @@ bool ScreenshotWriter::save(SDL_Renderer& renderer, SDL_Surface* frame, SDL_Text
   if (!pixels) return false;
   std::filesystem::path part = png;
   part += ".part";
-  int rc = IMG_SavePNG(pixels.get(), part.string().c_str());
+  std::string unloaded;
+  const ImageFunctions* image = SdlLibraries::image(&unloaded);
+  if (!image) return fail(error, "cannot write \"" + png.string() + "\": " + unloaded);
+  int rc = image->IMG_SavePNG(pixels.get(), part.string().c_str());
   std::string why = rc != 0 ? IMG_GetError() : "";
   std::error_code ec;
   if (rc == 0) {

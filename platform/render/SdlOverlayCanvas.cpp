@@ -42,9 +42,11 @@ SdlOverlayCanvas::Glyphs* SdlOverlayCanvas::glyphsFor(const std::string& text, i
     return &it->second;
   }
   TTF_Font* font = fonts_.at(pointSize);
-  if (!font) return nullptr;
+  const TtfFunctions* ttf = fonts_.ttf();
+  if (!font || !ttf) return nullptr;
   // White glyphs, tinted at drawing time.
-  SurfaceHandle surface(TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255}));
+  SurfaceHandle surface(
+      ttf->TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255}));
   if (!surface) return nullptr;
   TextureHandle texture(SDL_CreateTextureFromSurface(&renderer_, surface.get()));
   if (!texture) return nullptr;

@@ -41,8 +41,7 @@ std::unique_ptr<Renderer> Renderer::createWindow(const std::string& title, glm::
 
 std::unique_ptr<Renderer> Renderer::createHeadless(glm::ivec2 size, std::string* error) {
   auto r = SdlRenderer::openHeadless(size);
-  if (!r && error)
-    *error = size.x < 1 || size.y < 1 ? std::string("the size is below 1 x 1") : SDL_GetError();
+  if (!r && error) *error = "the size is below 1 x 1";
   return r;
 }
 
@@ -143,15 +142,42 @@ std::unique_ptr<SdlRenderer> SdlRenderer::openHeadless(glm::ivec2 size, bool atl
   if (size.x < 1 || size.y < 1) return nullptr;
   std::unique_ptr<SdlRenderer> r(new SdlRenderer());
   r->atlasPageSide_ = atlasPageSide;
-  if (!r->makeSoftware(size)) return nullptr;
-  r->finishSetUp(atlas);
+  // The surface and SDL's renderer on it come with the first frame drawn: most headless runs
+  // (tests, duels, the bot) draw none, and zeroing a 1280 x 720 frame is a tenth of their start.
+  r->size_ = size;
+  r->atlas_ = atlas;
+  r->software_ = true;
+  r->surfacePending_ = true;
   return r;
+}
+
+bool SdlRenderer::makePendingSurface() {
+  if (!surfacePending_) return true;
+  if (!surfaceFailure_.empty()) return false;
+  if (makeSoftware(size_)) {
+    surfacePending_ = false;
+    finishSetUp(atlas_);
+    return true;
+  }
+  surfaceFailure_ = "cannot make a " + std::to_string(size_.x) + " x " + std::to_string(size_.y) +
+                    " drawing surface: " + SDL_GetError();
+  renderer_.reset();
+  surface_.reset();
+  // Said once; saveScreenshot says it again to whoever asks for the frame.
+  if (log_) log_->error("renderer: " + surfaceFailure_);
+  return false;
 }
 
 bool SdlRenderer::makeSoftware(glm::ivec2 size) {
   // The pictures' own format: SDL's software blits and triangles take their fast paths only
   // when source and target formats match. Screenshots drop the alpha channel.
-  surface_.reset(SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, SDL_PIXELFORMAT_ARGB8888));
+  // In a window whose surface keeps its pixels, the frame is drawn in them: nothing is copied
+  // to show it.
+  surface_ = shown_ ? shown_->frameOver(SDL_PIXELFORMAT_ARGB8888) : nullptr;
+  if (surface_ && (surface_->w != size.x || surface_->h != size.y)) surface_.reset();
+  overWindow_ = surface_ != nullptr;
+  if (!surface_)
+    surface_.reset(SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, SDL_PIXELFORMAT_ARGB8888));
   if (!surface_) return false;
   renderer_.reset(SDL_CreateSoftwareRenderer(surface_.get()));
   return renderer_ != nullptr;
@@ -304,6 +330,7 @@ void SdlRenderer::draw(Scene& scene) {
   // Said in the first frame drawn: the window is made before it has a log to say it to.
   if (!startWarning_.empty()) log_->warning(std::exchange(startWarning_, {}));
   if (shown_ && !fitWindow()) return;
+  if (!makePendingSurface()) return;
   // The graphics context is lost: nothing can be drawn until it comes back.
   if (!renderer_) return;
   cache_->setLog(log_);
@@ -411,9 +438,12 @@ bool SdlRenderer::play() {
 
 bool SdlRenderer::fitWindow() {
   const glm::ivec2 want = drawableSize();
-  if (renderer_ && surface_ && surface_->w == want.x && surface_->h == want.y) return true;
-  // The frame is a surface of the window's size, and SDL's software renderer draws into the
-  // surface it was made with: a resized window gets a new one, and pictures are uploaded again.
+  if (renderer_ && surface_ && surface_->w == want.x && surface_->h == want.y &&
+      (!overWindow_ || shown_->holds(*surface_)))
+    return true;
+  // The frame is a surface of the window's size (or over the window's own pixels), and SDL's
+  // software renderer draws into the surface it was made with: a resized window, or a window
+  // surface made anew, gets a new one, and pictures are uploaded again.
   dropRenderer();
   if (!makeSoftware(want)) {
     if (log_ && !remakeFailed_)
@@ -501,7 +531,11 @@ void SdlRenderer::drawCamera(Camera& camera, uint32_t cameraIndex) {
 }
 
 bool SdlRenderer::saveScreenshot(const std::filesystem::path& png, std::string* error) {
-  if (!renderer_) {
+  if (!surfaceFailure_.empty()) {
+    setError(error, surfaceFailure_);
+    return false;
+  }
+  if (!renderer_ && !surfacePending_) {
     setError(error, "the graphics context is lost");
     return false;
   }
@@ -511,6 +545,10 @@ bool SdlRenderer::saveScreenshot(const std::filesystem::path& png, std::string* 
   }
   if (!frameKept()) {
     setError(error, "the last frame went straight to the window (ask for it with keepNextFrame)");
+    return false;
+  }
+  if (overWindow_ && !shown_->holds(*surface_)) {
+    setError(error, "the window's surface was made anew since the last frame was drawn");
     return false;
   }
   return ScreenshotWriter::save(*renderer_, surface_.get(), target_.get(), size_, png, error);

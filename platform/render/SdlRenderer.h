@@ -1,13 +1,13 @@
 // The SDL2 renderer: a window with an accelerated, vsynced renderer; or SDL's software renderer
-// drawing into a surface of ours, shown in a window through the window's own surface (a
-// desktop without a GPU) or kept off screen for tests, screenshots and benchmarks. Each frame it
-// clears, then lets every enabled camera of a switched-on object draw (by depth; the main camera
-// first, the "uiCamera" display camera on top) the sprites and labels of the layers it sees,
+// drawing into a surface of ours or into the window's own pixels, shown through the window's
+// surface (a desktop without a GPU) or kept off screen for tests, screenshots and benchmarks. Each
+// frame it clears, then lets every enabled camera of a switched-on object draw (by depth; the main
+// camera first, the "uiCamera" display camera on top) the sprites and labels of the layers it sees,
 // farthest first. QuadPainter records the frame's quads into a DrawList, which DrawPlayer plays
 // into SDL; the textures come from TextureCache, screenshots from ScreenshotWriter. Where the last
 // frame's pixels stay on the surface (software) only the parts of the screen where the frame
-// differs from the last one are drawn again (FrameDamage), and only those are copied to the window
-// (WindowSurface).
+// differs from the last one are drawn again (FrameDamage), and only those are shown in the window
+// (WindowSurface: drawn in the window's own pixels where they are kept, else copied there).
 #pragma once
 
 #include <cstdint>
@@ -41,7 +41,8 @@ class SdlRenderer : public Renderer {
   // display or no renderer for it.
   static std::unique_ptr<SdlRenderer> openWindow(const std::string& title, glm::ivec2 size,
                                                  std::string* error);
-  // A software renderer drawing into a surface of `size` pixels (null for a size below 1 × 1).
+  // A software renderer drawing into a surface of `size` pixels (null for a size below 1 × 1),
+  // made when the first frame is drawn (a failure then is logged and said by saveScreenshot).
   // `atlas` packs its pictures as a GPU window does (tests of the atlas; software gains
   // nothing from it), on pages of `atlasPageSide` texels (small ones fill up in tests).
   static std::unique_ptr<SdlRenderer> openHeadless(glm::ivec2 size, bool atlas = false,
@@ -70,8 +71,13 @@ class SdlRenderer : public Renderer {
   // The straight paths the software renderer takes from now on (tests force them); by default
   // those that draw as this SDL does.
   void setStraightPaths(StraightPaths paths);
-  // Pixels copied into the window in the last frame (0 headless or on a GPU).
+  // Pixels copied into the window in the last frame (0 headless, on a GPU, or where the frame is
+  // drawn in the window's own pixels).
   int64_t lastWindowPixels() const { return shown_ ? shown_->lastCopied() : 0; }
+  // Pixels of the window shown anew in the last frame (0 headless or on a GPU).
+  int64_t lastShownPixels() const { return shown_ ? shown_->lastShown() : 0; }
+  // Whether the software window's frame is drawn straight into the window's own pixels.
+  bool drawsInWindow() const { return overWindow_; }
 
   // Quads sent to SDL in the last frame (a wrapped sprite counts once per piece; a frame drawn
   // in parts counts a quad once per part it touches).
@@ -90,7 +96,7 @@ class SdlRenderer : public Renderer {
   // Glyph textures the overlays' texts have been given so far.
   uint64_t overlayTextsMade() const { return overlay_ ? overlay_->textsMade() : 0; }
   // Whether pictures are packed into atlas pages.
-  bool usesAtlas() const { return cache_ && cache_->usesAtlas(); }
+  bool usesAtlas() const { return cache_ ? cache_->usesAtlas() : surfacePending_ && atlas_; }
   // Atlas pages made so far (0 without an atlas).
   int atlasPages() const { return cache_ ? cache_->atlasPages() : 0; }
 
@@ -129,6 +135,9 @@ class SdlRenderer : public Renderer {
   void finishSetUp(bool atlas);
   // A software renderer drawing into a new surface of `size` pixels; false when SDL cannot.
   bool makeSoftware(glm::ivec2 size);
+  // A headless renderer's surface and everything drawn on it, made at its first frame; false
+  // (with surfaceFailure_ set) when SDL cannot.
+  bool makePendingSurface();
   // A software window's frame at the window's size (made again after a resize); false when
   // there is none.
   bool fitWindow();
@@ -141,7 +150,8 @@ class SdlRenderer : public Renderer {
     ~Video();
   } video_;
   WindowHandle window_;
-  SurfaceHandle surface_;  // software: the frame itself
+  SurfaceHandle surface_;    // software: the frame itself
+  bool overWindow_ = false;  // surface_ lies over the window's own pixels
   RendererHandle renderer_;
   std::unique_ptr<WindowSurface> shown_;  // a software window's surface
   TextureHandle target_;                  // windowed: a frame drawn off screen to be saved
@@ -162,6 +172,8 @@ class SdlRenderer : public Renderer {
   bool software_ = false;               // SDL's software renderer: its frames stay on the surface
   std::optional<StraightPaths> paths_;  // forced by a test; else this SDL's
   bool atlas_ = false;                  // pictures share atlas pages
+  bool surfacePending_ = false;         // headless, and no frame drawn yet: no surface either
+  std::string surfaceFailure_;          // why the headless surface could not be made
   int atlasPageSide_ = 2048;
   uint32_t rendererFlags_ = 0;  // how the window's renderer was made, to make it again
   bool remakeFailed_ = false;   // reported once

@@ -1,7 +1,6 @@
 #include "platform/render/Texture.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <fmt/format.h>
 
 #include <optional>
@@ -15,6 +14,7 @@
 #include "platform/core/StderrCapture.h"
 #include "platform/core/Systems.h"
 #include "platform/sdl/SdlHandles.h"
+#include "platform/sdl/SdlLibraries.h"
 
 namespace fletch {
 
@@ -162,11 +162,20 @@ void Texture::Pixels::decode() const {
       return;
     }
   }
+  // SDL_image is loaded at the first picture decoded.
+  std::string unloaded;
+  const ImageFunctions* image = SdlLibraries::image(&unloaded);
+  if (!image) {
+    error = "pictures are not shown: " + unloaded;
+    width = height = 0;
+    opaque = false;
+    return;
+  }
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
   // libpng prints its errors and warnings on standard error: they are caught here and said
   // through the game's log, with the picture they are about.
   StderrCapture capture;
-  SurfaceHandle decoded(rw ? IMG_LoadTyped_RW(rw, 1, "PNG") : nullptr);
+  SurfaceHandle decoded(rw ? image->IMG_LoadTyped_RW(rw, 1, "PNG") : nullptr);
   std::vector<std::string> said = lines(capture.finish());
   if (decoded) surface.reset(toArgb(decoded.get()));
   if (surface) {
@@ -210,12 +219,10 @@ Texture Texture::load(AssetStore& assets, const std::string& path, int maxSide) 
       throw FieldError(std::string("picture: ") + e.what());
     }
     if (!bytes) throw FieldError("picture " + shortQuote(p) + ": no such file");
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), int(bytes->size()));
-    if (!rw) throw FieldError("picture " + shortQuote(p) + ": " + SDL_GetError());
-    // PNG only, whatever else the bytes might decode as; the pixels wait until needed.
-    bool png = IMG_isPNG(rw) != 0;
-    SDL_RWclose(rw);
-    if (!png)
+    // PNG only, whatever else the bytes might decode as; the pixels wait until needed. The
+    // signature's first four bytes, as SDL_image tells a PNG: its library is not loaded
+    // before a picture is drawn.
+    if (bytes->compare(0, 4, "\x89PNG") != 0)
       throw FieldError("picture " + shortQuote(p) +
                        " is not a readable PNG file (no PNG signature)");
     // A few megabytes can claim tens of gigabytes of pixels, more than the decoder survives

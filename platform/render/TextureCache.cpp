@@ -50,7 +50,9 @@ TextureRegion TextureCache::picture(const Texture& texture) {
   if (log_)
     for (const std::string& warning : texture.takeWarnings()) log_->warning("renderer: " + warning);
   if (!pixels) {
-    if (log_ && pictureRefused_.insert(texture.path()).second)
+    // Said once a picture, and once for all of them when their one cause is SDL_image missing.
+    if (log_ && pictureRefused_.insert(texture.path()).second &&
+        refusals_.insert(texture.error()).second)
       log_->error("renderer: " + texture.error());
     pictures_.erase(texture.key());
     return {};
@@ -132,16 +134,18 @@ const TextureCache::Glyphs* TextureCache::glyphs(TextLabel& label, int pointSize
 
 SurfaceHandle TextureCache::render(TextLabel& label, int pointSize) {
   TTF_Font* font = fonts_.at(pointSize);
-  if (!font) {
+  const TtfFunctions* ttf = fonts_.ttf();
+  if (!font || !ttf) {
     reportOnce(fontFailed_, "renderer: labels are not drawn: " + fonts_.error());
     return nullptr;
   }
-  TTF_SetFontWrappedAlign(font, label.align() == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
-                                : label.align() == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
-                                                                    : TTF_WRAPPED_ALIGN_CENTER);
+  ttf->TTF_SetFontWrappedAlign(font, label.align() == TextAlign::Left ? TTF_WRAPPED_ALIGN_LEFT
+                                     : label.align() == TextAlign::Right
+                                         ? TTF_WRAPPED_ALIGN_RIGHT
+                                         : TTF_WRAPPED_ALIGN_CENTER);
   // A text too large for any texture is refused before its pixels are made: a megabyte of
   // text would otherwise make a surface of gigabytes.
-  std::string tooLarge = sizeProblem(font, label.text());
+  std::string tooLarge = sizeProblem(*ttf, font, label.text());
   if (!tooLarge.empty()) {
     reportOnce(uploadFailed_,
                "renderer: cannot draw the text " + shortQuote(label.text()) + ": " + tooLarge);
@@ -149,8 +153,8 @@ SurfaceHandle TextureCache::render(TextLabel& label, int pointSize) {
   }
   // White glyphs: the label's colour tints them, so a colour change needs no new texture.
   SDL_ClearError();
-  SurfaceHandle surface(
-      TTF_RenderUTF8_Blended_Wrapped(font, label.text().c_str(), SDL_Color{255, 255, 255, 255}, 0));
+  SurfaceHandle surface(ttf->TTF_RenderUTF8_Blended_Wrapped(font, label.text().c_str(),
+                                                            SDL_Color{255, 255, 255, 255}, 0));
   // Pages take ARGB8888 texels (SDL_ttf's blended text is that already).
   if (surface && surface->format->format != SDL_PIXELFORMAT_ARGB8888)
     surface.reset(SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_ARGB8888, 0));
@@ -201,7 +205,8 @@ void TextureCache::giveBack(Glyphs& entry) {
   entry.texture.reset();
 }
 
-std::string TextureCache::sizeProblem(TTF_Font* font, const std::string& text) const {
+std::string TextureCache::sizeProblem(const TtfFunctions& ttf, TTF_Font* font,
+                                      const std::string& text) const {
   SDL_RendererInfo info{};
   int limit = kMaxTextureSide;
   if (SDL_GetRendererInfo(&renderer_, &info) == 0) {
@@ -213,11 +218,11 @@ std::string TextureCache::sizeProblem(TTF_Font* font, const std::string& text) c
   for (size_t begin = 0; begin <= text.size(); ++lines) {
     size_t end = std::min(text.find('\n', begin), text.size());
     int w = 0, h = 0;
-    if (end > begin && TTF_SizeUTF8(font, text.substr(begin, end - begin).c_str(), &w, &h) == 0)
+    if (end > begin && ttf.TTF_SizeUTF8(font, text.substr(begin, end - begin).c_str(), &w, &h) == 0)
       widest = std::max<int64_t>(widest, w);
     begin = end + 1;
   }
-  int64_t high = lines * std::max(TTF_FontLineSkip(font), TTF_FontHeight(font));
+  int64_t high = lines * std::max(ttf.TTF_FontLineSkip(font), ttf.TTF_FontHeight(font));
   if (widest <= limit && high <= limit) return {};
   return "it would be " + std::to_string(widest) + " x " + std::to_string(high) +
          " pixels, more than the " + std::to_string(limit) + " a texture side can hold";

@@ -104,7 +104,7 @@ class TextureCache {
   // Their room goes back to its page now (the frame is over).
   void giveBack(Glyphs& entry);
   // Why `text` cannot become one texture at this font, or empty when it can.
-  std::string sizeProblem(TTF_Font* font, const std::string& text) const;
+  std::string sizeProblem(const TtfFunctions& ttf, TTF_Font* font, const std::string& text) const;
   // The largest texture side any renderer is sure to take.
   static constexpr int kMaxTextureSide = 16384;
 
@@ -127,6 +127,7 @@ class TextureCache {
   bool uploadFailed_ = false, fontFailed_ = false;
   // Pictures that cannot be shown, each said once: each names its own file.
   std::set<std::string> pictureRefused_;
+  std::set<std::string> refusals_;  // the reasons said
   bool keepsPixels_ = false;  // software renderer: pictures' texels are kept beside the texture
   uint64_t generations_ = 0;
 };

@@ -23,7 +23,13 @@ std::optional<std::string> SdlFile::read(const std::filesystem::path& file) {
   RwFile rw = openForReading(file);
   if (!rw) return std::nullopt;
   std::string bytes;
-  if (Sint64 size = SDL_RWsize(rw.get()); size > 0) bytes.reserve(size_t(size));
+  // The size it says is read straight into the string; whatever it did not say (a stream that
+  // cannot tell, a file still growing) follows in pieces.
+  if (Sint64 size = SDL_RWsize(rw.get()); size > 0) {
+    bytes.resize(size_t(size));
+    bytes.resize(SDL_RWread(rw.get(), bytes.data(), 1, bytes.size()));
+    if (bytes.size() < size_t(size)) return bytes;
+  }
   char chunk[16384];
   while (size_t got = SDL_RWread(rw.get(), chunk, 1, sizeof chunk)) bytes.append(chunk, got);
   return bytes;

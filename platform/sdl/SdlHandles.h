@@ -3,10 +3,10 @@
 #pragma once
 
 #include <SDL.h>
-#include <SDL_mixer.h>
-#include <SDL_ttf.h>
 
 #include <memory>
+
+#include "platform/sdl/SdlLibraries.h"
 
 namespace fletch {
 
@@ -22,7 +22,7 @@ using WindowHandle = std::unique_ptr<SDL_Window, SdlFree<SDL_DestroyWindow>>;
 using RendererHandle = std::unique_ptr<SDL_Renderer, SdlFree<SDL_DestroyRenderer>>;
 using TextureHandle = std::unique_ptr<SDL_Texture, SdlFree<SDL_DestroyTexture>>;
 using SurfaceHandle = std::unique_ptr<SDL_Surface, SdlFree<SDL_FreeSurface>>;
-using FontHandle = std::unique_ptr<TTF_Font, SdlFree<TTF_CloseFont>>;
-using ChunkHandle = std::unique_ptr<Mix_Chunk, SdlFree<Mix_FreeChunk>>;
+using FontHandle = std::unique_ptr<TTF_Font, SdlFree<SdlLibraries::closeFont>>;
+using ChunkHandle = std::unique_ptr<Mix_Chunk, SdlFree<SdlLibraries::freeChunk>>;
 
 }  // namespace fletch

@@ -492,6 +492,30 @@ TEST(RenderTexture, EveryCloneHasItsOwnMaterial) {
   EXPECT_THROW(ma.textureScale("_Other"), ScriptError);
 }
 
+// The headless surface comes with the first frame drawn: a run that draws none never asks SDL
+// for it, and one that SDL cannot make (rows too long for its pitch) is said once, in the log
+// and to whoever asks for the frame.
+TEST(RenderTexture, TheHeadlessSurfaceIsMadeAtTheFirstFrameDrawnAndItsFailureSaidThen) {
+  TestEngine t;
+  auto r = Renderer::createHeadless({1 << 30, 1});
+  ASSERT_NE(r, nullptr) << "nothing is asked of SDL before a frame is drawn";
+  Renderer& renderer = *r;
+  t->setRenderer(std::move(r));
+  t.loadJson("Empty", sceneWith(""));
+  for (int i = 0; i < 3; ++i) t->frame(TestEngine::kFrame);
+  EXPECT_EQ(t.log().count("drawing surface"), 0);
+  t->setDrawing(true);
+  renderer.keepNextFrame();
+  for (int i = 0; i < 3; ++i) t->frame(TestEngine::kFrame);
+  const std::string failure = "cannot make a 1073741824 x 1 drawing surface: ";
+  EXPECT_EQ(t.log().count("renderer: " + failure), 1);
+  std::string error;
+  EXPECT_FALSE(
+      renderer.saveScreenshot(std::filesystem::temp_directory_path() / "never.png", &error));
+  EXPECT_EQ(error.rfind(failure, 0), 0u) << error;
+  EXPECT_FALSE(renderer.frameKept());
+}
+
 TEST(RenderTexture, ScreenshotFailureIsReportedAndLeavesNoFile) {
   TestEngine t;
   auto r = Renderer::createHeadless({32, 32});

@@ -75,26 +75,38 @@ Rgb shown(SDL_Window* window, int x, int yFromBottom) {
   return {r, g, b};
 }
 
-TEST(RenderWindow, ASoftwareWindowShowsItsFrameThroughTheWindowSurfaceAndCopiesOnlyWhatChanged) {
-  // SDL's dummy driver has no GPU: the software renderer draws into a surface of ours, and the
-  // window has no SDL renderer of its own (SDL does not let one be combined with its surface).
+// A software window of 320 × 180 on the driver in use, given to `t` with drawing on; null with
+// `error` set when there is none.
+SdlRenderer* openWindow(TestEngine& t, std::string& error) {
+  auto r = Renderer::createWindow("Fletch", {320, 180}, &error);
+  auto* sdl = dynamic_cast<SdlRenderer*>(r.get());
+  if (!sdl) return nullptr;
+  t->setRenderer(std::move(r));
+  t->setDrawing(true);
+  return sdl;
+}
+
+TEST(RenderWindow, ASoftwareWindowDrawsInTheWindowsOwnPixelsAndShowsOnlyWhatChanged) {
+  // SDL's dummy driver has no GPU: the software renderer draws the frame, and the window has no
+  // SDL renderer of its own (SDL does not let one be combined with its surface). The dummy
+  // window's surface keeps its pixels, so the frame is drawn straight into them.
   VideoDriver dummy("dummy");
   TestEngine t;
   std::string error;
-  auto r = Renderer::createWindow("Fletch", {320, 180}, &error);
-  ASSERT_NE(r, nullptr) << error;
-  auto& sdl = dynamic_cast<SdlRenderer&>(*r);
+  SdlRenderer* opened = openWindow(t, error);
+  ASSERT_NE(opened, nullptr) << error;
+  SdlRenderer& sdl = *opened;
   SDL_Window* window = sdl.window();
   ASSERT_TRUE(sdl.software());
-  t->setRenderer(std::move(r));
-  t->setDrawing(true);
+  EXPECT_TRUE(sdl.drawsInWindow());
   t.loadJson("Window", sceneWith(spriteObject("S", 2, 1, 0, "[1,0,0,1]") + "," +
                                  spriteObject("Far", -4, -2, 0, "[0,0,1,1]")));
   EXPECT_EQ(SDL_GetRenderer(window), nullptr);
   EXPECT_EQ(shown(window, 196, 108), kRed);
   EXPECT_EQ(shown(window, 160, 90), kBlack);
-  EXPECT_EQ(sdl.lastWindowPixels(), 320 * 180) << "the first frame goes whole";
-  // Every frame is on the frame's surface: it can be saved without asking for it first.
+  EXPECT_EQ(sdl.lastShownPixels(), 320 * 180) << "the first frame is shown whole";
+  EXPECT_EQ(sdl.lastWindowPixels(), 0) << "and copied nowhere";
+  // Every frame is kept: it can be saved without asking for it first.
   EXPECT_TRUE(sdl.frameKept());
   sdl.keepNextFrame();
   EXPECT_FALSE(sdl.wantsFrame());
@@ -102,23 +114,64 @@ TEST(RenderWindow, ASoftwareWindowShowsItsFrameThroughTheWindowSurfaceAndCopiesO
   EXPECT_TRUE(sdl.saveScreenshot(png, &error)) << error;
   std::filesystem::remove(png);
 
-  // Paint the window's surface over: a frame in which only the sprite changes copies only
-  // where it is, and the rest of the window is left as it was.
+  // Paint the window's pixels over: a frame in which only the sprite changes draws and shows
+  // only where it is, and the rest of the window is left as it was.
   SDL_Surface* screen = SDL_GetWindowSurface(window);
   ASSERT_NE(screen, nullptr);
   SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 255, 0));
   t.object("S").need<SpriteRenderer>().material().setColor({1, 1, 1, 1});
   t.step();
   ASSERT_TRUE(t->drewLastFrame());
-  EXPECT_GT(sdl.lastWindowPixels(), 0);
-  EXPECT_LT(sdl.lastWindowPixels(), 320 * 180 / 4);
+  EXPECT_GT(sdl.lastShownPixels(), 0);
+  EXPECT_LT(sdl.lastShownPixels(), 320 * 180 / 4);
+  EXPECT_EQ(sdl.lastWindowPixels(), 0);
   EXPECT_EQ(shown(window, 196, 108), kWhite);
-  EXPECT_EQ(shown(window, 10, 10), kGreen) << "not copied again";
-  // The frame itself holds all of it, the unchanged sprite too.
+  EXPECT_EQ(shown(window, 10, 10), kGreen) << "not drawn again";
+  // The frame is the window's pixels: what is saved is what the window shows.
   Shot shot = shoot(t);
   EXPECT_EQ(shot.at(196, 108), kWhite);
-  EXPECT_EQ(shot.at(88, 54), kBlue);
-  EXPECT_EQ(shown(window, 88, 54), kGreen);
+  EXPECT_EQ(shot.at(88, 54), kGreen);
+}
+
+TEST(RenderWindow, AFrameOfOursIsCopiedIntoTheWindowInPartsOnlyWhileTheWindowKeepsTheLastOne) {
+  // Where the window's surface cannot be drawn in, the frame is a surface of ours, copied.
+  VideoDriver dummy("dummy");
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  WindowHandle window(SDL_CreateWindow("Fletch", 0, 0, 64, 32, 0));
+  ASSERT_NE(window, nullptr) << SDL_GetError();
+  {
+    WindowSurface surface(*window);
+    SurfaceHandle frame(SDL_CreateRGBSurfaceWithFormat(0, 64, 32, 32, SDL_PIXELFORMAT_ARGB8888));
+    ASSERT_NE(frame, nullptr);
+    EXPECT_FALSE(surface.holds(*frame));
+    const auto paint = [&](Uint8 r, Uint8 g, Uint8 b) {
+      SDL_FillRect(frame.get(), nullptr, SDL_MapRGB(frame->format, r, g, b));
+    };
+    paint(255, 0, 0);
+    const std::vector<SDL_Rect> part{{8, 4, 10, 6}};
+    // The first present copies all of it, whatever is asked: the window held nothing of ours.
+    ASSERT_TRUE(surface.present(*frame, part, false)) << surface.failure();
+    EXPECT_EQ(surface.lastCopied(), 64 * 32);
+    EXPECT_EQ(shown(window.get(), 40, 20), kRed);
+    paint(0, 0, 255);
+    ASSERT_TRUE(surface.present(*frame, part, false)) << surface.failure();
+    EXPECT_EQ(surface.lastCopied(), 10 * 6);
+    EXPECT_EQ(surface.lastShown(), 10 * 6);
+    EXPECT_EQ(shown(window.get(), 10, 32 - 1 - 5), kBlue);
+    EXPECT_EQ(shown(window.get(), 40, 20), kRed) << "outside the part";
+    ASSERT_TRUE(surface.present(*frame, part, true)) << surface.failure();
+    EXPECT_EQ(surface.lastCopied(), 64 * 32);
+    EXPECT_EQ(shown(window.get(), 40, 20), kBlue);
+    // A window made anew under it: whole again.
+    SDL_SetWindowSize(window.get(), 48, 32);
+    EXPECT_EQ(surface.size().x, 48);
+    paint(0, 255, 0);
+    ASSERT_TRUE(surface.present(*frame, part, false)) << surface.failure();
+    EXPECT_EQ(surface.lastCopied(), 48 * 32);
+    EXPECT_EQ(shown(window.get(), 40, 20), kGreen);
+  }
+  window.reset();
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 TEST(RenderWindow, OnlyDriversWhoseWindowSurfaceKeepsItsPixelsAreCopiedInParts) {
@@ -137,11 +190,9 @@ TEST(RenderWindow, AResizedWindowIsFilledAtItsNewSize) {
   VideoDriver dummy("dummy");
   TestEngine t;
   std::string error;
-  auto r = Renderer::createWindow("Fletch", {320, 180}, &error);
-  ASSERT_NE(r, nullptr) << error;
-  SDL_Window* window = dynamic_cast<SdlRenderer&>(*r).window();
-  t->setRenderer(std::move(r));
-  t->setDrawing(true);
+  SdlRenderer* sdl = openWindow(t, error);
+  ASSERT_NE(sdl, nullptr) << error;
+  SDL_Window* window = sdl->window();
   t.loadJson("Window", sceneWith(R"({"name": "Corner", "position": [0, 0, 0], "components": [
                  {"type": "ScreenAnchor", "anchor": "top-right", "offset": [-0.25, -0.25]},
                  {"type": "SpriteRenderer", "color": [1, 0, 0, 1], "size": [0.5, 0.5]}]})",
@@ -149,8 +200,10 @@ TEST(RenderWindow, AResizedWindowIsFilledAtItsNewSize) {
   shoot(t);
   SDL_SetWindowSize(window, 240, 200);
   Shot shot = shoot(t);
-  // A new window surface holds nothing of the last frame: it is copied whole.
-  EXPECT_EQ(dynamic_cast<SdlRenderer&>(*t->renderer()).lastWindowPixels(), 240 * 200);
+  // A new window surface holds nothing of the last frame: it is drawn and shown whole, in the
+  // new surface's own pixels.
+  EXPECT_EQ(sdl->lastShownPixels(), 240 * 200);
+  EXPECT_TRUE(sdl->drawsInWindow());
   EXPECT_EQ(shown(window, 236, 196), kRed);
   ASSERT_EQ(shot.width(), 240);
   ASSERT_EQ(shot.height(), 200);
@@ -160,6 +213,33 @@ TEST(RenderWindow, AResizedWindowIsFilledAtItsNewSize) {
   EXPECT_EQ(shot.at(238, 1), kBlue);
   EXPECT_EQ(shot.at(236, 196), kRed);
   EXPECT_EQ(shot.at(200, 196), kBlue);
+}
+
+TEST(RenderWindow, AFrameWhoseWindowSurfaceWasMadeAnewIsNeitherSavedNorDrawnUntilItIsMadeAgain) {
+  // Resizing makes SDL free the window's surface the frame was drawn in once it is asked for the
+  // new one (the engine asks at the start of a frame): a screenshot then says so, instead of
+  // reading freed pixels, and the next frame is drawn whole at the new size.
+  VideoDriver dummy("dummy");
+  TestEngine t;
+  std::string error;
+  SdlRenderer* opened = openWindow(t, error);
+  ASSERT_NE(opened, nullptr) << error;
+  SdlRenderer& sdl = *opened;
+  SDL_Window* window = sdl.window();
+  t.loadJson("Window", sceneWith(spriteObject("S", 2, 1, 0, "[1,0,0,1]")));
+  shoot(t);
+  ASSERT_TRUE(sdl.drawsInWindow());
+  SDL_SetWindowSize(window, 200, 120);
+  EXPECT_EQ(sdl.drawableSize(), glm::ivec2(200, 120));
+  auto png = std::filesystem::temp_directory_path() / "fletch-window-made-anew.png";
+  std::filesystem::remove(png);
+  EXPECT_FALSE(sdl.saveScreenshot(png, &error));
+  EXPECT_NE(error.find("made anew"), std::string::npos) << error;
+  EXPECT_FALSE(std::filesystem::exists(png));
+  Shot shot = shoot(t);
+  EXPECT_EQ(shot.width(), 200);
+  EXPECT_EQ(sdl.lastShownPixels(), 200 * 120);
+  EXPECT_EQ(shown(window, 10, 10), kBlack);
 }
 
 }  // namespace

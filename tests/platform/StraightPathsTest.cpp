@@ -22,7 +22,14 @@ constexpr Uint32 kMagenta = 0xffff00ffu;
 // The renderer's own drawing with one thing wrong.
 class BrokenDrawing : public StraightDrawing {
  public:
-  enum class Fault { StretchOneColumnOff, StretchPaintsMagenta, QuadPaintsMagenta, QuadRefuses };
+  enum class Fault {
+    StretchOneColumnOff,
+    StretchPaintsMagenta,
+    QuadPaintsMagenta,
+    QuadRefuses,
+    FillRoundsUp,
+    FillPaintsMagenta
+  };
   explicit BrokenDrawing(Fault fault) : fault_(fault) {}
 
   void stretch(const SDL_Surface* from, const SDL_Rect& src, SDL_Point size, const SDL_Rect& part,
@@ -44,6 +51,21 @@ class BrokenDrawing : public StraightDrawing {
       if (SDL_IntersectRect(&r, &limit, &in)) SDL_FillRect(to, &in, kMagenta);
     }
     return drawn;
+  }
+  void fill(const SDL_Rect& r, SDL_Color color, SDL_Surface* to) override {
+    if (fault_ == Fault::FillPaintsMagenta) {
+      SDL_Rect in = r;
+      SDL_FillRect(to, &in, kMagenta);
+      return;
+    }
+    StraightDrawing::fill(r, color, to);
+    if (fault_ != Fault::FillRoundsUp) return;
+    // One level more in the blue of every pixel that a rounded blend would put higher.
+    for (int y = r.y; y < r.y + r.h; ++y)
+      for (int x = r.x; x < r.x + r.w; ++x) {
+        Uint32& p = reinterpret_cast<Uint32*>(static_cast<Uint8*>(to->pixels) + y * to->pitch)[x];
+        if ((p & 0xff) < 0xff && (p & 0xff) % 3 == 0) ++p;
+      }
   }
 
  private:
@@ -69,13 +91,15 @@ TEST(StraightPaths, APathThatDrawsOtherwiseThanSdlIsSwitchedOffWithOneWarning) {
   using Fault = BrokenDrawing::Fault;
   const struct {
     Fault fault;
-    bool stretchBroken, quadBroken;
+    bool stretchBroken, quadBroken, fillBroken;
     const char* named;
   } cases[] = {
-      {Fault::StretchOneColumnOff, true, false, "stretched pictures"},
-      {Fault::StretchPaintsMagenta, true, false, "stretched pictures"},
-      {Fault::QuadPaintsMagenta, false, true, "turned pictures"},
-      {Fault::QuadRefuses, false, true, "turned pictures"},
+      {Fault::StretchOneColumnOff, true, false, false, "stretched pictures"},
+      {Fault::StretchPaintsMagenta, true, false, false, "stretched pictures"},
+      {Fault::QuadPaintsMagenta, false, true, false, "turned pictures"},
+      {Fault::QuadRefuses, false, true, false, "turned pictures"},
+      {Fault::FillRoundsUp, false, false, true, "blended fills"},
+      {Fault::FillPaintsMagenta, false, false, true, "blended fills"},
   };
   const StraightPaths& mine = StraightPaths::ofThisSdl();
   for (const auto& c : cases) {
@@ -86,7 +110,11 @@ TEST(StraightPaths, APathThatDrawsOtherwiseThanSdlIsSwitchedOffWithOneWarning) {
     // The broken path is off; the other is as the renderer's own drawing found it.
     EXPECT_EQ(paths.stretch(), c.stretchBroken ? false : mine.stretch());
     EXPECT_EQ(paths.quad(), c.quadBroken ? false : mine.quad());
-    EXPECT_GT((c.stretchBroken ? paths.stretchProbe() : paths.quadProbe()).differ, 0);
+    EXPECT_EQ(paths.fill(), c.fillBroken ? false : mine.fill());
+    const StraightPaths::Probe& probe = c.stretchBroken ? paths.stretchProbe()
+                                        : c.quadBroken  ? paths.quadProbe()
+                                                        : paths.fillProbe();
+    EXPECT_GT(probe.differ, 0);
     // One line, saying what SDL draws instead.
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
     EXPECT_NE(said.find(c.named), std::string::npos) << said;
@@ -95,8 +123,9 @@ TEST(StraightPaths, APathThatDrawsOtherwiseThanSdlIsSwitchedOffWithOneWarning) {
   }
 }
 
-// A frame of 160 × 120 with a stretched opaque picture and a turned one over a dark backdrop,
-// drawn by a software player whose straight paths are `paths`, drawn by `drawing`.
+// A frame of 160 × 120 with a stretched opaque picture, a turned one and a see-through panel
+// over a dark backdrop, drawn by a software player whose straight paths are `paths`, drawn by
+// `drawing`.
 std::vector<Uint32> frameWith(StraightDrawing& drawing, const StraightPaths& paths) {
   SurfaceHandle frame(SDL_CreateRGBSurfaceWithFormat(0, 160, 120, 32, SDL_PIXELFORMAT_ARGB8888));
   RendererHandle renderer(SDL_CreateSoftwareRenderer(frame.get()));
@@ -118,6 +147,7 @@ std::vector<Uint32> frameWith(StraightDrawing& drawing, const StraightPaths& pat
                                 {{90.7f, 85.0f}, white, {0, 1}},
                                 {{130.4f, 100.4f}, white, {1, 1}}};
   list.quads(3, texture.get(), 1, turned, 1, SDL_BLENDMODE_BLEND, picture.get());
+  list.fill(4, {5, 50, 97, 41}, {200, 220, 240, 224}, SDL_BLENDMODE_BLEND);
   player.beginFrame(list);
   player.play(list, nullptr);
   player.endFrame();
@@ -138,8 +168,9 @@ int magenta(const std::vector<Uint32>& pixels) {
 
 TEST(StraightPaths, APathSwitchedOffLeavesTheDrawingToSdl) {
   using Fault = BrokenDrawing::Fault;
-  for (Fault fault : {Fault::StretchPaintsMagenta, Fault::QuadPaintsMagenta}) {
-    SCOPED_TRACE(fault == Fault::StretchPaintsMagenta ? "stretch" : "turned quad");
+  for (Fault fault :
+       {Fault::StretchPaintsMagenta, Fault::QuadPaintsMagenta, Fault::FillPaintsMagenta}) {
+    SCOPED_TRACE(int(fault));
     BrokenDrawing broken(fault);
     // Taken as it is, the broken path shows.
     EXPECT_GT(magenta(frameWith(broken, StraightPaths(true, true))), 0);
@@ -148,7 +179,7 @@ TEST(StraightPaths, APathSwitchedOffLeavesTheDrawingToSdl) {
     std::vector<Uint32> got = frameWith(broken, checked);
     EXPECT_EQ(magenta(got), 0);
     StraightDrawing own;
-    StraightPaths sdlOnly(false, false);
+    StraightPaths sdlOnly(false, false, false);
     EXPECT_EQ(got, frameWith(own, sdlOnly));
   }
 }

@@ -36,4 +36,11 @@ bool SoftwareFrame::quad(const SDL_Vertex* corners, const SDL_Surface* texels, S
   return drawing_.quad(corners, texels, blend, limit, &pixels_);
 }
 
+bool SoftwareFrame::blendedFill(const SDL_Rect& r, SDL_Color color) {
+  if (!paths_.fill() || !NearestStretch::fits(&pixels_, &pixels_)) return false;
+  SDL_RenderFlush(&renderer_);
+  drawing_.fill(r, color, &pixels_);
+  return true;
+}
+
 }  // namespace fletch

@@ -32,6 +32,9 @@ class SoftwareFrame {
   // drawn straight.
   bool quad(const SDL_Vertex* corners, const SDL_Surface* texels, SDL_BlendMode blend,
             const SDL_Rect& limit);
+  // `color` blended over `r` (within the frame); false (nothing drawn) when it cannot be drawn
+  // straight.
+  bool blendedFill(const SDL_Rect& r, SDL_Color color);
 
  private:
   SDL_Renderer& renderer_;

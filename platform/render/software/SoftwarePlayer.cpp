@@ -255,7 +255,9 @@ void SoftwarePlayer::drawOp(const DrawList& list, const DrawOp& op, const SDL_Re
       break;
     case DrawOp::Kind::Fill: {
       SDL_Rect r{};
-      if (SDL_IntersectRect(&op.dst, &limit, &r)) sdl_.fill(op, r);
+      if (!SDL_IntersectRect(&op.dst, &limit, &r)) break;
+      if (op.blend == SDL_BLENDMODE_BLEND && frame_.blendedFill(r, op.color)) break;
+      sdl_.fill(op, r);
       break;
     }
     case DrawOp::Kind::Copy:

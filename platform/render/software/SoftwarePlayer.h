@@ -4,9 +4,9 @@
 // whole size. Stretched and mirrored pictures drawn frame after frame come from a
 // ScaledPictureCache and are copied texel for texel, and turned pictures that keep their turn
 // from a TurnedQuadCache, straight into the frame; so are unblended stretches (NearestStretch)
-// and pictures that turn from frame to frame (StraightQuad), where StraightPaths found them to
-// draw as SDL does. It leaves out the rows of the part that a later opaque picture paints
-// across.
+// pictures that turn from frame to frame (StraightQuad) and blended fills (BlendedFill), where
+// StraightPaths found them to draw as SDL does. It leaves out the rows of the part that a later
+// opaque picture paints across.
 #pragma once
 
 #include <SDL.h>

@@ -1,5 +1,6 @@
 #include "platform/render/software/StraightDrawing.h"
 
+#include "platform/render/software/BlendedFill.h"
 #include "platform/render/software/StraightQuad.h"
 
 namespace fletch {
@@ -12,6 +13,10 @@ void StraightDrawing::stretch(const SDL_Surface* from, const SDL_Rect& src, SDL_
 bool StraightDrawing::quad(const SDL_Vertex* corners, const SDL_Surface* texels,
                            SDL_BlendMode blend, const SDL_Rect& limit, SDL_Surface* to) {
   return StraightQuad::draw(corners, texels, blend, limit, to);
+}
+
+void StraightDrawing::fill(const SDL_Rect& r, SDL_Color color, SDL_Surface* to) {
+  BlendedFill::draw(to, r, color);
 }
 
 }  // namespace fletch

@@ -1,7 +1,7 @@
 // How the software renderer draws straight into the frame's pixels what SDL would otherwise
-// draw slowly: unblended stretches by nearest texels (NearestStretch) and turned pictures
-// (StraightQuad). Both copy SDL's own rules, so StraightPaths checks them against SDL before
-// they are used; a test puts in a drawing that breaks them.
+// draw slowly: unblended stretches by nearest texels (NearestStretch), turned pictures
+// (StraightQuad) and blended fills (BlendedFill). Each copies SDL's own rules, so StraightPaths
+// checks them against SDL before they are used; a test puts in a drawing that breaks them.
 #pragma once
 
 #include <SDL.h>
@@ -23,6 +23,9 @@ class StraightDrawing {
   // false, with nothing drawn, when it cannot be drawn this way.
   virtual bool quad(const SDL_Vertex* corners, const SDL_Surface* texels, SDL_BlendMode blend,
                     const SDL_Rect& limit, SDL_Surface* to);
+  // `color` blended over `r` of `to` (within it), as SDL's blended fill; `to` holds 32-bit
+  // pixels (NearestStretch::fits).
+  virtual void fill(const SDL_Rect& r, SDL_Color color, SDL_Surface* to);
 
  private:
   NearestStretch stretch_;

@@ -132,20 +132,65 @@ StraightPaths::Probe StraightPaths::probeQuad(StraightDrawing& drawing) {
   return probe;
 }
 
+StraightPaths::Probe StraightPaths::probeFill(StraightDrawing& drawing) {
+  // Every level of every channel under fills of a few colours and see-through levels: SDL's
+  // pixels exactly, the rectangle's odd width and place included.
+  struct Case {
+    SDL_Color color;
+    SDL_Rect r;
+  };
+  const Case cases[] = {{{200, 220, 240, 224}, {0, 0, 256, 2}},
+                        {{37, 255, 0, 140}, {3, 0, 250, 2}},
+                        {{255, 9, 128, 1}, {1, 1, 7, 1}},
+                        {{90, 60, 30, 255}, {0, 0, 256, 2}}};
+  Probe probe;
+  for (const Case& c : cases) {
+    SurfaceHandle sdl = surface(256, 2), straight = surface(256, 2);
+    if (!sdl || !straight) continue;
+    for (SDL_Surface* s : {sdl.get(), straight.get()})
+      for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 256; ++x)
+          at(s, x, y) = Uint32((x * 7 + y * 91) & 255) << 24 | Uint32(x) << 16 |
+                        Uint32(255 - x) << 8 | Uint32((x * 3 + y * 128) & 255);
+    {
+      RendererHandle renderer(SDL_CreateSoftwareRenderer(sdl.get()));
+      if (!renderer) continue;
+      SDL_SetRenderDrawBlendMode(renderer.get(), SDL_BLENDMODE_BLEND);
+      SDL_SetRenderDrawColor(renderer.get(), c.color.r, c.color.g, c.color.b, c.color.a);
+      if (SDL_RenderFillRect(renderer.get(), &c.r) != 0) continue;
+      SDL_RenderFlush(renderer.get());
+    }
+    drawing.fill(c.r, c.color, straight.get());
+    for (int y = 0; y < 2; ++y)
+      for (int x = 0; x < 256; ++x) {
+        ++probe.painted;
+        probe.differ += at(straight.get(), x, y) != at(sdl.get(), x, y);
+      }
+  }
+  probe.matches = probe.painted > 0 && probe.differ == 0;
+  return probe;
+}
+
 StraightPaths StraightPaths::check(StraightDrawing& drawing, std::FILE* warnings) {
   StraightPaths paths;
   paths.stretchProbe_ = probeStretch(drawing);
   paths.quadProbe_ = probeQuad(drawing);
+  paths.fillProbe_ = probeFill(drawing);
   paths.stretch_ = paths.stretchProbe_.matches;
   paths.quad_ = paths.quadProbe_.matches;
-  if (paths.stretch_ && paths.quad_) return paths;
+  paths.fill_ = paths.fillProbe_.matches;
+  if (paths.stretch_ && paths.quad_ && paths.fill_) return paths;
   auto said = [](const char* what, const Probe& p) {
     return std::string(what) + " (" + std::to_string(p.differ) + " of " +
            std::to_string(p.painted) + " pixels differ)";
   };
   std::string off;
   if (!paths.stretch_) off = said("stretched pictures", paths.stretchProbe_);
-  if (!paths.quad_) off += (off.empty() ? "" : " and ") + said("turned pictures", paths.quadProbe_);
+  const auto also = [&](const char* what, const Probe& p) {
+    off += (off.empty() ? "" : " and ") + said(what, p);
+  };
+  if (!paths.quad_) also("turned pictures", paths.quadProbe_);
+  if (!paths.fill_) also("blended fills", paths.fillProbe_);
   SDL_version v{};
   SDL_GetVersion(&v);
   paths.warning_ = "fletch: SDL " + std::to_string(v.major) + "." + std::to_string(v.minor) + "." +

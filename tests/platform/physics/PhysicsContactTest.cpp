@@ -4,7 +4,11 @@
 
 #include <algorithm>
 
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Systems.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/SphereCollider.h"
 #include "tests/platform/physics/PhysicsFixture.h"
 
@@ -151,6 +155,40 @@ TEST_F(PhysicsTest, DisablingAColliderAtRunTimeTakesItOutOfTheWorld) {
   t.object("Ground").need<BoxCollider>().setEnabled(true);
   t.stepSeconds(0.5);
   EXPECT_EQ(contacts.size(), 1u);
+}
+
+// Where a contact callback finds a falling object that touches nothing, and at which step.
+class WatchOnContact : public Behaviour {
+  FLETCH_COMPONENT(WatchOnContact)
+ public:
+  void onCollisionEnter(const Collision&) override {
+    Scene& scene = gameObject().scene();
+    seenY.push_back(scene.find("Watched")->transform().position().y);
+    seenAtStep.push_back(scene.systems().physics.stepCount());
+  }
+  static inline std::vector<float> seenY;
+  static inline std::vector<uint64_t> seenAtStep;
+};
+FLETCH_REGISTER(WatchOnContact);
+
+// A callback runs between two steps of a frame: every object, not only the one touching, is
+// where that step left it, not where the frame began or will end.
+TEST_F(PhysicsTest, ACallbackSeesEveryBodyWhereTheStepLeftIt) {
+  WatchOnContact::seenY.clear();
+  WatchOnContact::seenAtStep.clear();
+  json lander = object("Lander", {0, 0.9f, 0}, json::array({body(), box({0.2f, 0.2f, 0.2f})}));
+  lander["components"].push_back({{"type", "WatchOnContact"}});
+  json watched = object("Watched", {50, 20, 0}, json::array({body(), sphere(0.1f)}));
+  const uint64_t startStep = world().stepCount();
+  load({ground(), lander, watched});
+  t.stepSeconds(0.5);
+  ASSERT_EQ(WatchOnContact::seenY.size(), 1u);
+  // Steps of dt under g from rest, velocity first: after n, y0 - g dt^2 n (n + 1) / 2. One
+  // step more or less is 2 to 4 mm away.
+  const double n = double(WatchOnContact::seenAtStep[0] - startStep);
+  const double dt = kStep, g = 9.81;
+  EXPECT_GT(n, 50);
+  EXPECT_NEAR(WatchOnContact::seenY[0], 20.0 - g * dt * dt * n * (n + 1) / 2, 5e-4);
 }
 
 TEST_F(PhysicsTest, CallbackMayRemoveItsObjectOrPinItToWhatItHit) {
