@@ -31,12 +31,16 @@ std::string WindIndicator::windText(float wind) {
 }
 
 void WindIndicator::update() {
-  std::string text =
-      GameModeController::isEnemyRequired() ? windText(EnemyController::fakeWindPower) : "";
-  bool on = !text.empty();
+  bool on = GameModeController::isEnemyRequired();
+  // The text changes only with the wind: written anew only then.
+  if (on && !(EnemyController::fakeWindPower == textWind_)) {
+    text_ = windText(EnemyController::fakeWindPower);
+    textWind_ = EnemyController::fakeWindPower;
+  }
+  on = on && !text_.empty();
   label->setActive(on);
   if (back) back->setActive(on);
-  if (on) label->need<TextLabel>().setText(text);
+  if (on) label->need<TextLabel>().setText(text_);
 }
 
 }  // namespace fletch

@@ -3,6 +3,7 @@
 // a calm reads as calm, not as something gone). Only a duel has it.
 #pragma once
 
+#include <limits>
 #include <string>
 
 #include "platform/core/Behaviour.h"
@@ -22,6 +23,10 @@ class WindIndicator : public Behaviour {
 
   Ref<GameObject> label;  // a TextLabel
   Ref<GameObject> back;   // shown with the label
+
+ private:
+  std::string text_;                                          // windText(textWind_)
+  float textWind_ = std::numeric_limits<float>::quiet_NaN();  // NaN: none written yet
 };
 
 }  // namespace fletch

@@ -1,7 +1,6 @@
 #include "platform/core/Component.h"
 
 #include "platform/core/GameObject.h"
-#include "platform/core/SceneChanges.h"
 #include "platform/core/VisibleChanges.h"
 
 namespace fletch {
@@ -14,7 +13,6 @@ void Component::setEnabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;
   if (owner_) owner_->stampChange();
-  SceneChanges::mark();
   enabledChanged();
 }
 

@@ -133,7 +133,7 @@ void FieldCodec<EventList>::read(const json& j, EventList& out, LoadContext& ctx
     }
   }
   // The targets may come further down the file: resolve once the whole unit exists.
-  std::string where = ctx.where;
+  std::string where = ctx.where();
   ctx.defer([&out, where, &ctx, arguments = std::move(arguments)] {
     for (size_t i = 0; i < out.calls_.size(); ++i) {
       EventList::Call& c = out.calls_[i];

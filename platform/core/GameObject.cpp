@@ -41,7 +41,7 @@ void GameObject::markInactiveBelow() {
 
 void GameObject::setName(std::string name) {
   name_ = std::move(name);
-  SceneChanges::mark();
+  SceneChanges::markNamed();
 }
 
 void GameObject::stampChange() {
@@ -137,7 +137,6 @@ GameObject* GameObject::findChild(std::string_view path) const {
 Component& GameObject::addComponent(std::unique_ptr<Component> component) {
   component->owner_ = this;
   stampChange();
-  SceneChanges::mark();
   Component& ref = *component;
   components_.push_back(std::move(component));
   lookups_.clear();

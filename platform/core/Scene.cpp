@@ -35,7 +35,7 @@ GameObject& Scene::createObject(std::string name, GameObject* parent) {
   auto obj = std::make_shared<GameObject>(*this, std::move(name));
   GameObject& ref = *obj;
   ref.serial_ = nextSerial_++;
-  SceneChanges::mark();
+  SceneChanges::markNamed();
   objects_.push_back(std::move(obj));
   tagged_[ref.tag()].push_back(&ref);
   if (parent) ref.setParent(parent, false);

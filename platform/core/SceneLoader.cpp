@@ -29,7 +29,7 @@ void FieldCodec<TemplateRef>::read(const json& j, TemplateRef& out, LoadContext&
     out.def = ctx.loadTemplate(j.get<std::string>());
   } catch (const SceneError& e) {
     // A fault inside the template: say which file and field led there.
-    throw SceneError(std::string(e.what()) + "; named by " + ctx.file() + ": " + ctx.where);
+    throw SceneError(std::string(e.what()) + "; named by " + ctx.file() + ": " + ctx.where());
   }
 }
 
@@ -40,7 +40,7 @@ void FieldCodec<Ref<GameObject>>::read(const json& j, Ref<GameObject>& out, Load
   }
   if (!j.is_string()) throw FieldError("expected the name or path of an object");
   std::string path = j.get<std::string>();
-  std::string where = ctx.where;
+  std::string where = ctx.where();
   // Objects further down the file may not exist yet: resolve once the unit is complete.
   ctx.defer([&out, path, where, &ctx] {
     GameObject* target = ctx.findObject(path);
@@ -90,6 +90,11 @@ class DepthLevel {
 
 }  // namespace
 
+std::string LoadContext::where() const {
+  if (!where_.place) return {};
+  return *where_.place + ": " + *where_.label + ", " + where_.type + "." + *where_.field;
+}
+
 GameObject* LoadContext::findObject(const std::string& path) const {
   // "A/B/C": an object named A anywhere in the unit (roots first), then B and C below it.
   auto slash = path.find('/');
@@ -118,7 +123,12 @@ std::shared_ptr<const TemplateDef> LoadContext::loadTemplate(const std::string& 
 void SceneLoader::applyFields(Component& component, const Fields& fields, const json& cdef,
                               LoadContext& ctx, const std::string& cplace,
                               const std::string& label) {
-  const std::string type = component.typeName();
+  const char* type = component.typeName();
+  // The field's place is put into words only for a message (see LoadContext::where).
+  struct Reading {
+    LoadContext& ctx;
+    ~Reading() { ctx.clearWhere(); }
+  } reading{ctx};
   for (auto it = cdef.begin(); it != cdef.end(); ++it) {
     if (it.key() == "type") continue;
     if (it.key() == "enabled") {
@@ -131,18 +141,18 @@ void SceneLoader::applyFields(Component& component, const Fields& fields, const 
     const auto& specs = fields.specs();
     auto spec = std::find_if(specs.begin(), specs.end(),
                              [&](const FieldSpec& s) { return s.name == it.key(); });
-    std::string fieldWhere = label + ", " + type + "." + it.key();
     if (spec == specs.end())
-      throw SceneError(ctx.file() + ": " + cplace + ": " + fieldWhere + ": unknown field");
-    ctx.where = cplace + ": " + fieldWhere;
+      throw SceneError(ctx.file() + ": " + cplace + ": " + label + ", " + type + "." + it.key() +
+                       ": unknown field");
+    ctx.setWhere(cplace, label, type, it.key());
     try {
       spec->set(it.value(), ctx);
     } catch (const FieldError& e) {
-      throw SceneError(ctx.file() + ": " + ctx.where + ": " + e.what());
+      throw SceneError(ctx.file() + ": " + ctx.where() + ": " + e.what());
     } catch (const SceneError&) {
       throw;
     } catch (const std::exception& e) {
-      throw SceneError(ctx.file() + ": " + ctx.where + ": " + e.what());
+      throw SceneError(ctx.file() + ": " + ctx.where() + ": " + e.what());
     }
   }
 }
@@ -223,8 +233,9 @@ GameObject& SceneLoader::buildObject(Scene& scene, const json& def, GameObject* 
         target->declareFields(fields);
         applyFields(*target, fields, it.value(), ctx, place + "/set/" + it.key(),
                     "object " + shortQuote(objPtr->name()));
-        deferChecks(fields, ctx,
-                    place + "/set/" + it.key() + ": object " + shortQuote(objPtr->name()));
+        if (!fields.checks().empty())
+          deferChecks(fields, ctx,
+                      place + "/set/" + it.key() + ": object " + shortQuote(objPtr->name()));
       }
     }
   } else {
@@ -284,7 +295,8 @@ GameObject& SceneLoader::buildObject(Scene& scene, const json& def, GameObject* 
       Fields fields;
       component->declareFields(fields);
       applyFields(*component, fields, cdef, ctx, cplace, label);
-      deferChecks(fields, ctx, cplace + ": " + label + ", " + type);
+      // Most components check nothing once the unit is built: no message to make for them.
+      if (!fields.checks().empty()) deferChecks(fields, ctx, cplace + ": " + label + ", " + type);
       for (const auto& s : fields.specs())
         if (s.required && !cdef.contains(s.name))
           throw SceneError(ctx.file() + ": " + cplace + ": " + label + ", " + type + "." + s.name +

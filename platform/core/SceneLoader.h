@@ -52,11 +52,28 @@ class LoadContext {
   GameObject* findObject(const std::string& path) const;
   std::shared_ptr<const TemplateDef> loadTemplate(const std::string& path);
 
+  // The object and field being read, for messages ("objects/2/components/0: object \"Box\",
+  // Rigidbody.mass"), empty between fields. Put into words only when asked: a clone's fields
+  // are read by the hundred and almost never need it.
+  std::string where() const;
+  // The field being read from now on; the texts must outlive the reading (clearWhere()).
+  void setWhere(const std::string& place, const std::string& label, const char* type,
+                const std::string& field) {
+    where_ = {&place, &label, type, &field};
+  }
+  void clearWhere() { where_ = {}; }
+
   std::vector<GameObject*> roots;
-  std::string where;  // the object and field being read, for messages
   std::vector<std::function<void()>> deferred_;
 
  private:
+  struct FieldWhere {
+    const std::string* place = nullptr;
+    const std::string* label = nullptr;
+    const char* type = nullptr;
+    const std::string* field = nullptr;
+  };
+  FieldWhere where_;
   SceneLoader& loader_;
   Systems& systems_;
   std::string file_;

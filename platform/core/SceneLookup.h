@@ -23,11 +23,15 @@ class SceneLookup {
   GameObject* in(const Scene& scene) const;
 
  private:
-  SceneLookup(bool byName, std::string key) : byName_(byName), key_(std::move(key)) {}
+  SceneLookup(bool byName, std::string key);
+  // The SceneChanges count its answer follows.
+  uint64_t now() const;
 
   bool byName_;
   std::string key_;
-  // The answer for scene_ at the SceneChanges count at_ (0: never asked).
+  // Found by name, or by the tag every new object carries: a new object can change the answer.
+  bool withNames_;
+  // The answer for scene_ at the count at_ (0: never asked).
   mutable const Scene* scene_ = nullptr;
   mutable uint64_t at_ = 0;
   mutable GameObject* found_ = nullptr;

@@ -33,7 +33,7 @@ void Collider::enabledChanged() {
 }
 
 void Collider::shapeChanged() {
-  if (world_) world_->markDirty();
+  if (world_) world_->markChanged(*this);
 }
 
 }  // namespace fletch

@@ -65,6 +65,8 @@ class Collider : public Component {
   glm::quat partRot_{1.0f, 0.0f, 0.0f, 0.0f};
   // VisibleChanges count when its object was last read (0: never).
   uint64_t syncedAt_ = 0;
+  // On the sync's list of colliders to read next time.
+  bool needsRead_ = false;
 };
 
 }  // namespace fletch

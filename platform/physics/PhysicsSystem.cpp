@@ -86,8 +86,8 @@ void PhysicsSystem::simulate(float scaledDt, float fixedStep, const ContactSink&
   }
   for (long i = 0; i < due; ++i) {
     // Scripts ran before the first step; between steps only contact callbacks can change
-    // things (they mark the sync dirty), and kinematic bodies can follow a moving parent.
-    if (i == 0 || sync_->dirty()) {
+    // things (they make a sync due), and kinematic bodies can follow a moving parent.
+    if (i == 0 || sync_->syncDue()) {
       sync_->syncAll();
     } else {
       sync_->syncKinematic();
@@ -101,7 +101,7 @@ void PhysicsSystem::simulate(float scaledDt, float fixedStep, const ContactSink&
     // The behaviours see the objects where this step left them, and may move, switch or
     // remove anything: the next step syncs everything.
     if (contacts_->pending()) sync_->writeBack();
-    if (contacts_->dispatch(deliver)) sync_->markDirty();
+    if (contacts_->dispatch(deliver)) sync_->markDue();
   }
   sync_->writeBack();
   accumulator_ = std::max(accumulator_, 0.0);

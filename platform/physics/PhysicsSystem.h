@@ -59,7 +59,7 @@ class PhysicsSystem final : public PhysicsWorld {
   void add(Collider& collider) { sync_->add(collider); }
   void remove(Collider& collider) { sync_->remove(collider); }
   // Something changed (a switch, a size) that the next step or ray cast must see.
-  void markDirty() { sync_->markDirty(); }
+  void markChanged(Collider& collider) { sync_->markChanged(collider); }
   // Puts a body in again so that the broadphase sees its new kind (dynamic or kinematic).
   void refilter(Rigidbody& body) { sync_->refilter(body); }
 

@@ -95,11 +95,13 @@ TransformSync::~TransformSync() {
 
 // --- Registration ---
 
+// A new body is read at the next sync (it was never read); a body added to an object already
+// there stamps that object, so the colliders below it are read again too.
 void TransformSync::add(Rigidbody& body) {
   bodies_.push_back(&body);
   // A second body on the same object is ignored (the first one keeps it).
   if (!bodyOn(&body.gameObject())) mapBody(body);
-  dirty_ = true;
+  due_ = true;
 }
 
 void TransformSync::remove(Rigidbody& body) {
@@ -111,7 +113,10 @@ void TransformSync::remove(Rigidbody& body) {
   }
   removeBody(body);
   // Its colliders find their new place (another body, or static) at the next sync.
-  for (Collider* c : body.parts_) c->body_ = nullptr;
+  for (Collider* c : body.parts_) {
+    c->body_ = nullptr;
+    markChanged(*c);
+  }
   body.parts_.clear();
   body.shapeDirty_ = true;
   bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), &body), bodies_.end());
@@ -122,28 +127,43 @@ void TransformSync::remove(Rigidbody& body) {
     for (Rigidbody* other : bodies_)
       if (&other->gameObject() == key) {
         mapBody(*other);
+        // It takes the object over: read it again, whatever its object's stamps say.
+        other->syncedAt_ = 0;
         break;
       }
   }
   body.world_ = nullptr;
-  dirty_ = true;
+  due_ = true;
 }
 
-// Both make the next sync whole, which regroups the trees; until then they hold no collider.
 void TransformSync::add(Collider& collider) {
   collider.id_ = nextColliderId_++;
   colliders_.push_back(&collider);
-  trees_.clear();
-  dirty_ = true;
+  markChanged(collider);
+  treesLackNew_ = true;
 }
 
 void TransformSync::remove(Collider& collider) {
   removeStatic(collider);
   detachFromBody(collider);
   colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), &collider), colliders_.end());
-  trees_.clear();
+  if (collider.needsRead_)
+    flagged_.erase(std::remove(flagged_.begin(), flagged_.end(), &collider), flagged_.end());
+  collider.needsRead_ = false;
+  for (Tree& t : trees_)
+    t.colliders.erase(std::remove(t.colliders.begin(), t.colliders.end(), &collider),
+                      t.colliders.end());
   collider.world_ = nullptr;
-  dirty_ = true;
+  // Its body, if it had one, is rebuilt without it.
+  due_ = true;
+}
+
+void TransformSync::markChanged(Collider& collider) {
+  if (!collider.needsRead_) {
+    collider.needsRead_ = true;
+    flagged_.push_back(&collider);
+  }
+  due_ = true;
 }
 
 void TransformSync::refilter(Rigidbody& body) {
@@ -253,11 +273,13 @@ void TransformSync::pushPose(Rigidbody& b) {
 // --- From the objects to Bullet ---
 
 void TransformSync::syncAll() {
-  // Only objects that changed since they were last read are read again; a change the stamps
-  // do not see (a body or collider added, a size, a contact callback) makes the sync whole.
+  // Only objects that changed since they were last read are read again: by their stamps, or
+  // flagged for what the stamps do not show (a collider added, switched or resized, a body's
+  // colliders when it goes, a body taking an object over). A new body was never read.
   writeBack();
-  const bool whole = dirty_;
-  dirty_ = false;
+  const bool whole = whole_;
+  whole_ = false;
+  due_ = false;
   const uint64_t now = VisibleChanges::count();
   for (Rigidbody* b : bodies_) {
     const GameObject& o = b->gameObject();
@@ -273,6 +295,8 @@ void TransformSync::syncAll() {
     b->worldScale_ = p.scale;
   }
   if (whole) {
+    for (Collider* c : flagged_) c->needsRead_ = false;
+    flagged_.clear();
     for (Collider* c : colliders_) {
       c->syncedAt_ = now;
       syncCollider(*c);
@@ -284,7 +308,11 @@ void TransformSync::syncAll() {
       c->syncedAt_ = now;
       syncCollider(*c);
     }
+    // Every tree was looked through above and the new colliders were read: the regrouped
+    // trees are up to date as of now.
+    if (treesLackNew_) rebuildTrees(now);
   }
+  treesLackNew_ = false;
   for (Rigidbody* b : bodies_) {
     if (!b->live_) {
       removeBody(*b);
@@ -355,9 +383,16 @@ void TransformSync::collectChanged(uint64_t now) {
     }
   }
   if (regroup) rebuildTrees(now);
+  // And those changed in ways no stamp shows, or new.
+  for (Collider* c : flagged_) {
+    c->needsRead_ = false;
+    changed_.push_back(c);
+  }
+  flagged_.clear();
   // Bullet hears of them in the order of colliders_ (the order of ids), as a whole sync does.
   std::sort(changed_.begin(), changed_.end(),
             [](const Collider* x, const Collider* y) { return x->id_ < y->id_; });
+  changed_.erase(std::unique(changed_.begin(), changed_.end()), changed_.end());
 }
 
 void TransformSync::refreshStepLists() {
@@ -384,7 +419,7 @@ void TransformSync::syncKinematic() {
     b->syncedAt_ = now;
     Pose p = chainPose(b->gameObject(), nullptr);
     if (!isFinite(p)) {
-      dirty_ = true;  // the next full sync takes it out
+      whole_ = true;  // the next sync, read whole, takes it out
       continue;
     }
     b->worldPos_ = p.pos;

@@ -36,9 +36,13 @@ class TransformSync {
   void remove(Collider& collider);
   void refilter(Rigidbody& body);
 
-  // Something changed that the next sync must see (or a behaviour may have changed anything).
-  void markDirty() { dirty_ = true; }
-  bool dirty() const { return dirty_; }
+  // Something of `collider` changed that its object's stamps do not show (switched, resized):
+  // the next sync reads it.
+  void markChanged(Collider& collider);
+  // Behaviours ran between two steps: the next step syncs first.
+  void markDue() { due_ = true; }
+  // Whether something waits for a sync before the next step.
+  bool syncDue() const { return due_ || whole_; }
 
   // Brings Bullet up to date with every object.
   void syncAll();
@@ -78,7 +82,9 @@ class TransformSync {
   DynamicsWorld& world_;
   const ProjectSettings& settings_;
   uint64_t nextColliderId_ = 1;
-  bool dirty_ = true;
+  // The next sync reads every body and collider (the first one, and after a body went to NaN).
+  bool whole_ = true;
+  bool due_ = false;
 
   std::vector<Rigidbody*> bodies_;
   // In the order they came (so by id): the order Bullet hears of them in.
@@ -92,6 +98,10 @@ class TransformSync {
     std::vector<Collider*> colliders;
   };
   std::vector<Tree> trees_;
+  // Colliders added since the last sync, which no tree holds yet.
+  bool treesLackNew_ = false;
+  // Colliders to read at the next sync whatever their stamps say, each once (needsRead_).
+  std::vector<Collider*> flagged_;
   std::vector<Collider*> changed_;                              // scratch
   std::vector<std::pair<const GameObject*, Collider*>> byTop_;  // scratch
 

@@ -90,8 +90,14 @@ void Camera::setLayers(const std::vector<std::string>& names) {
 }
 
 void Camera::attached() {
+  // A new camera can be the main one, or the one a HUD holds to.
+  SceneChanges::mark();
   // The project's layer list is known only once the camera belongs to a scene.
   if (!layersGiven_) layers_ = LayerMask::allExcept("UI", gameObject().scene().systems().settings);
+}
+
+void Camera::enabledChanged() {
+  SceneChanges::mark();
 }
 
 Camera* Camera::main(const Scene& scene) {

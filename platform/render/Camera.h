@@ -96,6 +96,8 @@ class Camera : public Component {
 
  protected:
   void attached() override;
+  // Which camera is the main one depends on it.
+  void enabledChanged() override;
 
  private:
   // The view's measures on the current screen. HUD scripts ask for them many times a frame,

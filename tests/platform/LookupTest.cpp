@@ -124,11 +124,14 @@ TEST(Lookup, AKeptLookupByTagOrNameAnswersAsAFreshOneAfterEveryChange) {
   t.loadJson("Targets", R"({"objects": [{"name": "target", "tag": "enemy"}]})");
   SceneLookup byTag = SceneLookup::tag("enemy");
   SceneLookup byName = SceneLookup::name("target");
+  // Every new object carries this tag from the start.
+  SceneLookup untagged = SceneLookup::tag("Untagged");
   std::vector<Ref<GameObject>> removed;
   for (const auto& s : steps) {
     SCOPED_TRACE(s.what);
     byTag.in(t.scene());
     byName.in(t.scene());
+    untagged.in(t.scene());
     for (const auto& o : t.scene().objects())
       if (o->isGone()) removed.push_back(o.get());
     s.change(t);
@@ -136,10 +139,12 @@ TEST(Lookup, AKeptLookupByTagOrNameAnswersAsAFreshOneAfterEveryChange) {
       if (o->isGone()) removed.push_back(o.get());
     EXPECT_EQ(byTag.in(t.scene()), t.scene().findWithTag("enemy"));
     EXPECT_EQ(byName.in(t.scene()), t.scene().find("target"));
+    EXPECT_EQ(untagged.in(t.scene()), t.scene().findWithTag("Untagged"));
     for (const Ref<GameObject>& r : removed) {
       EXPECT_TRUE(r.empty());
       EXPECT_NE(byTag.in(t.scene()), r.rawUnchecked());
       EXPECT_NE(byName.in(t.scene()), r.rawUnchecked());
+      EXPECT_NE(untagged.in(t.scene()), r.rawUnchecked());
     }
   }
 }

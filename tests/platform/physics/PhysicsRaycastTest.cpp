@@ -201,6 +201,24 @@ TEST_F(PhysicsTest, RaycastSeesChangesAnywhereInTheTreesOfObjects) {
          },
          4.5f},
         {moveTo("Other", {-2, 0, 5}), 2.5f}}},
+      {"its collider switched, resized and moved with no object touched",
+       {{[](TestEngine& t) { t.object("Target").need<BoxCollider>().setEnabled(false); }, -1},
+        {[](TestEngine& t) { t.object("Target").need<BoxCollider>().setEnabled(true); }, 4.5f},
+        {[](TestEngine& t) {
+           t.object("Target").need<BoxCollider>().setSize({5, 1, 1});
+         },
+         2.5f},
+        {[](TestEngine& t) {
+           t.object("Target").need<BoxCollider>().setCenter({1, 0, 0});
+         },
+         3.5f}}},
+      {"a collider of the same tree removed, then the top moved",
+       {{[](TestEngine& t) {
+           t.scene().destroy(t.object("Sibling"));
+           t.step();
+         },
+         4.5f},
+        {moveTo("Holder", {1, 0, 0}), 5.5f}}},
       {"its top put under another object",
        {{[](TestEngine& t) { t.object("Holder").setParent(&t.object("Other"), false); }, -1},
         {moveTo("Other", {1, 0, 0}), 5.5f}}},
@@ -210,7 +228,7 @@ TEST_F(PhysicsTest, RaycastSeesChangesAnywhereInTheTreesOfObjects) {
     json middle = object("Middle", {0, 0, 0});
     middle["children"] = json::array({object("Target", {5, 0, 0}, json::array({box()}))});
     json holder = object("Holder", {0, 0, 0});
-    holder["children"] = json::array({middle});
+    holder["children"] = json::array({middle, object("Sibling", {0, 5, 0}, json::array({box()}))});
     load({holder, object("Other", {0, 0, 5}),
           object("Wall", {0, 0, -9}, json::array({box({1, 1, 1})}))});
     // The first look reads everything.
