@@ -46,19 +46,21 @@ void* Sequence::promise_type::operator new(std::size_t size) {
   const std::size_t kind = (size + kFrameStep - 1) / kFrameStep;
   if (kind >= kFrameKinds) return ::operator new(size);
   auto& spare = spareFrames().byKind[kind];
-  if (spare.empty()) return ::operator new(kind* kFrameStep);
+  const std::size_t bytes = kind * kFrameStep;
+  if (spare.empty()) return ::operator new(bytes);
   void* frame = spare.back();
   spare.pop_back();
-  FLETCH_UNPOISON(frame, kind * kFrameStep);
+  FLETCH_UNPOISON(frame, bytes);
   return frame;
 }
 
 void Sequence::promise_type::operator delete(void* frame, std::size_t size) noexcept {
   const std::size_t kind = (size + kFrameStep - 1) / kFrameStep;
-  if (kind >= kFrameKinds) return ::operator delete(frame, size);
+  // Unsized: not every compiler has sized deallocation on by default.
+  if (kind >= kFrameKinds) return ::operator delete(frame);
   auto& spare = spareFrames().byKind[kind];
   // Reserved room: keeping a frame never allocates.
-  if (spare.size() >= kSparesAKind) return ::operator delete(frame, kind* kFrameStep);
+  if (spare.size() >= kSparesAKind) return ::operator delete(frame);
   FLETCH_POISON(frame, kind * kFrameStep);
   spare.push_back(frame);
 }
