@@ -29,9 +29,14 @@ GameObject::~GameObject() {
 }
 
 bool GameObject::activeInHierarchy() const {
-  for (const GameObject* o = this; o; o = o->parent_)
-    if (!o->activeSelf_) return false;
-  return !gone_;
+  // Every switch, new parent and removal marks a scene change after it is made.
+  if (activeAt_ == SceneChanges::count()) return active_;
+  bool on = !gone_;
+  for (const GameObject* o = this; on && o; o = o->parent_)
+    if (!o->activeSelf_) on = false;
+  active_ = on;
+  activeAt_ = SceneChanges::count();
+  return on;
 }
 
 void GameObject::markInactiveBelow() {
@@ -81,9 +86,9 @@ void GameObject::setLayer(int layer) {
 void GameObject::setActive(bool on) {
   if (activeSelf_ == on) return;
   stampChange();
-  SceneChanges::mark();
   bool wasActive = activeInHierarchy();
   activeSelf_ = on;
+  SceneChanges::mark();
   if (wasActive && !on) {
     markInactiveBelow();
   } else if (!wasActive && activeInHierarchy()) {
@@ -96,7 +101,6 @@ void GameObject::setParent(GameObject* parent, bool worldPositionStays) {
   for (GameObject* p = parent; p; p = p->parent_)
     if (p == this) throw ScriptError("cannot make " + shortQuote(name_) + " a child of itself");
   stampChange();
-  SceneChanges::mark();
   bool wasActive = activeInHierarchy();
   glm::vec3 pos = transform_.position();
   glm::quat rot = transform_.rotation();
@@ -106,6 +110,7 @@ void GameObject::setParent(GameObject* parent, bool worldPositionStays) {
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   }
   parent_ = parent;
+  SceneChanges::mark();
   if (parent_) {
     parent_->children_.push_back(this);
     // The new ancestors now hold everything this tree holds.

@@ -146,6 +146,10 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   std::vector<std::unique_ptr<Component>> components_;
   // Creation order within the scene: the scene's lists by tag keep to it.
   uint64_t serial_ = 0;
+  // activeInHierarchy() at the SceneChanges count activeAt_ (0: not worked out yet): the loop
+  // asks for every behaviour twice a frame, and switches are rare.
+  mutable uint64_t activeAt_ = 0;
+  mutable bool active_ = false;
 };
 
 }  // namespace fletch

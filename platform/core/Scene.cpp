@@ -21,6 +21,7 @@ Scene::~Scene() {
   if (!scratch_) {
     for (auto& o : objects_) {
       o->gone_ = true;
+      SceneChanges::mark();
       for (auto& c : o->components_) c->detached();
     }
   }
@@ -83,11 +84,11 @@ void Scene::destroy(GameObject& object, float delaySeconds) {
 
 void Scene::markGone(GameObject& object) {
   object.stampChange();
-  SceneChanges::mark();
   if (!object.gone_) {
     object.gone_ = true;
     ++object.epoch_;
   }
+  SceneChanges::mark();
   for (GameObject* c : object.children_) markGone(*c);
   anyGone_ = true;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -31,6 +32,11 @@ class Sequence {
         : context(weakOwnerOf(self.gameObject())),
           hasContext(true),
           contextClass(self.typeName()) {}
+
+    // Frames are kept for reuse (see SequenceScheduler.cpp): a camera that follows a shot
+    // starts a sequence every frame.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* frame, std::size_t size) noexcept;
 
     Sequence get_return_object() {
       return Sequence(std::coroutine_handle<promise_type>::from_promise(*this));

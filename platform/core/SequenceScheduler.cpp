@@ -8,7 +8,62 @@
 #include "platform/core/JsonErrors.h"
 #include "platform/core/Log.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define FLETCH_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
+#define FLETCH_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
+#else
+#define FLETCH_POISON(p, n) ((void)(p), (void)(n))
+#define FLETCH_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
+
 namespace fletch {
+
+namespace {
+// Spare coroutine frames by size, in steps of 64 bytes up to 2 KiB (a sequence's frame is a
+// few hundred); a bigger one comes from the heap and goes back to it. A spare frame stays
+// poisoned for the address sanitizer until it is handed out again, so a use after its end is
+// still caught.
+constexpr std::size_t kFrameStep = 64;
+constexpr std::size_t kFrameKinds = 32;
+constexpr std::size_t kSparesAKind = 32;
+
+struct SpareFrames {
+  SpareFrames() {
+    for (auto& kind : byKind) kind.reserve(kSparesAKind);
+  }
+  std::vector<void*> byKind[kFrameKinds];
+};
+
+SpareFrames& spareFrames() {
+  // Never freed: a frame may end after the program's static objects are gone.
+  static SpareFrames* spares = new SpareFrames;
+  return *spares;
+}
+}  // namespace
+
+void* Sequence::promise_type::operator new(std::size_t size) {
+  const std::size_t kind = (size + kFrameStep - 1) / kFrameStep;
+  if (kind >= kFrameKinds) return ::operator new(size);
+  auto& spare = spareFrames().byKind[kind];
+  const std::size_t bytes = kind * kFrameStep;
+  if (spare.empty()) return ::operator new(bytes);
+  void* frame = spare.back();
+  spare.pop_back();
+  FLETCH_UNPOISON(frame, bytes);
+  return frame;
+}
+
+void Sequence::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+  const std::size_t kind = (size + kFrameStep - 1) / kFrameStep;
+  // Unsized: not every compiler has sized deallocation on by default.
+  if (kind >= kFrameKinds) return ::operator delete(frame);
+  auto& spare = spareFrames().byKind[kind];
+  // Reserved room: keeping a frame never allocates.
+  if (spare.size() >= kSparesAKind) return ::operator delete(frame);
+  FLETCH_POISON(frame, kind * kFrameStep);
+  spare.push_back(frame);
+}
 
 Sequence& Sequence::operator=(Sequence&& other) noexcept {
   if (this != &other) {
@@ -47,6 +102,16 @@ struct SequenceScheduler::Entry {
 
   ~Entry() {
     if (handle) handle.destroy();
+  }
+  // Ends the sequence (if it has not) and makes the entry as new.
+  void clear() {
+    if (handle) handle.destroy();
+    handle = {};
+    owner.reset();
+    script = nullptr;
+    epoch = 0;
+    cls = "";
+    name.clear();
   }
 };
 
@@ -95,9 +160,9 @@ bool SequenceScheduler::resume(Entry& e) {
 }
 
 void SequenceScheduler::start(Behaviour& owner, Sequence sequence, std::string_view name) {
-  auto e = std::make_unique<Entry>();
+  std::unique_ptr<Entry> e = takeEntry();
   e->handle = sequence.release();
-  if (!e->handle) return;
+  if (!e->handle) return recycle(std::move(e));
   e->handle.promise().scheduler = this;
   GameObject& object = owner.gameObject();
   const auto& p = e->handle.promise();
@@ -106,12 +171,12 @@ void SequenceScheduler::start(Behaviour& owner, Sequence sequence, std::string_v
   if (!object.activeInHierarchy()) {
     log_.error(e->label() + ": cannot start a sequence on the switched-off object " +
                shortQuote(object.name()));
-    return;
+    return recycle(std::move(e));
   }
   e->owner = weakOwnerOf(object);
   e->script = &owner;
   e->epoch = object.activationEpoch();
-  if (!resume(*e)) return;
+  if (!resume(*e)) return recycle(std::move(e));
   (resuming_ ? started_ : entries_).push_back(std::move(e));
 }
 
@@ -123,19 +188,32 @@ void SequenceScheduler::resumeDue() {
   for (auto& slot : entries_) {
     Entry& e = *slot;
     if (!alive(e)) {
-      slot.reset();
+      recycle(std::move(slot));
       continue;
     }
     const auto& p = e.handle.promise();
     // A small tolerance: frame times summed in floating point land a hair short of a wait.
     bool due = (p.wait == Wait::Frame && p.resumeFrame <= frame) ||
                (p.wait == Wait::Seconds && now + 1e-6 >= p.resumeAt) || p.wait == Wait::None;
-    if (due && !resume(e)) slot.reset();
+    if (due && !resume(e)) recycle(std::move(slot));
   }
   resuming_ = false;
   entries_.erase(std::remove(entries_.begin(), entries_.end(), nullptr), entries_.end());
   for (auto& e : started_) entries_.push_back(std::move(e));
   started_.clear();
+}
+
+std::unique_ptr<SequenceScheduler::Entry> SequenceScheduler::takeEntry() {
+  if (spare_.empty()) return std::make_unique<Entry>();
+  std::unique_ptr<Entry> e = std::move(spare_.back());
+  spare_.pop_back();
+  return e;
+}
+
+void SequenceScheduler::recycle(std::unique_ptr<Entry> e) {
+  e->clear();
+  // Enough for every sequence a frame starts and ends; more are freed.
+  if (spare_.size() < 64) spare_.push_back(std::move(e));
 }
 
 void SequenceScheduler::clear() {

@@ -36,11 +36,16 @@ class SequenceScheduler {
   bool alive(const Entry& e) const;
   // Resumes once; returns false when the sequence has ended (or failed) and was freed.
   bool resume(Entry& e);
+  // Entries are reused: sequences are started every frame.
+  std::unique_ptr<Entry> takeEntry();
+  // Ends its sequence (frees the coroutine) and keeps the entry for the next start.
+  void recycle(std::unique_ptr<Entry> e);
 
   GameTime& time_;
   Log& log_;
   std::vector<std::unique_ptr<Entry>> entries_;
   std::vector<std::unique_ptr<Entry>> started_;  // started while resumeDue runs
+  std::vector<std::unique_ptr<Entry>> spare_;
   bool resuming_ = false;
 };
 

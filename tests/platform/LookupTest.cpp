@@ -178,6 +178,46 @@ TEST(Lookup, TheMainCameraFollowsCamerasSwitchedRetaggedAddedAndRemoved) {
   EXPECT_EQ(mainName(), "Fourth");
 }
 
+TEST(Lookup, WhetherAnObjectIsOnFollowsEverySwitchParentAndRemovalOnItsChain) {
+  // A chain root > mid > leaf and a spare parent; each step changes one thing and says which of
+  // the three are on. Each is asked before the change too, so a kept answer would show.
+  using Change = void (*)(Scene&, GameObject * *o);
+  struct Step {
+    const char* what;
+    Change change;
+    bool root, mid, leaf;
+  } steps[] = {
+      {"as made", [](Scene&, GameObject**) {}, true, true, true},
+      {"mid off", [](Scene&, GameObject** o) { o[1]->setActive(false); }, true, false, false},
+      {"leaf under the spare", [](Scene&, GameObject** o) { o[2]->setParent(o[3]); }, true, false,
+       true},
+      {"the spare off", [](Scene&, GameObject** o) { o[3]->setActive(false); }, true, false, false},
+      {"leaf back under mid, mid on",
+       [](Scene&, GameObject** o) {
+         o[2]->setParent(o[1]);
+         o[1]->setActive(true);
+       },
+       true, true, true},
+      {"root off", [](Scene&, GameObject** o) { o[0]->setActive(false); }, false, false, false},
+      {"root on", [](Scene&, GameObject** o) { o[0]->setActive(true); }, true, true, true},
+      {"mid removed", [](Scene& s, GameObject** o) { s.destroyNow(*o[1]); }, true, false, false},
+  };
+  TestEngine t;
+  GameObject* o[4];
+  o[0] = &t.scene().createObject("root");
+  o[1] = &t.scene().createObject("mid", o[0]);
+  o[2] = &t.scene().createObject("leaf", o[1]);
+  o[3] = &t.scene().createObject("spare");
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.what);
+    for (int i = 0; i < 3; ++i) o[i]->activeInHierarchy();
+    s.change(t.scene(), o);
+    EXPECT_EQ(o[0]->activeInHierarchy(), s.root);
+    EXPECT_EQ(o[1]->activeInHierarchy(), s.mid);
+    EXPECT_EQ(o[2]->activeInHierarchy(), s.leaf);
+  }
+}
+
 TEST(Lookup, AWorldPlaceReadBeforeAChangeAnywhereOnItsChainIsReadAnewAfterIt) {
   // Two like chains (root, mid, leaf): the first is read before each change, the second only
   // after it, so a kept place that missed the change would differ from the fresh one.

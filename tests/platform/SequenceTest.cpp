@@ -57,6 +57,42 @@ class Broken : public Behaviour {
 };
 FLETCH_REGISTER(Broken);
 
+// Starts, every frame, a sequence that keeps a value in its frame across a one-frame wait, and
+// a larger one every third frame: the frames of ended sequences are handed out again.
+class EveryFrame : public Behaviour {
+  FLETCH_COMPONENT(EveryFrame)
+ public:
+  struct Counted {
+    int* alive;
+    explicit Counted(int* a) : alive(a) { ++*alive; }
+    ~Counted() { --*alive; }
+  };
+  void update() override {
+    startSequence(small(smallStarted++), "small");
+    if (smallStarted % 3 == 0) startSequence(large(largeStarted++), "large");
+  }
+  Sequence small(int n) {
+    Counted c(&alive);
+    co_await waitFrame();
+    // They end in the order they began.
+    if (n != smallEnded) ++wrong;
+    ++smallEnded;
+  }
+  Sequence large(int n) {
+    Counted c(&alive);
+    int held[200];
+    for (int i = 0; i < 200; ++i) held[i] = n * 1000 + i;
+    co_await waitFrame();
+    co_await waitFrame();
+    for (int i = 0; i < 200; ++i)
+      if (held[i] != n * 1000 + i) ++wrong;
+    ++largeEnded;
+  }
+  int smallStarted = 0, smallEnded = 0, largeStarted = 0, largeEnded = 0;
+  int alive = 0, wrong = 0;
+};
+FLETCH_REGISTER(EveryFrame);
+
 const char* kOne = R"({"objects": [{"name": "s", "components": [{"type": "Sequencer"}]}]})";
 
 TEST(Sequences, FirstPartRunsInsideStartAndOneFrameWaitResumesBeforeLateSteps) {
@@ -119,6 +155,19 @@ TEST(Sequences, RemovingTheOwnerOrLoadingASceneStopsThem) {
   t.loadJson("Empty", R"({"objects": []})");
   t.stepSeconds(2);
   EXPECT_FALSE(t.log().contains("waited"));
+}
+
+TEST(Sequences, SequencesStartedEveryFrameEachRunToTheirEndWithTheirOwnValues) {
+  TestEngine t;
+  t.loadJson("Every", R"({"objects": [{"name": "e", "components": [{"type": "EveryFrame"}]}]})");
+  auto& e = t.object("e").need<EveryFrame>();
+  t.step(300);
+  EXPECT_EQ(e.wrong, 0);
+  EXPECT_EQ(e.smallEnded, e.smallStarted - 1) << "each ends the frame after it began";
+  EXPECT_GE(e.largeEnded, e.largeStarted - 1);
+  EXPECT_GT(e.largeEnded, 90);
+  EXPECT_EQ(e.alive, (e.smallStarted - e.smallEnded) + (e.largeStarted - e.largeEnded))
+      << "what ended let go of its values, what waits holds them";
 }
 
 TEST(Sequences, AFailingSequenceLogsItsClassAndNameAndStops) {
