@@ -96,7 +96,11 @@ std::unique_ptr<SdlRenderer> SdlRenderer::openWindow(const std::string& title, g
     setError(error, std::string("cannot open a window: ") + SDL_GetError());
     return nullptr;
   }
-  bool software = desktopWithoutGpu();
+  // SDL's software renderer asked for by name is ours to play: making SDL's own would ask for
+  // the window's surface before the hint below is set, and SDL then backs that surface with a
+  // GL texture where it can (Mesa's rasteriser and its threads under every present).
+  const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  bool software = desktopWithoutGpu() || (driver && SDL_strcasecmp(driver, "software") == 0);
   if (!software) {
     // SDL merges runs of quads with the same texture and blending into one draw call; it does
     // so by itself when it picks the driver, and this keeps it so should a driver hint be set.
@@ -112,8 +116,8 @@ std::unique_ptr<SdlRenderer> SdlRenderer::openWindow(const std::string& title, g
       r->startWarning_ = "no accelerated renderer; drawing in software";
     } else if (SDL_GetRendererInfo(r->renderer_.get(), &info) == 0 &&
                (info.flags & SDL_RENDERER_SOFTWARE) != 0) {
-      // SDL's software renderer asked for by name: it draws into a surface of ours instead, as
-      // a window with an SDL renderer may not be drawn into through its surface.
+      // SDL fell back to its software renderer: ours draws into a surface of its own instead,
+      // as a window with an SDL renderer may not be drawn into through its surface.
       r->renderer_.reset();
       software = true;
     }

@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "platform/render/Renderer.h"
 #include "platform/render/SdlRenderer.h"
@@ -84,6 +86,53 @@ SdlRenderer* openWindow(TestEngine& t, std::string& error) {
   t->setRenderer(std::move(r));
   t->setDrawing(true);
   return sdl;
+}
+
+// Sets an SDL hint's environment variable for one test (or clears it) and puts it back.
+class EnvValue {
+ public:
+  EnvValue(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old, had_ = true;
+    value ? setenv(name, value, 1) : unsetenv(name);
+  }
+  ~EnvValue() { had_ ? setenv(name_, old_.c_str(), 1) : unsetenv(name_); }
+
+ private:
+  const char* name_;
+  std::string old_;
+  bool had_ = false;
+};
+
+// Whether a GL driver (Mesa's, or any) has been loaded into this process.
+bool glDriverLoaded() {
+  std::ifstream maps("/proc/self/maps");
+  std::string line;
+  while (std::getline(maps, line)) {
+    if (line.find("libEGL") != std::string::npos || line.find("libGL") != std::string::npos ||
+        line.find("_dri.so") != std::string::npos)
+      return true;
+  }
+  return false;
+}
+
+TEST(RenderWindow, SoftwareAskedForByNameShowsTheWindowsPixelsWithoutAGlTextureBehindThem) {
+  // SDL's off-screen driver can back a window's surface with a GL texture (through EGL) unless
+  // told not to before the surface is first asked for; SDL's software renderer asks for it as
+  // it is made. Asked for by name, the software renderer must leave the window with no SDL
+  // renderer at all, the texture's included.
+  if (glDriverLoaded()) GTEST_SKIP() << "a GL driver is loaded already: run the test on its own";
+  VideoDriver offscreen("offscreen");
+  EnvValue driver("SDL_RENDER_DRIVER", "software");
+  EnvValue framebuffer("SDL_FRAMEBUFFER_ACCELERATION", nullptr);
+  TestEngine t;
+  std::string error;
+  SdlRenderer* opened = openWindow(t, error);
+  ASSERT_NE(opened, nullptr) << error;
+  ASSERT_TRUE(opened->software());
+  t.loadJson("Window", sceneWith(spriteObject("S", 2, 1, 0, "[1,0,0,1]")));
+  EXPECT_EQ(shoot(t).at(196, 108), kRed);
+  EXPECT_EQ(shown(opened->window(), 196, 108), kRed);
+  EXPECT_FALSE(glDriverLoaded()) << "the window's surface went through a GL texture";
 }
 
 TEST(RenderWindow, ASoftwareWindowDrawsInTheWindowsOwnPixelsAndShowsOnlyWhatChanged) {
