@@ -492,12 +492,38 @@ TEST(RenderTexture, EveryCloneHasItsOwnMaterial) {
   EXPECT_THROW(ma.textureScale("_Other"), ScriptError);
 }
 
+// SDL's allocator refusing every block of `limit` bytes or more while this lives: a surface SDL
+// cannot make, the same way on every SDL (their own size limits differ, and a newer one makes
+// what an older one refuses).
+class RefuseLargeBlocks {
+ public:
+  explicit RefuseLargeBlocks(size_t limit) {
+    limit_ = limit;
+    SDL_GetMemoryFunctions(&malloc_, &calloc_, &realloc_, &free_);
+    SDL_SetMemoryFunctions(refusingMalloc, refusingCalloc, refusingRealloc, free_);
+  }
+  ~RefuseLargeBlocks() { SDL_SetMemoryFunctions(malloc_, calloc_, realloc_, free_); }
+
+ private:
+  static void* refusingMalloc(size_t n) { return n >= limit_ ? nullptr : malloc_(n); }
+  static void* refusingCalloc(size_t n, size_t size) {
+    return size != 0 && n >= limit_ / size ? nullptr : calloc_(n, size);
+  }
+  static void* refusingRealloc(void* p, size_t n) { return n >= limit_ ? nullptr : realloc_(p, n); }
+
+  static inline size_t limit_ = 0;
+  static inline SDL_malloc_func malloc_ = nullptr;
+  static inline SDL_calloc_func calloc_ = nullptr;
+  static inline SDL_realloc_func realloc_ = nullptr;
+  static inline SDL_free_func free_ = nullptr;
+};
+
 // The headless surface comes with the first frame drawn: a run that draws none never asks SDL
-// for it, and one that SDL cannot make (rows too long for its pitch) is said once, in the log
-// and to whoever asks for the frame.
+// for it, and one that SDL cannot make is said once, in the log and to whoever asks for the
+// frame.
 TEST(RenderTexture, TheHeadlessSurfaceIsMadeAtTheFirstFrameDrawnAndItsFailureSaidThen) {
   TestEngine t;
-  auto r = Renderer::createHeadless({1 << 30, 1});
+  auto r = Renderer::createHeadless({2048, 1024});
   ASSERT_NE(r, nullptr) << "nothing is asked of SDL before a frame is drawn";
   Renderer& renderer = *r;
   t->setRenderer(std::move(r));
@@ -506,8 +532,11 @@ TEST(RenderTexture, TheHeadlessSurfaceIsMadeAtTheFirstFrameDrawnAndItsFailureSai
   EXPECT_EQ(t.log().count("drawing surface"), 0);
   t->setDrawing(true);
   renderer.keepNextFrame();
-  for (int i = 0; i < 3; ++i) t->frame(TestEngine::kFrame);
-  const std::string failure = "cannot make a 1073741824 x 1 drawing surface: ";
+  {
+    RefuseLargeBlocks refuse(4 << 20);  // the frame is 8 MiB
+    for (int i = 0; i < 3; ++i) t->frame(TestEngine::kFrame);
+  }
+  const std::string failure = "cannot make a 2048 x 1024 drawing surface: ";
   EXPECT_EQ(t.log().count("renderer: " + failure), 1);
   std::string error;
   EXPECT_FALSE(
